@@ -1,0 +1,44 @@
+// Chunk management of the bump arena: new chunks double up to 64 MiB; a
+// request larger than the next chunk gets a chunk of its own size.
+#include "allocator/arena.h"
+
+#include <mimalloc.h>
+
+#include "allocator/fail.h"
+
+namespace ecma {
+
+namespace {
+constexpr size_t kMaxChunk = size_t(64) << 20;
+constexpr size_t kHeader = 64;  // keeps the first block 64-byte aligned
+}  // namespace
+
+Arena::~Arena() {
+  Chunk* c = last_;
+  while (c) {
+    Chunk* prev = c->prev;
+    mi_free(c);
+    c = prev;
+  }
+}
+
+void* Arena::alloc_slow(size_t size, size_t align) {
+  size_t need = size + align + kHeader;
+  if (need < size) fatal("arena allocation size overflow");
+  size_t bytes = next_chunk_bytes_;
+  while (bytes < need) bytes = bytes * 2 > bytes ? bytes * 2 : need;
+  void* mem = mi_malloc_aligned(bytes, 64);
+  if (!mem) fatal("out of memory");
+  Chunk* chunk = static_cast<Chunk*>(mem);
+  chunk->prev = last_;
+  last_ = chunk;
+  chunk_bytes_ += bytes;
+  if (next_chunk_bytes_ < kMaxChunk) next_chunk_bytes_ *= 2;
+  uintptr_t base = reinterpret_cast<uintptr_t>(mem) + kHeader;
+  uintptr_t p = (base + (align - 1)) & ~(uintptr_t(align) - 1);
+  cursor_ = p + size;
+  limit_ = reinterpret_cast<uintptr_t>(mem) + bytes;
+  return reinterpret_cast<void*>(p);
+}
+
+}  // namespace ecma

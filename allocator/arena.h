@@ -1,0 +1,54 @@
+// The call's bump arena.
+//
+// Everything that must outlive the parser and reach the tree (node store,
+// extra data, string-pool bytes, comments, semantic tables) is carved out of
+// one arena per call and released at once when the call ends. Allocation is a
+// pointer bump; chunks come from mimalloc and grow geometrically so that a
+// large source needs few of them. Nothing is ever freed individually.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace ecma {
+
+class Arena {
+ public:
+  Arena() = default;
+  explicit Arena(size_t first_chunk_bytes) : next_chunk_bytes_(first_chunk_bytes) {}
+  Arena(const Arena&) = delete;
+  Arena& operator=(const Arena&) = delete;
+  ~Arena();
+
+  // `align` must be a power of two no larger than 4096.
+  [[gnu::always_inline]] inline void* alloc(size_t size, size_t align) {
+    uintptr_t p = (cursor_ + (align - 1)) & ~(uintptr_t(align) - 1);
+    if (p + size <= limit_ && p >= cursor_) [[likely]] {
+      cursor_ = p + size;
+      return reinterpret_cast<void*>(p);
+    }
+    return alloc_slow(size, align);
+  }
+
+  template <class T>
+  T* alloc_array(size_t n) {
+    return static_cast<T*>(alloc(n * sizeof(T), alignof(T)));
+  }
+
+  // Bytes handed out from chunks, for tests and benchmarks.
+  size_t chunk_bytes() const { return chunk_bytes_; }
+
+ private:
+  [[gnu::noinline]] void* alloc_slow(size_t size, size_t align);
+
+  struct Chunk {
+    Chunk* prev;
+  };
+  uintptr_t cursor_ = 0;
+  uintptr_t limit_ = 0;
+  Chunk* last_ = nullptr;
+  size_t next_chunk_bytes_ = 64 * 1024;
+  size_t chunk_bytes_ = 0;
+};
+
+}  // namespace ecma
