@@ -77,11 +77,19 @@ struct ArenaVec {
     if (doubled > kMaxCap) doubled = kMaxCap;
     uint64_t new_cap = needed > doubled ? needed : doubled;
     if (new_cap == 0) return;
+    if (!arena) [[unlikely]]
+      fatal("assertion failed: arena vector used without an arena");
     T* block = static_cast<T*>(arena->alloc(size_t(new_cap) * sizeof(T), alignof(T)));
     if (len) std::memcpy(static_cast<void*>(block), static_cast<const void*>(data), size_t(len) * sizeof(T));
     data = block;
     cap = uint32_t(new_cap);
   }
 };
+
+// Growth of a word vector by `additional` words at once: capacity becomes
+// max(len + additional, 2 x cap). Callers test the free room first.
+inline void arena_vec_grow_amortized_u32(ArenaVec<uint32_t>& v, uint32_t additional) {
+  v.grow_to(uint64_t(v.len) + additional);
+}
 
 }  // namespace ecma

@@ -84,5 +84,34 @@ TEST(ArenaIndexVec, PushReturnsIds) {
   EXPECT_EQ(v[Id(1)], 9u);
 }
 
+TEST(ArenaIndexVec, FullIdRangeIsALimit) {
+  // A vector claiming 0xFFFFFFFF elements: the push must refuse before it
+  // touches the (placeholder) data.
+  Arena arena;
+  enum class Id : uint32_t {};
+  auto v = ArenaIndexVec<Id, uint8_t>::make(arena);
+  v.raw.len = v.raw.cap = 0xFFFFFFFFu;
+  try {
+    v.push(1);
+    FAIL() << "expected a limit error";
+  } catch (const LimitError& e) {
+    EXPECT_STREQ(e.message, "length exceeds index type range");
+  }
+  EXPECT_EQ(v.size(), 0xFFFFFFFFu);
+}
+
+TEST(ArenaVec, GrowAmortizedTakesLargerOfNeededAndDouble) {
+  Arena arena;
+  auto v = ArenaVec<uint32_t>::make(arena);
+  arena_vec_grow_amortized_u32(v, 3);
+  EXPECT_EQ(v.cap, 3u);
+  for (uint32_t i = 0; i < 3; ++i) v.push(i);
+  arena_vec_grow_amortized_u32(v, 1);
+  EXPECT_EQ(v.cap, 6u);
+  arena_vec_grow_amortized_u32(v, 20);
+  EXPECT_EQ(v.cap, 23u);
+  EXPECT_EQ(v[2], 2u);
+}
+
 }  // namespace
 }  // namespace ecma
