@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh release
+bash scripts/fetch-corpus.sh
 ctest --test-dir build/release --output-on-failure -j "$(nproc)"
 shopt -s nullglob
 js_tests=(tests/js/*.test.js)

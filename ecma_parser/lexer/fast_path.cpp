@@ -1,0 +1,196 @@
+// The fast path: the token shapes most source text is made of.
+//
+// One blank or an LF-and-indentation run, then an ASCII name or keyword, a
+// punctuator, an operator, a plain decimal integer, a string without escapes
+// or comments that end in LF. Anything else gives up before a single field
+// has changed, and the full scanner starts from the same place, so both
+// paths always agree. The first byte is classified with one table load; the
+// line-break state is a template parameter so that each shape has a plain
+// and a line-break twin without a runtime test for the flag.
+#include "ecma_parser/lexer/keywords.h"
+#include "ecma_parser/lexer/lexer_internal.h"
+#include "ecma_parser/lexer/search.h"
+
+namespace ecma {
+
+using namespace lexer_detail;
+
+namespace {
+
+constexpr uint8_t flags_for(bool nl) { return nl ? TokenFlags::LineBreakBefore : 0; }
+
+// Bytes after a plain decimal integer that leave it to the full scanner
+// (fractions, exponents, separators, suffixes, legacy octal, errors).
+constexpr auto NUMBER_TAIL_SLOW = detail::make_table<uint8_t>([](uint32_t c) {
+  return (detail::is_ident_ascii(c) || c == '\\' || c == '.' || c >= 0x80) ? 1 : 0;
+});
+
+template <bool NL>
+[[gnu::always_inline]] inline bool finish(Lexer& lx, Token& token, uint32_t word, uint32_t start,
+                                          uint32_t end) {
+  token = Token::make(word, start, end, flags_for(NL));
+  lx.pos = end;
+  return true;
+}
+
+template <bool NL>
+[[gnu::noinline]] bool fast_skip_comments(Lexer& lx, Token& token, uint32_t p);
+
+// Step 4: the token whose first byte c is at p.
+template <bool NL>
+[[gnu::always_inline]] inline bool fast_scan_at(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
+  const uint8_t* s = lx.source;
+  const uint32_t len = lx.len;
+  const CharClass cls = TOKEN_START_CLASS[c];
+  // Names are the most common tokens: test for them before the dispatch.
+  if (cls == CharClass::IdentStart) [[likely]] {
+    uint32_t end = scan_ascii_name<false>(s, p + 1, len);
+    if (end < len && (s[end] == '\\' || s[end] >= 0x80)) return false;
+    uint32_t word = len - p >= 8 ? keyword_lookup_wide(s + p, end - p) : keyword_lookup(s + p, end - p);
+    return finish<NL>(lx, token, word, p, end);
+  }
+  switch (cls) {
+    case CharClass::SinglePunct:
+      return finish<NL>(lx, token, SINGLE_PUNCT_TOKEN[c], p, p + 1);
+    case CharClass::IdentStart:  // taken above
+      return false;
+    case CharClass::Digit: {
+      uint32_t end = p + 1;
+      if (c != '0')
+        while (end < len && detail::is_ascii_digit(s[end])) ++end;
+      if (end < len && NUMBER_TAIL_SLOW[s[end]]) return false;
+      return finish<NL>(lx, token, token_word_of(TokenKind::DecimalLiteral), p, end);
+    }
+    case CharClass::Dot:
+      if (p + 1 < len && (s[p + 1] == '.' || detail::is_ascii_digit(s[p + 1]))) return false;
+      return finish<NL>(lx, token, token_word_of(TokenKind::Dot), p, p + 1);
+    case CharClass::Operator: {
+      if (p + 1 < len && !OPERATOR_CONTINUATION[s[p + 1]])
+        return finish<NL>(lx, token, OPERATOR_TOKEN[c], p, p + 1);
+      if (c == '<' && len - p >= 4 && s[p + 1] == '!' && s[p + 2] == '-' && s[p + 3] == '-')
+        return false;  // maybe an HTML-like comment: the full scanner decides
+      OperatorMatch m = scan_operator(lx, p, c);
+      return finish<NL>(lx, token, m.word, p, p + m.length);
+    }
+    case CharClass::Quote: {
+      uint32_t stop = find_string_stop(c, s, p + 1, len);
+      if (stop == NOT_FOUND || s[stop] != c) return false;
+      return finish<NL>(lx, token, token_word_of(TokenKind::StringLiteral), p, stop + 1);
+    }
+    case CharClass::Slash: {
+      uint8_t n = p + 1 < len ? s[p + 1] : 0;
+      if (n == '*' || n == '/') return fast_skip_comments<NL>(lx, token, p);
+      if (n == '=') return finish<NL>(lx, token, token_word_of(TokenKind::SlashEq), p, p + 2);
+      return finish<NL>(lx, token, token_word_of(TokenKind::Slash), p, p + 1);
+    }
+    case CharClass::Slow:
+      return false;
+  }
+  return false;
+}
+
+// Drops the comments recorded since construction unless committed, so every
+// way the fast path gives up leaves the comment list as it found it.
+class [[nodiscard]] CommentRollback {
+ public:
+  explicit CommentRollback(Lexer& lx) : lx_(lx), saved_(lx.comments.len) {}
+  ~CommentRollback() {
+    if (committed_) return;
+    lx_.comments.len = saved_;
+    lx_.first_pending_comment = saved_;
+  }
+  CommentRollback(const CommentRollback&) = delete;
+  CommentRollback& operator=(const CommentRollback&) = delete;
+  uint32_t saved() const { return saved_; }
+  void commit() { committed_ = true; }
+
+ private:
+  Lexer& lx_;
+  uint32_t saved_;
+  bool committed_ = false;
+};
+
+// Comments between the token being replaced and the next one, then that
+// token. Gives up (undoing its records) on every shape the full scanner must
+// see: comments before the first token, unterminated block comments, line
+// comments ended by CR, U+2028, U+2029 or the end of the source, and trivia
+// or tokens the fast path does not take.
+template <bool NL0>
+[[gnu::noinline]] bool fast_skip_comments(Lexer& lx, Token& token, uint32_t p) {
+  if (token.is(TokenKind::Eof)) return false;
+  if (lx.first_pending_comment != lx.comments.len) return false;
+  const uint8_t* s = lx.source;
+  const uint32_t len = lx.len;
+  const uint32_t w = token.token_word();
+  CommentRollback rollback(lx);
+  bool nl = NL0;
+  for (;;) {
+    // s[p] == '/' and s[p + 1] is '*' or '/'.
+    if (s[p + 1] == '*') {
+      bool inside = false;
+      uint32_t end = find_block_comment_end(s, p + 2, len, inside);
+      if (end == NOT_FOUND) return false;
+      record_comment(lx, p, end, CommentKind::Block,
+                     block_comment_trails(w, nl, end < len && s[end] == ';'));
+      nl |= inside;
+      p = end;
+    } else {
+      uint32_t i = p + 2;
+      uint32_t lf;
+      for (;;) {
+        uint32_t j = find_any_of_three_bytes('\n', '\r', 0xE2, s, i, len);
+        if (j == NOT_FOUND || s[j] == '\r') return false;
+        if (s[j] == '\n') {
+          lf = j;
+          break;
+        }
+        if (j + 2 < len && s[j + 1] == 0x80 && (s[j + 2] == 0xA8 || s[j + 2] == 0xA9)) return false;
+        i = j + 1;
+      }
+      record_comment(lx, p, lf, CommentKind::Line, line_comment_trails(w, nl));
+      p = lf;
+    }
+    // Blanks up to the next comment or token.
+    while (p < len && (s[p] == ' ' || s[p] == '\t')) ++p;
+    if (p >= len) return false;
+    if (s[p] == '\n') {
+      nl = true;
+      p = skip_blank_lines(s, p, len);
+      if (p == NOT_FOUND) return false;
+    }
+    if (s[p] == '/' && p + 1 < len && (s[p + 1] == '*' || s[p + 1] == '/')) continue;
+    break;
+  }
+  // Anchor this call's pending comments to the token at p, then scan it.
+  for (uint32_t i = rollback.saved(); i < lx.comments.len; ++i)
+    if (!lx.comments[i].trailing) lx.comments[i].anchor = p;
+  lx.first_pending_comment = lx.comments.len;
+  bool ok = nl ? fast_scan_at<true>(lx, token, p, s[p]) : fast_scan_at<false>(lx, token, p, s[p]);
+  if (ok) rollback.commit();
+  return ok;
+}
+
+}  // namespace
+
+bool next_token_fast(Lexer& lx, Token& token) {
+  if (lx.fast_path_disabled) [[unlikely]]
+    return false;
+  const uint8_t* s = lx.source;
+  const uint32_t len = lx.len;
+  uint32_t p = lx.pos;
+  if (p >= len) return false;
+  uint8_t b = s[p];
+  if (b == '\n') {
+    p = skip_blank_lines(s, p, len);
+    if (p == NOT_FOUND) return false;
+    return fast_scan_at<true>(lx, token, p, s[p]);
+  }
+  // One blank is stepped over without a branch (whether one is there is
+  // the least predictable fact about a token).
+  p += b == ' ';
+  if (p >= len) return false;
+  b = s[p];
+  return fast_scan_at<false>(lx, token, p, b);
+}
+
+}  // namespace ecma

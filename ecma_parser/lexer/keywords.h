@@ -1,0 +1,112 @@
+// Keyword recognition by perfect hash.
+//
+// A name of 2 to 11 bytes is read with at most two overlapping loads into a
+// 12-byte key (NUL-padded, split 8 + 4), multiplied once, and the top byte of
+// the product picks one of 256 slots; one compare of both key halves decides.
+// No string compare loop and no second probe: the multiplier was chosen so
+// that the 85 keywords land in distinct slots, which the table builder below
+// proves at compile time from token.def.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "ecma_parser/token.h"
+
+namespace ecma {
+
+struct KeywordSlot {
+  uint64_t key_low;
+  uint32_t key_high;
+  uint32_t word;
+};
+static_assert(sizeof(KeywordSlot) == 16);
+
+inline constexpr uint64_t KEYWORD_HASH_MULTIPLIER = 0xF52B58533D7A32D9ull;
+
+constexpr uint32_t keyword_slot(uint64_t key_low, uint32_t key_high) {
+  return uint32_t(((key_low + key_high) * KEYWORD_HASH_MULTIPLIER) >> 56);
+}
+
+namespace detail {
+struct KeywordTable {
+  KeywordSlot slots[256];
+  bool collision;
+};
+
+constexpr KeywordTable build_keyword_table() {
+  KeywordTable t{};
+  for (auto& s : t.slots) s = KeywordSlot{0, 0, IDENTIFIER_WORD};
+  for (uint32_t k = 1; k <= 0x9F; ++k) {
+    const char* name = token_bits::KIND_INFO.v[k].spelling;
+    if (!token_bits::is_keyword_spelling(name)) continue;
+    uint64_t low = 0;
+    uint32_t high = 0;
+    uint32_t n = 0;
+    for (; name[n]; ++n) {
+      if (n < 8)
+        low |= uint64_t(uint8_t(name[n])) << (8 * n);
+      else
+        high |= uint32_t(uint8_t(name[n])) << (8 * (n - 8));
+    }
+    if (n < 2 || n > 11) t.collision = true;
+    KeywordSlot& slot = t.slots[keyword_slot(low, high)];
+    if (slot.key_low != 0) t.collision = true;
+    slot = KeywordSlot{low, high, token_bits::KIND_INFO.v[k].word};
+  }
+  return t;
+}
+}  // namespace detail
+
+inline constexpr detail::KeywordTable KEYWORD_TABLE_DATA = detail::build_keyword_table();
+static_assert(!KEYWORD_TABLE_DATA.collision,
+              "every keyword has 2 to 11 bytes and a slot of its own");
+inline constexpr const KeywordSlot* KEYWORD_TABLE = KEYWORD_TABLE_DATA.slots;
+
+namespace detail {
+[[gnu::always_inline]] inline uint64_t load_le(const uint8_t* p, uint32_t n) {
+  uint64_t v = 0;
+  std::memcpy(&v, p, n);  // little-endian hosts only (x86-64, aarch64)
+  return v;
+}
+
+[[gnu::always_inline]] inline uint32_t keyword_probe(uint64_t low, uint32_t high) {
+  const KeywordSlot& slot = KEYWORD_TABLE_DATA.slots[keyword_slot(low, high)];
+  // Keyword or not is data dependent: select without a branch.
+  uint64_t diff = (slot.key_low ^ low) | (slot.key_high ^ high);
+  return diff ? IDENTIFIER_WORD : slot.word;
+}
+}  // namespace detail
+
+// Token word of the keyword spelled by [name, name + len), or the word of
+// TokenKind::Identifier. Reads only inside the name.
+[[gnu::always_inline]] inline uint32_t keyword_lookup(const uint8_t* name, uint32_t len) {
+  if (len - 2 > 9) return IDENTIFIER_WORD;  // outside 2..11 (wraps for 0, 1)
+  uint64_t low;
+  uint32_t high = 0;
+  if (len < 4) {
+    low = detail::load_le(name, 2) | (detail::load_le(name + len - 2, 2) << (8 * (len - 2)));
+  } else if (len < 8) {
+    low = detail::load_le(name, 4) | (detail::load_le(name + len - 4, 4) << (8 * (len - 4)));
+  } else {
+    low = detail::load_le(name, 8);
+    // The last eight bytes shifted to keep bytes 8..len-1; none when len is 8
+    // (a 64-bit shift would be undefined).
+    if (len > 8) high = uint32_t(detail::load_le(name + len - 8, 8) >> (8 * (16 - len)));
+  }
+  return detail::keyword_probe(low, high);
+}
+
+// The same for a name with at least eight readable bytes from its start
+// (the name itself or the source after it): one masked load replaces the
+// length cases, so the lookup has no data-dependent branch.
+[[gnu::always_inline]] inline uint32_t keyword_lookup_wide(const uint8_t* name, uint32_t len) {
+  if (len - 2 > 9) return IDENTIFIER_WORD;
+  uint64_t word = detail::load_le(name, 8);
+  uint64_t low = len >= 8 ? word : word & ((uint64_t(1) << (8 * (len & 7))) - 1);
+  uint64_t tail = detail::load_le(name + (len > 8 ? len - 8 : 0), 8);
+  uint32_t high = len > 8 ? uint32_t(tail >> ((8 * (16 - len)) & 63)) : 0;
+  return detail::keyword_probe(low, high);
+}
+
+}  // namespace ecma

@@ -1,0 +1,201 @@
+// The lexer: its state and the scanning entry points.
+//
+// The lexer has no object of its own at run time: `Lexer` is a group of
+// fields the Parser embeds, and every scanner writes the next token over a
+// Token the caller owns (the parser's current token, or a copy when peeking).
+// Each advance first tries next_token_fast, a table-driven scanner for the
+// shapes most source text is made of; when it cannot finish a token it gives
+// up without changing anything and next_token, which accepts every input,
+// scans from the same place. Both produce the same tokens, flags, positions
+// and comment records. Scanners delimit tokens and set flags only: values
+// (numbers, cooked strings, decoded names) are computed when nodes are built.
+// Errors are one-byte LexError codes with `pos` left where the problem is to
+// be shown; they never allocate or build messages.
+#pragma once
+
+#include <cstdint>
+
+#include "allocator/arena.h"
+#include "allocator/vec/raw_vec.h"
+#include "ecma_ast/basic.h"
+#include "ecma_ast/comment.h"
+#include "ecma_parser/lex_error.h"
+#include "ecma_parser/token.h"
+
+namespace ecma {
+
+struct Lexer {
+  const uint8_t* source;
+  uint32_t len;  // source length; sources past 32 bits are refused at init
+  // Offset of the next byte to scan.
+  uint32_t pos;
+  // Word of the token before the one being scanned (NO_PREVIOUS_TOKEN until
+  // the first token exists); drives the trailing-comment rule.
+  uint32_t prev_token_word;
+  // End of the token the parser consumed last; the parser stores it before
+  // every advance.
+  uint32_t prev_token_end;
+  // Index in `comments` of the first comment still waiting for its token.
+  uint32_t first_pending_comment;
+  // TokenFlags gathered for the token being scanned; 0 between tokens.
+  uint8_t scan_flags;
+  // 1 outside modules: '<!--' and '-->' open HTML-like comments.
+  uint8_t html_comments_allowed;
+  // 1 when comments are collected (comment mode All).
+  uint8_t record_comments;
+  // Test and benchmark switch: next_token_fast always declines.
+  uint8_t fast_path_disabled;
+  ArenaVec<Comment> comments;
+  ArenaVec<Span> legacy_comment_spans;  // every HTML-like comment, recorded or not
+  // The "#!" line: its text is [hashbang_start, hashbang_start + hashbang_len).
+  uint32_t hashbang_present;
+  uint32_t hashbang_start;
+  uint32_t hashbang_len;
+};
+
+// Sets the lexer up over `source` and returns the placeholder token (end of
+// input at the position where scanning begins: after a hashbang line, if
+// any). A source longer than 32 bits stops the process. With comments
+// collected and a source of 2 MiB or more, room for len / 256 comments is
+// reserved in the arena up front.
+Token init_lexer(Lexer& lx, Arena& arena, const uint8_t* source, uint64_t len,
+                 bool html_comments_allowed, bool record_comments);
+
+// ---- Scanning the next token ----------------------------------------------
+
+// Fast path. `token` is the token being replaced (its word is read as the
+// previous token's). True: the next token is in `token`, `pos` is past it and
+// comments met on the way are recorded and attached. False: nothing at all
+// has changed; run next_token from the same position.
+bool next_token_fast(Lexer& lx, Token& token);
+
+// Full scanner: every input. LEX_OK with the token written, or an error code
+// with `token` unchanged and `pos` where the error is to be shown.
+LexError next_token(Lexer& lx, Token& token);
+
+// next_token_fast, else next_token: what every advance and lookahead runs.
+// Leaves `prev_token_end` alone (the parser stores it before advancing).
+inline LexError lex_next(Lexer& lx, Token& token) {
+  if (next_token_fast(lx, token)) return LEX_OK;
+  return next_token(lx, token);
+}
+
+// ---- Snapshots -------------------------------------------------------------
+
+// What a lookahead saves so that it can scan ahead and come back.
+struct LexerSnapshot {
+  Token token;
+  uint32_t comments_len;
+  uint32_t legacy_comment_spans_len;
+  uint32_t pos;
+  uint32_t first_pending_comment;
+  uint32_t prev_token_word;
+  uint32_t prev_token_end;
+  uint8_t scan_flags;
+};
+
+LexerSnapshot lexer_snapshot(const Lexer& lx, const Token& token);
+// Writes every saved scalar and the token back and cuts each list to the
+// smaller of its saved and its current length (lists never grow back).
+// Anchors written meanwhile stay; the real scan writes them again.
+void lexer_restore(Lexer& lx, Token& token, const LexerSnapshot& snapshot);
+
+// Scoped lookahead: saves on construction, restores on destruction.
+// Scan ahead into `peek` (a copy of the current token to begin with).
+class [[nodiscard]] LexerLookahead {
+ public:
+  LexerLookahead(Lexer& lx, Token& current)
+      : lx_(lx), current_(current), saved_(lexer_snapshot(lx, current)), peek(current) {}
+  ~LexerLookahead() { lexer_restore(lx_, current_, saved_); }
+  LexerLookahead(const LexerLookahead&) = delete;
+  LexerLookahead& operator=(const LexerLookahead&) = delete;
+
+  // The next token after the last one scanned here; false on a lexer error
+  // (nothing is reported).
+  bool scan() { return lex_next(lx_, peek) == LEX_OK; }
+
+ private:
+  Lexer& lx_;
+  Token& current_;
+  LexerSnapshot saved_;
+
+ public:
+  Token peek;
+};
+
+// ---- Comments and trivia ---------------------------------------------------
+
+// Skips whitespace, line terminators and comments from `pos` to the next
+// token's first byte, setting LineBreakBefore in `scan_flags` and recording
+// comments. Errors: UnterminatedComment, InvalidUtf8.
+LexError skip_trivia(Lexer& lx);
+
+// Gives every pending, non-trailing comment its anchor now that the next
+// token is known (the end-of-input form at Eof) and empties the pending list.
+// Every scanner that completes a token calls it; so do the parser's re-scans.
+void attach_pending_comments(Lexer& lx, const Token& token);
+
+// ---- Sub-scanners (each starts at `pos`) ----------------------------------
+
+// Result of a sub-scanner: LEX_OK with the token word (flags in the high
+// half) and span, or the error code with `pos` where it is shown.
+struct ScanOutcome {
+  uint64_t word;
+  uint32_t start;
+  uint32_t end;
+  LexError error;
+
+  bool failed() const { return error != LEX_OK; }
+  Token token() const { return Token{word, start, end}; }
+};
+
+// Identifier, private name ('#name') or, in JSX mode, JSX name.
+ScanOutcome scan_identifier(Lexer& lx, bool jsx_mode);
+
+struct IdentifierRest {
+  LexError error;   // LEX_OK on success
+  bool saw_escape;  // a `\u` escape was met
+};
+// The identifier-continue loop from `pos`; leaves `pos` after the last
+// identifier character. Also reads the flags of a regular-expression literal.
+IdentifierRest scan_identifier_rest(Lexer& lx, bool jsx_mode);
+
+// '.', '...' or a number that starts with '.'.
+ScanOutcome scan_dot(Lexer& lx);
+// A numeric literal at a digit (or at a '.' followed by a digit).
+ScanOutcome scan_number(Lexer& lx);
+// A string literal at its quote.
+ScanOutcome scan_string(Lexer& lx);
+// One escape sequence at a backslash; sets HasEscape. In template mode the
+// octal forms are errors (the template scanner turns errors into a flag).
+LexError scan_escape_sequence(Lexer& lx, bool template_mode);
+// A legacy octal escape at its first digit (at most 0o377).
+LexError scan_legacy_octal_escape(Lexer& lx);
+
+// Template characters from `pos` to the closing backquote or the next '${';
+// the token runs from `start` (the opening backquote, or the '}' that closed a
+// substitution) to just past the delimiter and gets `word_at_backquote` or
+// `word_at_dollar_brace`. Escape errors set InvalidEscape instead of failing;
+// the only error is UnterminatedTemplate.
+ScanOutcome scan_template_span(Lexer& lx, uint32_t start, uint32_t word_at_backquote,
+                               uint32_t word_at_dollar_brace);
+
+// The continuation of a template after the '}' that closed a substitution
+// (`token` is that '}'): TemplateMiddle up to the next '${' or TemplateTail
+// up to the closing backquote, written into `token` with the pending
+// comments attached and `prev_token_word` set. On UnterminatedTemplate the
+// token is unchanged (the parser reports it at the '}' token).
+LexError continue_template(Lexer& lx, Token& token);
+
+// ---- JSX tags --------------------------------------------------------------
+
+// The next token inside a JSX tag: names may contain '-' and are never
+// keywords, strings have no escapes and may span lines, '>' stands alone.
+LexError next_jsx_tag_token(Lexer& lx, Token& token);
+// The full tag-mode scanner. It neither attaches comments nor stores
+// `prev_token_word` for the new token (callers do both).
+LexError scan_jsx_tag_token(Lexer& lx, Token& token);
+// An attribute string at its quote (no escapes).
+ScanOutcome scan_jsx_string(Lexer& lx);
+
+}  // namespace ecma

@@ -1,0 +1,157 @@
+// Word-at-a-time byte searches used by the scanners.
+//
+// Each search reads eight bytes per load while a whole word lies inside the
+// source and finishes the last < 8 bytes one at a time: the host's buffer has
+// no padding, so no load may pass the end. Byte equality uses the exact
+// zero-byte test (no borrow between lanes), so every lane's answer is exact
+// and the lowest marked lane is the first match on a little-endian host.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+namespace ecma {
+
+inline constexpr uint32_t NOT_FOUND = 0xFFFFFFFFu;
+
+namespace search_detail {
+inline constexpr uint64_t ONES = 0x0101010101010101ull;
+inline constexpr uint64_t HIGHS = 0x8080808080808080ull;
+inline constexpr uint64_t LOWS = 0x7F7F7F7F7F7F7F7Full;
+
+[[gnu::always_inline]] inline uint64_t load8(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+// High bit of each lane set exactly where the lane of v equals byte b.
+[[gnu::always_inline]] inline uint64_t eq_mask(uint64_t v, uint8_t b) {
+  uint64_t x = v ^ (ONES * b);
+  return ~(((x & LOWS) + LOWS) | x) & HIGHS;
+}
+[[gnu::always_inline]] inline uint32_t first_lane(uint64_t mask) {
+  return uint32_t(__builtin_ctzll(mask)) >> 3;
+}
+}  // namespace search_detail
+
+// Offset of the first byte in [from, len) equal to a, b or c, else NOT_FOUND.
+[[gnu::always_inline]] inline uint32_t find_any_of_three_bytes(uint8_t a, uint8_t b, uint8_t c,
+                                                               const uint8_t* s, uint32_t from,
+                                                               uint32_t len) {
+  using namespace search_detail;
+  uint32_t i = from;
+  while (len - i >= 8 && i < len) {
+    uint64_t v = load8(s + i);
+    uint64_t m = eq_mask(v, a) | eq_mask(v, b) | eq_mask(v, c);
+    if (m) return i + first_lane(m);
+    i += 8;
+  }
+  for (; i < len; ++i)
+    if (s[i] == a || s[i] == b || s[i] == c) return i;
+  return NOT_FOUND;
+}
+
+// First byte of a string's body that needs attention: the quote, a
+// backslash, LF or CR. NOT_FOUND when none is left.
+[[gnu::always_inline]] inline uint32_t find_string_stop(uint8_t quote, const uint8_t* s,
+                                                        uint32_t from, uint32_t len) {
+  using namespace search_detail;
+  uint32_t i = from;
+  while (len - i >= 16 && i < len) {
+    uint64_t v = load8(s + i), w = load8(s + i + 8);
+    uint64_t m = eq_mask(v, quote) | eq_mask(v, '\\') | eq_mask(v, '\n') | eq_mask(v, '\r');
+    if (m) return i + first_lane(m);
+    uint64_t n = eq_mask(w, quote) | eq_mask(w, '\\') | eq_mask(w, '\n') | eq_mask(w, '\r');
+    if (n) return i + 8 + first_lane(n);
+    i += 16;
+  }
+  for (; i < len; ++i) {
+    uint8_t c = s[i];
+    if (c == quote || c == '\\' || c == '\n' || c == '\r') return i;
+  }
+  return NOT_FOUND;
+}
+
+// From an LF at `lf`: the first later byte that is not a space, tab or LF,
+// or NOT_FOUND when only such bytes remain.
+[[gnu::always_inline]] inline uint32_t skip_blank_lines(const uint8_t* s, uint32_t lf,
+                                                        uint32_t len) {
+  using namespace search_detail;
+  uint32_t i = lf + 1;
+  // Indentation is usually shorter than a word: one wide test settles most
+  // lines without a branch per blank.
+  if (len - i >= 8 && i < len) {
+    uint64_t v = load8(s + i);
+    uint64_t m = ~(eq_mask(v, ' ') | eq_mask(v, '\t') | eq_mask(v, '\n')) & HIGHS;
+    if (m) return i + first_lane(m);
+    i += 8;
+  }
+  while (len - i >= 16 && i < len) {
+    uint64_t v = load8(s + i), w = load8(s + i + 8);
+    uint64_t m = ~(eq_mask(v, ' ') | eq_mask(v, '\t') | eq_mask(v, '\n')) & HIGHS;
+    if (m) return i + first_lane(m);
+    uint64_t n = ~(eq_mask(w, ' ') | eq_mask(w, '\t') | eq_mask(w, '\n')) & HIGHS;
+    if (n) return i + 8 + first_lane(n);
+    i += 16;
+  }
+  for (; i < len; ++i) {
+    uint8_t c = s[i];
+    if (c != ' ' && c != '\t' && c != '\n') return i;
+  }
+  return NOT_FOUND;
+}
+
+// Searches from `from` (just after "/*") for the closing "*/": the offset
+// just past it, or NOT_FOUND. Sets `line_break` when the comment crosses LF,
+// CR, U+2028 or U+2029; once set, only "*/" is looked for.
+inline uint32_t find_block_comment_end(const uint8_t* s, uint32_t from, uint32_t len,
+                                       bool& line_break) {
+  using namespace search_detail;
+  uint32_t i = from;
+  while (!line_break) {
+    // Stops at '*', LF, CR and 0xE2 (the lead byte of U+2028 / U+2029).
+    uint32_t j = NOT_FOUND;
+    while (len - i >= 16 && i < len) {
+      uint64_t v = load8(s + i), w = load8(s + i + 8);
+      uint64_t m = eq_mask(v, '*') | eq_mask(v, '\n') | eq_mask(v, '\r') | eq_mask(v, 0xE2);
+      if (m) {
+        j = i + first_lane(m);
+        break;
+      }
+      uint64_t n = eq_mask(w, '*') | eq_mask(w, '\n') | eq_mask(w, '\r') | eq_mask(w, 0xE2);
+      if (n) {
+        j = i + 8 + first_lane(n);
+        break;
+      }
+      i += 16;
+    }
+    if (j == NOT_FOUND) {
+      for (; i < len; ++i) {
+        uint8_t c = s[i];
+        if (c == '*' || c == '\n' || c == '\r' || c == 0xE2) break;
+      }
+      if (i >= len) return NOT_FOUND;
+      j = i;
+    }
+    uint8_t c = s[j];
+    if (c == '*') {
+      if (j + 1 < len && s[j + 1] == '/') return j + 2;
+    } else if (c == 0xE2) {
+      if (j + 2 < len && s[j + 1] == 0x80 && (s[j + 2] == 0xA8 || s[j + 2] == 0xA9)) line_break = true;
+    } else {
+      line_break = true;
+    }
+    i = j + 1;
+  }
+  // Only "*/" matters from here on.
+  while (i < len) {
+    const void* star = std::memchr(s + i, '*', len - i);
+    if (!star) return NOT_FOUND;
+    uint32_t j = uint32_t(static_cast<const uint8_t*>(star) - s);
+    if (j + 1 < len && s[j + 1] == '/') return j + 2;
+    i = j + 1;
+  }
+  return NOT_FOUND;
+}
+
+}  // namespace ecma

@@ -1,0 +1,114 @@
+// Byte tables of the scanners: one load classifies the first byte of a token,
+// single punctuators and one-byte operators take their word from a table,
+// and name loops test one table entry per byte.
+#pragma once
+
+#include <cstdint>
+
+#include "ecma_parser/token.h"
+
+namespace ecma {
+
+// Class of the first byte of a token on the fast path.
+enum class CharClass : uint8_t {
+  Slow = 0,  // everything the fast path leaves to the full scanner
+  IdentStart = 1,
+  SinglePunct = 2,
+  Digit = 3,
+  Dot = 4,
+  Operator = 5,
+  Quote = 6,
+  Slash = 7,
+};
+
+namespace detail {
+template <class T>
+struct ByteTable {
+  T v[256];
+  constexpr T operator[](uint8_t i) const { return v[i]; }
+};
+
+constexpr bool is_ascii_letter(uint32_t c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
+constexpr bool is_ascii_digit(uint32_t c) { return c >= '0' && c <= '9'; }
+constexpr bool is_ident_ascii(uint32_t c) {
+  return is_ascii_letter(c) || is_ascii_digit(c) || c == '$' || c == '_';
+}
+
+constexpr uint32_t single_punct_word(uint32_t c) {
+  switch (c) {
+    case '(': return token_word_of(TokenKind::LParen);
+    case ')': return token_word_of(TokenKind::RParen);
+    case ',': return token_word_of(TokenKind::Comma);
+    case ':': return token_word_of(TokenKind::Colon);
+    case ';': return token_word_of(TokenKind::Semicolon);
+    case '@': return token_word_of(TokenKind::At);
+    case '[': return token_word_of(TokenKind::LBracket);
+    case ']': return token_word_of(TokenKind::RBracket);
+    case '{': return token_word_of(TokenKind::LBrace);
+    case '}': return token_word_of(TokenKind::RBrace);
+    case '~': return token_word_of(TokenKind::Tilde);
+    default: return EOF_WORD;
+  }
+}
+
+constexpr uint32_t operator_word(uint32_t c) {
+  switch (c) {
+    case '!': return token_word_of(TokenKind::Bang);
+    case '%': return token_word_of(TokenKind::Percent);
+    case '&': return token_word_of(TokenKind::Amp);
+    case '*': return token_word_of(TokenKind::Star);
+    case '+': return token_word_of(TokenKind::Plus);
+    case '<': return token_word_of(TokenKind::Lt);
+    case '=': return token_word_of(TokenKind::Eq);
+    case '>': return token_word_of(TokenKind::Gt);
+    case '?': return token_word_of(TokenKind::Question);
+    case '^': return token_word_of(TokenKind::Caret);
+    case '|': return token_word_of(TokenKind::Pipe);
+    default: return EOF_WORD;
+  }
+}
+
+constexpr CharClass token_start_class(uint32_t c) {
+  if (is_ascii_letter(c) || c == '$' || c == '_') return CharClass::IdentStart;
+  if (single_punct_word(c) != EOF_WORD) return CharClass::SinglePunct;
+  if (is_ascii_digit(c)) return CharClass::Digit;
+  if (c == '.') return CharClass::Dot;
+  if (operator_word(c) != EOF_WORD) return CharClass::Operator;
+  if (c == '"' || c == '\'') return CharClass::Quote;
+  if (c == '/') return CharClass::Slash;
+  return CharClass::Slow;
+}
+
+template <class T, class F>
+constexpr ByteTable<T> make_table(F f) {
+  ByteTable<T> t{};
+  for (uint32_t c = 0; c < 256; ++c) t.v[c] = static_cast<T>(f(c));
+  return t;
+}
+}  // namespace detail
+
+inline constexpr auto TOKEN_START_CLASS = detail::make_table<CharClass>(detail::token_start_class);
+inline constexpr auto SINGLE_PUNCT_TOKEN = detail::make_table<uint32_t>(detail::single_punct_word);
+inline constexpr auto OPERATOR_TOKEN = detail::make_table<uint32_t>(detail::operator_word);
+// Bit 0: the byte can be the second byte of an operator.
+inline constexpr auto OPERATOR_CONTINUATION = detail::make_table<uint8_t>([](uint32_t c) {
+  switch (c) {
+    case '!': case '&': case '*': case '+': case '-': case '.': case '<': case '=':
+    case '>': case '?': case '|':
+      return 1;
+    default:
+      return 0;
+  }
+});
+// 0 for the bytes that continue an ASCII name, 1 for every other byte.
+inline constexpr auto IDENT_STOP =
+    detail::make_table<uint8_t>([](uint32_t c) { return detail::is_ident_ascii(c) ? 0 : 1; });
+// The same with '-' continuing a name (JSX tag names).
+inline constexpr auto JSX_IDENT_STOP = detail::make_table<uint8_t>(
+    [](uint32_t c) { return (detail::is_ident_ascii(c) || c == '-') ? 0 : 1; });
+
+static_assert(TOKEN_START_CLASS['-'] == CharClass::Slow && TOKEN_START_CLASS['`'] == CharClass::Slow &&
+              TOKEN_START_CLASS['#'] == CharClass::Slow && TOKEN_START_CLASS[0x80] == CharClass::Slow);
+static_assert(SINGLE_PUNCT_TOKEN['{'] == token_word_of(TokenKind::LBrace));
+
+}  // namespace ecma

@@ -1,0 +1,314 @@
+// The fast path is a pure optimisation: scanning any source with it must give
+// exactly what the full scanner alone gives (tokens with flags and spans,
+// comments with anchors, HTML-like comment spans, the error and where it
+// points). This test scans real-world files (build/corpus, fetched by
+// scripts/fetch-corpus.sh; skipped when absent), a table of inputs that sit
+// on the fast path's give-up points, every prefix of those inputs, and
+// random splices of fragments, once with the fast path on and once with it
+// disabled, and compares everything.
+//
+// A small driver (differential_driver.h) stands in for the parser so that
+// real files lex to their end. Sources are copied into exact-size heap blocks so that the
+// sanitizer build catches any read past the end.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "allocator/arena.h"
+#include "ecma_parser/lexer/lexer.h"
+#include "tests/lexer/differential_driver.h"
+
+namespace ecma {
+namespace {
+
+struct Exact {
+  std::unique_ptr<uint8_t[]> bytes;
+  uint32_t len;
+  explicit Exact(const std::string& s)
+      : bytes(new uint8_t[s.size() ? s.size() : 1]), len(static_cast<uint32_t>(s.size())) {
+    if (!s.empty()) std::memcpy(bytes.get(), s.data(), s.size());
+  }
+};
+
+struct LexRun {
+  std::vector<Token> tokens;
+  std::vector<Comment> comments;
+  std::vector<Span> legacy;
+  LexError error = LEX_OK;
+  uint32_t error_pos = 0;
+  uint32_t final_pos = 0;
+  bool regex_unterminated = false;
+  uint64_t fast_tokens = 0;  // tokens the fast path produced (fast runs)
+};
+
+LexRun lex_all(const Exact& src, bool fast, bool html_comments_allowed) {
+  Arena arena;
+  Lexer lx;
+  Token tok = init_lexer(lx, arena, src.bytes.get(), src.len, html_comments_allowed, true);
+  lx.fast_path_disabled = fast ? 0 : 1;
+  LexRun run;
+  std::vector<bool> braces;
+  lexdrive::DriveResult r = lexdrive::drive(
+      lx, tok, braces, [&](const Token& t) { run.tokens.push_back(t); }, &run.fast_tokens);
+  run.error = r.error;
+  run.error_pos = r.error_pos;
+  run.regex_unterminated = r.regex_unterminated;
+  run.final_pos = lx.pos;
+  run.comments.assign(lx.comments.begin(), lx.comments.end());
+  run.legacy.assign(lx.legacy_comment_spans.begin(), lx.legacy_comment_spans.end());
+  return run;
+}
+
+std::string describe(const Token& t) {
+  std::ostringstream o;
+  o << token_kind_name(t.kind()) << " flags=" << int(t.flags()) << " [" << t.start << "," << t.end
+    << ")";
+  return o.str();
+}
+
+// Empty when both runs agree; otherwise the first difference.
+std::string compare(const LexRun& a, const LexRun& b) {
+  std::ostringstream o;
+  size_t n = std::min(a.tokens.size(), b.tokens.size());
+  for (size_t i = 0; i < n; ++i) {
+    const Token& x = a.tokens[i];
+    const Token& y = b.tokens[i];
+    if (x.word != y.word || x.start != y.start || x.end != y.end) {
+      o << "token " << i << ": fast " << describe(x) << " vs full " << describe(y);
+      return o.str();
+    }
+  }
+  if (a.tokens.size() != b.tokens.size()) {
+    o << "token count: fast " << a.tokens.size() << " vs full " << b.tokens.size();
+    return o.str();
+  }
+  if (a.error != b.error || a.error_pos != b.error_pos || a.regex_unterminated != b.regex_unterminated) {
+    o << "error: fast " << int(static_cast<uint8_t>(a.error)) << "@" << a.error_pos << " vs full "
+      << int(static_cast<uint8_t>(b.error)) << "@" << b.error_pos;
+    return o.str();
+  }
+  if (a.final_pos != b.final_pos) {
+    o << "final pos: fast " << a.final_pos << " vs full " << b.final_pos;
+    return o.str();
+  }
+  size_t m = std::min(a.comments.size(), b.comments.size());
+  for (size_t i = 0; i < m; ++i) {
+    const Comment& x = a.comments[i];
+    const Comment& y = b.comments[i];
+    if (x.start != y.start || x.end != y.end || x.anchor != y.anchor || x.kind != y.kind ||
+        x.trailing != y.trailing) {
+      o << "comment " << i << ": fast [" << x.start << "," << x.end << ") anchor " << x.anchor
+        << " trailing " << x.trailing << " vs full [" << y.start << "," << y.end << ") anchor "
+        << y.anchor << " trailing " << y.trailing;
+      return o.str();
+    }
+  }
+  if (a.comments.size() != b.comments.size()) {
+    o << "comment count: fast " << a.comments.size() << " vs full " << b.comments.size();
+    return o.str();
+  }
+  if (a.legacy.size() != b.legacy.size()) {
+    o << "legacy comment count differs";
+    return o.str();
+  }
+  for (size_t i = 0; i < a.legacy.size(); ++i) {
+    if (a.legacy[i].start != b.legacy[i].start || a.legacy[i].end != b.legacy[i].end) {
+      o << "legacy comment " << i << " differs";
+      return o.str();
+    }
+  }
+  return {};
+}
+
+std::string differ(const std::string& text, bool html_comments_allowed) {
+  Exact src(text);
+  return compare(lex_all(src, true, html_comments_allowed), lex_all(src, false, html_comments_allowed));
+}
+
+// Inputs on and around the places where the fast path gives up.
+const char* const INPUTS[] = {
+    "",
+    " ",
+    "\n\n  \t\n",
+    "a",
+    "a b",
+    "a  b",
+    "a\tb",
+    "a\n\t\tb",
+    "a\r\nb",
+    "a\rb",
+    "a\xE2\x80\xA8" "b",
+    "a\xC2\xA0" "b",
+    "a\xEF\xBB\xBF" "b",
+    "a \xC2\x85 b",
+    "0 10 123; 0.5 01 1e3 1_0 1n 10px 1. 09 017 0x1F 0b2 .5 ..x ...a",
+    "1\n2 3;4",
+    "x = 1.toString",
+    "a ? .5 : 1",
+    "a?.b?.[c]?.(d)",
+    "a >>>= b >> c >>> d >= e <<= f << g",
+    "a<!--b",
+    "<!-- html comment\nx\n--> close\ny --> z",
+    "x\n-->comment\n",
+    "/* first */ a",
+    "// first\na",
+    "a /* trailing */ b",
+    "a /* multi\nline */ b",
+    "a // line\nb",
+    "a // line\r\nb",
+    "a // line",
+    "a /* unterminated",
+    "a // x\n  // y\n\n /* z */ b",
+    "a /* x */ /* y */ // z\nb",
+    "a; /**/\n/**/ b",
+    "{ /* c */ }",
+    "f(/* a */ x /* b */, /* c */ y) // d\n",
+    "'str' \"str\" 'a\\'b' \"a\\\"b\" 'a\\nb' 'a\\\nb'",
+    "'unterminated",
+    "'broken\nline'",
+    "\"\\x4\"",
+    "\"\\u{110000}\"",
+    "'\\uD83D\\uDE00' '\\uD800'",
+    "'",
+    "'\\",
+    "`plain` `a${b}c${d}e` `\\01` `\\u{zz}` `a\r\nb`",
+    "`unterminated",
+    "`a${b",
+    "`a${b}c",
+    "`${ {a:1} }`",
+    "\\u0061bc i\\u0066 \\u{69}f a\\u0020b",
+    "caf\xC3\xA9 \xC3\xA9t\xC3\xA9 a\xE2\x80\x8D" "b \xC2\xB7x",
+    "\xE2\x80\x8D",
+    "\xC3\x28",
+    "\xFF",
+    "a\xF0\x9F",
+    "#x #if # #1",
+    "\x01",
+    "a.b.c..d...e",
+    "x = /re[/]g/.test(y) / 2 /= 3",
+    "return /a\\/b/i",
+    "#!/usr/bin/env node\nlet x = 1",
+    "a++ + ++b - --c --> d",
+    "a\n++b",
+    "if (a) { b } else { c }",
+    "async function* f() { yield await x; }",
+    "class A { #p = 1; static { this.#p } }",
+    "let \\u0061sync = 1; v\\u0061r",
+    "x = a !== b != c === d == e",
+    "a && b || c ?? d &&= e ||= f ?" "?= g",
+    "a ** b **= c * d *= e % f %= g",
+    "a & b | c ^ d &= e |= f ^= g ~h !i",
+    "@dec class C {}",
+    "x => x; (a, b) => { return a }",
+    "a /**/b/**/c",
+    "a/*\xE2\x80\xA8*/b",
+    "a // \xE2\x80\xA8 b\nc",
+    "a // \xE2\x80\xA9",
+    "a // \xE2\x82\xAC\nb",
+    "a\n\n\n",
+    "a \n",
+    "a ",
+    "a\n",
+    "1\n",
+    "'a'\n'b'",
+};
+
+TEST(Differential, InlineInputsAndPrefixes) {
+  for (const char* input : INPUTS) {
+    std::string text = input;
+    for (bool html : {false, true}) {
+      EXPECT_EQ(differ(text, html), "") << testing::PrintToString(text) << " html=" << html;
+      for (size_t n = 0; n < text.size(); ++n) {
+        std::string prefix = text.substr(0, n);
+        EXPECT_EQ(differ(prefix, html), "") << testing::PrintToString(prefix) << " html=" << html;
+      }
+    }
+  }
+}
+
+TEST(Differential, RandomSplices) {
+  const char* const fragments[] = {
+      "a", "if", "return", "constructor", "x1", "$", "_", "\\u0061", "caf\xC3\xA9", "#p",
+      "0", "1", "12", "0.5", "1e3", "1_0", "0x1F", "017", "08", "1n", ".5", "1.",
+      "'s'", "\"d\"", "'e\\n'", "'", "`t`", "`h${", "}", "{", "(", ")", "[", "]", ";", ",",
+      ".", "...", "?", "?.", ":", "=>", "=", "==", "===", "!", "!=", "<", "<<", "<=", ">",
+      ">>", ">>>", ">>>=", "+", "++", "-", "--", "*", "**", "/", "/=", "%", "&", "&&", "|",
+      "||", "^", "~", "@", "<!--", "-->", "/* c */", "/*\n*/", "// l", "\\", "\xE2\x80\xA8",
+      "\xC2\xA0", "\xFF", "\x01", "#", "??", "?" "?=", "<<=", "**=", "\xEF\xBB\xBF",
+      "\xE2\x80\xA9", "'\\u{1F600}'", "`\\u{zz}`", "0b", "1e", "1__0", "-->", "<!--x",
+  };
+  const char* const separators[] = {"", " ", "  ", "\n", "\n\t", "\r\n", "\t", " \n "};
+  std::mt19937 rng(12345);
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    int parts = 1 + static_cast<int>(rng() % 24);
+    for (int i = 0; i < parts; ++i) {
+      text += fragments[rng() % std::size(fragments)];
+      text += separators[rng() % std::size(separators)];
+    }
+    bool html = rng() & 1;
+    std::string d = differ(text, html);
+    ASSERT_EQ(d, "") << testing::PrintToString(text) << " html=" << html;
+  }
+}
+
+std::filesystem::path corpus_dir() {
+  if (const char* env = std::getenv("ECMA_CORPUS_DIR")) return env;
+  return (std::filesystem::path(ECMA_TEST_DATA) / ".." / ".." / "build" / "corpus").lexically_normal();
+}
+
+TEST(Differential, Corpus) {
+  namespace fs = std::filesystem;
+  fs::path dir = corpus_dir();
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    auto ext = entry.path().extension();
+    if (entry.is_regular_file() && (ext == ".js" || ext == ".mjs" || ext == ".cjs" || ext == ".ts"))
+      files.push_back(entry.path());
+  }
+  if (files.empty()) GTEST_SKIP() << "no corpus in " << dir << " (run scripts/fetch-corpus.sh)";
+  std::sort(files.begin(), files.end());
+  for (const auto& path : files) {
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    bool html = path.extension() != ".mjs";
+    Exact src(text);
+    LexRun fast = lex_all(src, true, html);
+    LexRun full = lex_all(src, false, html);
+    EXPECT_EQ(compare(fast, full), "") << path;
+    // A fast path that declined everything would make the comparison
+    // vacuous; on real code it takes nearly every token.
+    EXPECT_GT(fast.fast_tokens * 10, fast.tokens.size() * 9) << path;
+    EXPECT_EQ(full.fast_tokens, 0u) << path;
+    // The pinned corpus is valid code that the driver's regular-expression
+    // guess handles, so a stop before the end is a lexer fault.
+    EXPECT_TRUE(!fast.tokens.empty() && fast.tokens.back().is(TokenKind::Eof))
+        << path << " stopped at byte " << fast.error_pos << " (error "
+        << int(static_cast<uint8_t>(fast.error)) << ")";
+    // Windows cut at random places put the end of the source inside every
+    // kind of token and comment.
+    std::mt19937 rng(static_cast<uint32_t>(text.size()));
+    for (int w = 0; w < 200 && text.size() > 0; ++w) {
+      size_t from = rng() % text.size();
+      size_t n = 1 + rng() % 3000;
+      std::string window = text.substr(from, n);
+      ASSERT_EQ(differ(window, html), "") << path << " window at " << from << " of " << window.size();
+    }
+    std::cout << "[ corpus   ] " << path.filename().string() << ": " << fast.tokens.size()
+              << " tokens, " << fast.comments.size() << " comments\n";
+  }
+}
+
+}  // namespace
+}  // namespace ecma
