@@ -72,9 +72,9 @@ namespace detail {
 
 [[gnu::always_inline]] inline uint32_t keyword_probe(uint64_t low, uint32_t high) {
   const KeywordSlot& slot = KEYWORD_TABLE_DATA.slots[keyword_slot(low, high)];
-  // Keyword or not is data dependent: select without a branch.
-  uint64_t diff = (slot.key_low ^ low) | (slot.key_high ^ high);
-  return diff ? IDENTIFIER_WORD : slot.word;
+  // Keyword or not is data dependent: select arithmetically, not by branch.
+  uint32_t miss = uint32_t(((slot.key_low ^ low) | (slot.key_high ^ high)) != 0);
+  return slot.word ^ ((slot.word ^ IDENTIFIER_WORD) & (0u - miss));
 }
 }  // namespace detail
 
@@ -98,14 +98,19 @@ namespace detail {
 }
 
 // The same for a name with at least eight readable bytes from its start
-// (the name itself or the source after it): one masked load replaces the
-// length cases, so the lookup has no data-dependent branch.
+// (the name itself or the source after it). The low key is one masked load,
+// so the length only steers the rare names past eight bytes; names outside
+// 2..11 bytes need no test either: a one-byte name gives a low key no
+// keyword has, and past 11 bytes the high key gets a bit no keyword's has
+// (keyword high keys hold at most three bytes).
 [[gnu::always_inline]] inline uint32_t keyword_lookup_wide(const uint8_t* name, uint32_t len) {
-  if (len - 2 > 9) return IDENTIFIER_WORD;
-  uint64_t word = detail::load_le(name, 8);
-  uint64_t low = len >= 8 ? word : word & ((uint64_t(1) << (8 * (len & 7))) - 1);
-  uint64_t tail = detail::load_le(name + (len > 8 ? len - 8 : 0), 8);
-  uint32_t high = len > 8 ? uint32_t(tail >> ((8 * (16 - len)) & 63)) : 0;
+  uint32_t head = len < 8 ? len : 8;
+  uint64_t low = detail::load_le(name, 8) & (~uint64_t(0) >> ((64 - 8 * head) & 63));
+  uint32_t high = 0;
+  if (len > 8) [[unlikely]] {
+    uint64_t tail = detail::load_le(name + len - 8, 8);
+    high = uint32_t(tail >> ((8 * (16 - len)) & 63)) | (uint32_t(len > 11) << 31);
+  }
   return detail::keyword_probe(low, high);
 }
 

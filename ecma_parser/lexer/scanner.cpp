@@ -183,7 +183,8 @@ LexError next_token(Lexer& lx, Token& token) {
         break;
       }
       lx.pos = end;
-      r = ok_outcome(lx, keyword_lookup(s + p, end - p), p, end);
+      uint32_t word = len - p >= 8 ? keyword_lookup_wide(s + p, end - p) : keyword_lookup(s + p, end - p);
+      r = ok_outcome(lx, word, p, end);
       break;
     }
     case '"':

@@ -130,6 +130,8 @@ TEST(ScannerTest, IdentifiersAndEscapes) {
       {"\xE3\x82\x9B", K::Identifier, false},          // U+309B
       {"a\xE2\x80\x8D", K::Identifier, false},         // ZWJ continues
       {"$_", K::Identifier, false},
+      {"#\\u0061b", K::PrivateName, true},
+      {"#\xC3\xA9", K::PrivateName, false},
   };
   for (const Case& c : cases) {
     LexRun run = lex_both(c.src);

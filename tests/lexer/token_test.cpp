@@ -115,6 +115,16 @@ TEST(TokenTest, KeywordLookupCoversEveryKeyword) {
     return keyword_lookup(reinterpret_cast<const uint8_t*>(s), uint32_t(std::strlen(s)));
   };
   EXPECT_EQ(lookup("constructors"), IDENTIFIER_WORD);
+  // The single-load form on names of every length 1..24 with bytes after.
+  std::string long_text = "constructorconstructor__          ";
+  for (uint32_t n = 1; n <= 24; ++n) {
+    auto bytes = reinterpret_cast<const uint8_t*>(long_text.data());
+    uint32_t want = n == 5    ? token_word_of(TokenKind::Const)
+                    : n == 11 ? token_word_of(TokenKind::Constructor)
+                              : IDENTIFIER_WORD;
+    EXPECT_EQ(keyword_lookup_wide(bytes, n), want) << n;
+    EXPECT_EQ(keyword_lookup(bytes, n), want) << n;
+  }
   EXPECT_EQ(lookup("i"), IDENTIFIER_WORD);
   EXPECT_EQ(lookup(""), IDENTIFIER_WORD);
   // Length 8: the high half of the key is zero.

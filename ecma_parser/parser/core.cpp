@@ -1,0 +1,441 @@
+// Parser core: construction, the driver's entry helpers, token advance and
+// lookahead, diagnostics, the native stack guard, identifiers and their roles,
+// and checkpoints.
+//
+// These are the operations every other parse routine is written with, so the
+// common cases stay small and inline (parser_impl.h) and everything rare lives
+// here out of line: the full-scanner fallback of an advance, message
+// formatting, escaped-name decoding, rewinds.
+#include <pthread.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "ecma_parser/parser/parser.h"
+#include "ecma_parser/util.h"
+
+namespace ecma {
+
+// ---- Construction ------------------------------------------------------------
+
+namespace {
+
+// The lowest frame address the parse may recurse down to. The real bounds of
+// the thread's stack are used when the platform tells them, leaving a wide
+// margin for the code that runs below the parser (scanners, allocator, the
+// host); otherwise a fixed 1 MiB budget below the current frame. Asking for
+// the bounds reads /proc on the main thread (tens of microseconds), so the
+// low end of each thread's stack, which never changes, is looked up once per
+// thread.
+uintptr_t thread_stack_low() {
+  thread_local uintptr_t low = 0;
+  thread_local bool known = false;
+  if (!known) {
+    known = true;
+    pthread_attr_t attr;
+    if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+      void* addr = nullptr;
+      size_t size = 0;
+      if (pthread_attr_getstack(&attr, &addr, &size) == 0 && size != 0) low = uintptr_t(addr);
+      pthread_attr_destroy(&attr);
+    }
+  }
+  return low;
+}
+
+uintptr_t compute_stack_limit() {
+  uintptr_t sp = uintptr_t(__builtin_frame_address(0));
+  constexpr uintptr_t kMargin = 256 * 1024;
+  constexpr uintptr_t kMaxBudget = 4 * 1024 * 1024;
+  constexpr uintptr_t kFallbackBudget = 1024 * 1024;
+  uintptr_t budget = kFallbackBudget;
+  if (uintptr_t low = thread_stack_low()) budget = sp > low + kMargin ? std::min(sp - low - kMargin, kMaxBudget) : 0;
+  return sp > budget ? sp - budget : 0;
+}
+
+}  // namespace
+
+Parser new_parser(Arena& arena, const uint8_t* source, uint64_t len, ParserConfig config) {
+  if (len > 0xFFFFFFFFull) fatal("assertion failed: source.len() <= u32::MAX as usize");
+  Parser p;
+  SourceType st = config.source_type();
+  Lang lang = config.lang();
+  p.token = init_lexer(p.lexer, arena, source, len, st != SourceType::Module, (config.collect_comments() & 1) != 0);
+
+  p.ast.root = NO_NODE;
+  p.ast.arena = &arena;
+  p.ast.comments = ArenaVec<Comment>::make(arena);
+  p.ast.nodes = NodeStore::make(arena);
+  p.ast.extra_data = ExtraData::make(arena);
+  p.ast.strings = StringPool::make(arena, std::string_view(reinterpret_cast<const char*>(source), size_t(len)));
+  p.ast.source_type = st;
+  p.ast.lang = lang;
+
+  p.preserve_parens = config.preserve_parens();
+  p.collect_comments = config.collect_comments();
+  p.source_type = st;
+  p.lang = lang;
+  p.goal_flags = 0;
+  p.grammar_flags = GrammarFlags::IN;
+  p.context_flags = ContextFlags::ARROW_RETURN_TYPE_ALLOWED | (lang == Lang::Dts ? ContextFlags::AMBIENT_CONTEXT : 0);
+  p.statement_context = StatementContext::StatementList;
+  p.source_type_evidence = SourceTypeEvidence{
+      st == SourceType::Unambiguous ? EvidenceState::Undecided : EvidenceState::NotTracked, 0, 0, 0};
+  p.stack_limit = compute_stack_limit();
+  return p;
+}
+
+void set_parser_goal(Parser& p, ParseGoal goal) {
+  switch (goal) {
+    case ParseGoal::Module:
+      p.source_type = SourceType::Module;
+      p.grammar_flags = GrammarFlags::IN | GrammarFlags::AWAIT;
+      p.goal_flags = 0;
+      p.statement_context = StatementContext::ModuleItemList;
+      break;
+    case ParseGoal::Script:
+      p.source_type = SourceType::Script;
+      p.grammar_flags = GrammarFlags::IN;
+      p.goal_flags = 0;
+      p.statement_context = StatementContext::StatementList;
+      break;
+    case ParseGoal::CommonJs:
+      p.source_type = SourceType::CommonJs;
+      p.grammar_flags = GrammarFlags::IN | GrammarFlags::RETURN;
+      p.goal_flags = GoalFlags::NEW_TARGET_ALLOWED;
+      p.statement_context = StatementContext::StatementList;
+      break;
+    case ParseGoal::UnambiguousModule:
+      p.source_type = SourceType::Module;
+      p.grammar_flags = GrammarFlags::IN | GrammarFlags::AWAIT;
+      p.goal_flags = p.lang == Lang::Dts ? GoalFlags::TRACK_TOP_LEVEL_AWAIT
+                                         : GoalFlags::TRACK_TOP_LEVEL_AWAIT | GoalFlags::DEFER_COMMONJS_EVIDENCE;
+      p.statement_context = StatementContext::ModuleItemList;
+      break;
+  }
+  p.ast.source_type = p.source_type;
+}
+
+void reserve_for_source(Parser& p) {
+  uint64_t l = p.source_len();
+  uint64_t k;
+  if (l < 4000) k = std::max<uint64_t>(l / 4, 256);
+  else if (l < 10000) k = uint32_t(uint32_t(l) * 43691u) >> 17;
+  else if (l < 100000) k = l / 6;
+  else k = l / 8;
+  uint64_t required = uint64_t(p.ast.nodes.len) + k + k / 2;
+  if (required > 0xFFFFFFFFull) throw_limit("capacity exceeds index type range");
+  if (p.ast.nodes.cap < required) p.ast.nodes.reserve_nodes(required);
+  uint32_t words = uint32_t(2 * k / 3);
+  ExtraData& extra = p.ast.extra_data;
+  if (extra.cap - extra.len < words) extra.grow_to(uint64_t(extra.len) + words);
+}
+
+void prime_parser(Parser& p) {
+  if (!p.bump_token()) p.token = Token::make(TokenKind::Eof, 0, 0);
+}
+
+// ---- Nodes ---------------------------------------------------------------------
+
+ListRange Parser::move_scratch_to_extra_data(const HeapVec<uint32_t>& stack, uint32_t mark) {
+  if (mark > stack.size()) fatal("assertion failed: scratch mark beyond the stack");
+  return push_list(ast.extra_data, std::span<const NodeId>(stack.data() + mark, stack.size() - mark));
+}
+
+ListRange Parser::move_list_scratch_to_extra_data(uint64_t mark) {
+  if (mark > list_scratch.size()) fatal("assertion failed: scratch mark beyond the stack");
+  uint32_t start = ast.extra_data.len;
+  for (size_t i = size_t(mark); i < list_scratch.size(); ++i) ast.extra_data.push(list_scratch[i]);
+  return {start, ast.extra_data.len};
+}
+
+// ---- Advance and lookahead -------------------------------------------------------
+
+bool Parser::next_token_or_report() {
+  LexError e = next_token(lexer, token);
+  if (e == LEX_OK) [[likely]]
+    return true;
+  push_lexer_error(e);
+  return false;
+}
+
+bool Parser::try_bump_token_fast() {
+  Token next = token;
+  // The fast scanner changes nothing when it declines; on success the
+  // escaped-keyword check applies to the token being left.
+  uint32_t saved_end = lexer.prev_token_end;
+  lexer.prev_token_end = token.end;
+  if (!next_token_fast(lexer, next)) {
+    lexer.prev_token_end = saved_end;
+    return false;
+  }
+  if (token.is_escaped_keyword()) push_escaped_keyword_error(token.start, token.end);
+  token = next;
+  return true;
+}
+
+uint32_t Parser::eat_token(uint32_t word) {
+  if (token.token_word() != word) return 0;
+  return bump_token() ? 1 : 2;
+}
+
+Token Parser::peek_token() {
+  LexerLookahead la(lexer, token);
+  return scan_lookahead_token(la);
+}
+
+Token Parser::scan_lookahead_token(LexerLookahead& la) {
+  if (la.scan()) return la.peek;
+  return Token{0, 0, 0};
+}
+
+// ---- Diagnostics -------------------------------------------------------------------
+
+Diagnostic ParserDiagnostic::clone_diagnostic(const Diagnostic& d) {
+  Diagnostic c;
+  if (!d.labels.empty()) c.labels = clone_labels(d.labels.data(), uint32_t(d.labels.size()));
+  c.message = d.message.clone();
+  c.help = d.help.clone();
+  c.start = d.start;
+  c.end = d.end;
+  c.kind = d.kind;
+  return c;
+}
+
+namespace {
+DiagnosticExtras help_extras(ParserText help) {
+  if (help == NO_HELP) return DiagnosticExtras::none();
+  return DiagnosticExtras::with_help(parser_text(help));
+}
+}  // namespace
+
+void Parser::push_diagnostic(DiagnosticClass cls, Diagnostic&& d) {
+  diagnostics.push_back(ParserDiagnostic{cls, std::move(d)});
+}
+
+void Parser::push_error(uint32_t start, uint32_t end, ParserText message, ParserText help) {
+  push_diagnostic(DiagnosticClass::Syntax,
+                  make_diagnostic(start, end, DiagnosticText::static_text(parser_text(message)), help_extras(help)));
+}
+
+void Parser::push_early_error(uint32_t start, uint32_t end, ParserText message, ParserText help) {
+  push_diagnostic(DiagnosticClass::Early,
+                  make_diagnostic(start, end, DiagnosticText::static_text(parser_text(message)), help_extras(help)));
+}
+
+void Parser::push_error_formatted(uint32_t start, uint32_t end, ParserText templ, std::string_view a,
+                                  std::string_view b, ParserText help) {
+  DiagnosticText text = DiagnosticText::format(parser_text(templ), {a, b});
+  push_diagnostic(DiagnosticClass::Syntax, make_diagnostic(start, end, std::move(text), help_extras(help)));
+}
+
+void Parser::push_expected_but_found(uint32_t start, uint32_t end, ParserText message, ParserText help) {
+  DiagnosticText text =
+      DiagnosticText::format(parser_text(ParserText::ExpectedButFound), {parser_text(message), token_display_text(token)});
+  push_diagnostic(DiagnosticClass::Syntax, make_diagnostic(start, end, std::move(text), help_extras(help)));
+}
+
+void Parser::push_expected_but_found_opened(uint32_t start, uint32_t end, ParserText message, Span opened,
+                                            ParserText help) {
+  DiagnosticText text =
+      DiagnosticText::format(parser_text(ParserText::ExpectedButFound), {parser_text(message), token_display_text(token)});
+  DiagnosticExtras extras = help_extras(help);
+  extras.labels.push_back(
+      Label{DiagnosticText::static_text(parser_text(ParserText::OpenedHere)), opened.start, opened.end});
+  push_diagnostic(DiagnosticClass::Syntax, make_diagnostic(start, end, std::move(text), std::move(extras)));
+}
+
+ParseResult Parser::fail_expected(ParserText message, ParserText help) {
+  push_expected_but_found(token.start, token.end, message, help);
+  return ParseResult::failed();
+}
+
+void Parser::push_lexer_error(LexError code) {
+  uint32_t start = lexer.pos;
+  uint32_t end = start + lex_error_span_width(lexer.source, lexer.len, start);
+  DiagnosticExtras extras = DiagnosticExtras::with_help(lex_error_help(code));
+  push_diagnostic(DiagnosticClass::Syntax,
+                  make_diagnostic(start, end, DiagnosticText::static_text(lex_error_message(code)), std::move(extras)));
+}
+
+void Parser::push_escaped_keyword_error(uint32_t start, uint32_t end) {
+  push_error(start, end, ParserText::EscapedKeyword, ParserText::EscapedKeywordHelp);
+}
+
+bool Parser::only_early_diagnostics_since(uint32_t mark) const {
+  if (mark > diagnostics.size()) fatal("assertion failed: diagnostics mark beyond the list");
+  for (size_t i = mark; i < diagnostics.size(); ++i)
+    if (diagnostics[i].cls != DiagnosticClass::Early) return false;
+  return true;
+}
+
+std::string_view Parser::token_display_text(const Token& t) const {
+  if (t.is(TokenKind::Eof)) return parser_text(ParserText::EndOfFile);
+  if (const char* s = token_text(t.token_word())) return s;
+  uint32_t end = std::min(t.end, lexer.len);
+  uint32_t start = std::min(t.start, end);
+  return {reinterpret_cast<const char*>(lexer.source) + start, size_t(end - start)};
+}
+
+// ---- Stack guard ---------------------------------------------------------------------
+
+bool Parser::report_nesting_too_deep() {
+  // Every caller fails at once and the failure travels up to the program, so
+  // the report is made once per exhausted descent.
+  push_error(token.start, token.end, ParserText::NestingTooDeep);
+  return false;
+}
+
+// ---- Identifiers -------------------------------------------------------------------------
+
+namespace {
+ParserText role_word(IdentifierRole role) {
+  switch (role) {
+    case IdentifierRole::IdentifierName: return ParserText::RoleIdentifierName;
+    case IdentifierRole::Reference:
+    case IdentifierRole::ReservedCheckOnly: return ParserText::RoleIdentifier;
+    case IdentifierRole::Binding:
+    case IdentifierRole::TypeBinding: return ParserText::RoleBindingIdentifier;
+    case IdentifierRole::Label: return ParserText::RoleLabel;
+  }
+  return ParserText::RoleIdentifier;
+}
+}  // namespace
+
+void Parser::push_await_not_allowed_as(uint32_t start, uint32_t end, IdentifierRole role) {
+  push_error_formatted(start, end, ParserText::AwaitNotAllowedAs, parser_text(role_word(role)));
+}
+
+void Parser::check_identifier_role(const Token& t, IdentifierRole role) {
+  if (!t.is_identifier_name()) {
+    DiagnosticText text = DiagnosticText::format(parser_text(ParserText::ExpectedButFound),
+                                                 {parser_text(ParserText::ExpectedIdentifier), token_display_text(t)});
+    push_diagnostic(DiagnosticClass::Syntax,
+                    make_diagnostic(t.start, t.end, std::move(text),
+                                    DiagnosticExtras::with_help(parser_text(ParserText::ExpectedIdentifierHelp))));
+    if (role == IdentifierRole::IdentifierName) return;
+  }
+  if (role == IdentifierRole::IdentifierName) return;
+  if (t.is_reserved())
+    push_error_formatted(t.start, t.end, ParserText::ReservedAsRole, token_display_text(t), parser_text(role_word(role)));
+  if (role == IdentifierRole::ReservedCheckOnly) return;
+  bool ambient = context_flags & ContextFlags::AMBIENT_CONTEXT;
+  bool in_namespace = context_flags & ContextFlags::IN_NAMESPACE_OR_ENUM;
+  bool module = source_type == SourceType::Module;
+  bool is_await = t.is(TokenKind::Await);
+  if (role == IdentifierRole::TypeBinding) {
+    if (is_await && module && !in_namespace && !ambient) push_await_not_allowed_as(t.start, t.end, role);
+    return;
+  }
+  bool in_params = context_flags & ContextFlags::IN_FORMAL_PARAMETERS;
+  if (t.is(TokenKind::Yield) && !in_params) {
+    if (grammar_flags & GrammarFlags::YIELD)
+      push_error_formatted(t.start, t.end, ParserText::YieldInGenerator, parser_text(role_word(role)));
+    return;
+  }
+  if (!is_await) return;
+  if (in_params) {
+    if (module && !in_namespace && !ambient) push_await_not_allowed_as(t.start, t.end, role);
+    return;
+  }
+  if (grammar_flags & GrammarFlags::AWAIT) {
+    if (!ambient) push_await_not_allowed_as(t.start, t.end, role);
+    return;
+  }
+  if (module && !in_namespace) {
+    if (!ambient) push_await_not_allowed_as(t.start, t.end, role);
+    return;
+  }
+  if ((goal_flags & GoalFlags::RECORD_AWAIT_IN_ARROW_PARAMS) && !first_await_in_arrow_params.present)
+    first_await_in_arrow_params = OptionalSpan{1, t.start, t.end};
+}
+
+StringRef Parser::identifier_string_ref(const Token& t) {
+  uint32_t start = t.start + (t.is(TokenKind::PrivateName) ? 1 : 0);
+  uint32_t end = t.end;
+  if (!t.has_escape()) return StringRef{start, end};
+  const uint8_t* src = lexer.source + start;
+  uint32_t n = end - start;
+  uint8_t small[256];
+  if (auto len = decode_identifier_escapes(src, n, small, sizeof small))
+    return string_pool_intern(ast.strings, std::string_view(reinterpret_cast<const char*>(small), *len));
+  // Decoding never lengthens a name, so the source length is always enough.
+  HeapVec<uint8_t> big(n ? n : 1);
+  auto len = decode_identifier_escapes(src, n, big.data(), uint32_t(big.size()));
+  if (!len) fatal("the lexer validated this escaped identifier");
+  return string_pool_intern(ast.strings, std::string_view(reinterpret_cast<const char*>(big.data()), *len));
+}
+
+ParseResult Parser::parse_identifier_reference() {
+  Token t = token;
+  if (t.token_word() != IDENTIFIER_WORD) {
+    check_identifier_role(t, IdentifierRole::Reference);
+    if (!t.is_identifier_name()) return ParseResult::failed();
+  }
+  if (!advance_token_plain()) return ParseResult::failed();
+  return ParseResult::ok(push_node(Span{t.start, t.end}, node::IdentifierReference{identifier_string_ref(t)}));
+}
+
+ParseResult Parser::parse_binding_identifier() {
+  Token t = token;
+  if (t.token_word() != IDENTIFIER_WORD) {
+    check_identifier_role(t, IdentifierRole::Binding);
+    if (!t.is_identifier_name()) return ParseResult::failed();
+  }
+  if (!advance_token_plain()) return ParseResult::failed();
+  return ParseResult::ok(push_node(Span{t.start, t.end}, node::BindingIdentifier{identifier_string_ref(t)}));
+}
+
+// ---- Checkpoints --------------------------------------------------------------------------
+
+Checkpoint Parser::checkpoint() const {
+  Checkpoint cp;
+  cp.token = token;
+  cp.evidence = source_type_evidence;
+  cp.comments_len = lexer.comments.len;
+  cp.first_pending_comment = lexer.first_pending_comment;
+  cp.nodes_len = ast.nodes.len;
+  cp.extra_data_len = ast.extra_data.len;
+  cp.diagnostics_len = uint32_t(diagnostics.size());
+  cp.undo_log_len = undo_log_length();
+  cp.pos = lexer.pos;
+  cp.prev_token_word = lexer.prev_token_word;
+  cp.prev_token_end = lexer.prev_token_end;
+  cp.scan_flags = lexer.scan_flags;
+  cp.first_await = first_await_in_arrow_params;
+  cp.grammar_flags = grammar_flags;
+  cp.context_flags = context_flags;
+  cp.goal_flags = goal_flags;
+  cp.statement_context = uint8_t(statement_context);
+  return cp;
+}
+
+void Parser::rewind_to_checkpoint(const Checkpoint& cp) {
+  lexer.prev_token_word = cp.prev_token_word;
+  lexer.prev_token_end = cp.prev_token_end;
+  lexer.pos = cp.pos;
+  lexer.scan_flags = cp.scan_flags;
+  lexer.comments.len = std::min(cp.comments_len, lexer.comments.len);
+  ArenaVec<Span>& legacy = lexer.legacy_comment_spans;
+  if (legacy.len != 0 && legacy[legacy.len - 1].start >= lexer.pos) {
+    const Span* first = std::lower_bound(legacy.begin(), legacy.end(), lexer.pos,
+                                         [](const Span& s, uint32_t pos) { return s.start < pos; });
+    legacy.len = uint32_t(first - legacy.begin());
+  }
+  lexer.first_pending_comment = cp.first_pending_comment;
+  token = cp.token;
+  if (cp.nodes_len > ast.nodes.len) fatal("assertion failed: nodes_len <= self.nodes.len()");
+  if (cp.extra_data_len > ast.extra_data.len) fatal("assertion failed: extra_data_len <= self.extra_data.len()");
+  ast.nodes.truncate(cp.nodes_len);
+  ast.extra_data.truncate(cp.extra_data_len);
+  if (diagnostics.size() >= cp.diagnostics_len) diagnostics.erase(diagnostics.begin() + cp.diagnostics_len, diagnostics.end());
+  grammar_flags = cp.grammar_flags;
+  context_flags = cp.context_flags;
+  statement_context = StatementContext(cp.statement_context);
+  source_type_evidence = cp.evidence;
+  replay_undo_log(cp.undo_log_len);
+  goal_flags = cp.goal_flags;
+  first_await_in_arrow_params = cp.first_await;
+}
+
+}  // namespace ecma

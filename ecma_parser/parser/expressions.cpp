@@ -1,0 +1,557 @@
+// The expression chain and the operator expressions.
+//
+// Every expression goes through one precedence-climbing routine: an operand,
+// its member/call continuations, then a loop over infix and postfix
+// operators whose binding power (read straight from the token word) is at
+// least the caller's minimum. The most frequent operands (names, numbers,
+// strings, true/false/null/this) are built inline before any call into the
+// general operand dispatch, and each loop decision is a bit test on the token
+// word plus one table read of the left node's kind, so the chain costs a few
+// compares per token. Handlers for each operator family build their node and
+// hand it back as the new left operand.
+#include <array>
+
+#include "ecma_parser/parser/operators.h"
+#include "ecma_parser/parser/parser_impl.h"
+
+namespace ecma {
+
+namespace {
+
+// The operator tables are keyed by token kind bytes written out in
+// operators.h (which must not depend on the lexer); tie them to TokenKind.
+static_assert(BINARY_OPERATOR_BY_KIND[uint8_t(TokenKind::In)] == uint8_t(BinaryOperator::In));
+static_assert(BINARY_OPERATOR_BY_KIND[uint8_t(TokenKind::Instanceof)] == uint8_t(BinaryOperator::Instanceof));
+static_assert(BINARY_OPERATOR_BY_KIND[uint8_t(TokenKind::GtGtGt)] ==
+              uint8_t(BinaryOperator::ShiftRightZeroFill));
+static_assert(BINARY_OPERATOR_BY_KIND[uint8_t(TokenKind::LtEq)] == uint8_t(BinaryOperator::LessEqualThan));
+static_assert(UNARY_OPERATOR_BY_KIND[uint8_t(TokenKind::Typeof)] == uint8_t(UnaryOperator::Typeof));
+static_assert(UNARY_OPERATOR_BY_KIND[uint8_t(TokenKind::Tilde)] == uint8_t(UnaryOperator::BitwiseNot));
+static_assert(LOGICAL_OPERATOR_BY_KIND[uint8_t(TokenKind::QuestionQuestion)] ==
+              uint8_t(LogicalOperator::Coalesce));
+static_assert(UPDATE_OPERATOR_BY_KIND[uint8_t(TokenKind::MinusMinus)] == uint8_t(UpdateOperator::Decrement));
+static_assert(ASSIGNMENT_OPERATOR_BY_KIND[uint8_t(TokenKind::QuestionQuestionEq)] ==
+              uint8_t(AssignmentOperator::CoalesceAssign));
+static_assert(FIRST_ASSIGNMENT_TOKEN_KIND == uint8_t(TokenKind::Eq));
+static_assert(uint8_t(TokenKind::PipePipeEq) - uint8_t(TokenKind::Eq) + 1 == ASSIGNMENT_OPERATOR_BY_TOKEN.size());
+// Every binary operator's power is the power of its token.
+static_assert([] {
+  for (uint32_t k = 1; k <= 0x9F; ++k) {
+    uint8_t op = BINARY_OPERATOR_BY_KIND[k];
+    if (op == NOT_AN_OPERATOR) continue;
+    uint32_t word = token_bits::KIND_INFO.v[k].word;
+    if (((word >> 8) & OperatorInfo::PowerMask) != BINARY_OPERATOR_POWER[op]) return false;
+    if (!((word >> 8) & OperatorInfo::Binary)) return false;
+  }
+  return true;
+}());
+
+// The highest power that may continue an expression whose left operand has
+// this kind: 17 after operator expressions (only postfix and non-null bind),
+// 1 after assignment-level expressions (only ','), 22 otherwise. A kind below
+// 22 is a closed expression: no member/call chain runs after it.
+constexpr std::array<uint8_t, 256> CONTINUATION_CAP = [] {
+  std::array<uint8_t, 256> t{};
+  for (auto& e : t) e = 22;
+  for (NodeKind k : {NodeKind::BinaryExpression, NodeKind::LogicalExpression, NodeKind::UnaryExpression,
+                     NodeKind::UpdateExpression, NodeKind::AwaitExpression, NodeKind::TsAsExpression,
+                     NodeKind::TsSatisfiesExpression, NodeKind::TsTypeAssertion})
+    t[uint8_t(k)] = 17;
+  for (NodeKind k : {NodeKind::ConditionalExpression, NodeKind::AssignmentExpression,
+                     NodeKind::ArrowFunctionExpression, NodeKind::SequenceExpression, NodeKind::YieldExpression})
+    t[uint8_t(k)] = 1;
+  return t;
+}();
+static_assert([] {
+  uint32_t closed = 0;
+  for (uint8_t c : CONTINUATION_CAP) closed += c < 22;
+  return closed == 13;
+}());
+
+constexpr bool is_closed_expression(NodeKind k) { return CONTINUATION_CAP[uint8_t(k)] < 22; }
+
+constexpr uint8_t power_of(uint32_t word) { return uint8_t(word >> 8) & OperatorInfo::PowerMask; }
+
+}  // namespace
+
+// ---- The chain --------------------------------------------------------------
+
+ParseResult Parser::parse_expression_chain(uint8_t min_power, bool binding_cover) {
+  if (!enter_recursion()) [[unlikely]]
+    return ParseResult::failed();
+  ParseResult operand;
+  if (token.token_word() == IDENTIFIER_WORD) {
+    // The commonest operand, built in place: a plain name is never a keyword,
+    // so no role check applies.
+    Token t = token;
+    if (!bump_token()) [[unlikely]]
+      return ParseResult::failed();
+    StringRef name = t.has_escape() ? identifier_string_ref(t) : StringRef{t.start, t.end};
+    operand = ParseResult::ok(push_node(Span{t.start, t.end}, node::IdentifierReference{.name = name}));
+  } else if (token.is_numeric()) {
+    operand = parse_numeric_literal();
+  } else {
+    switch (token.kind()) {
+      case TokenKind::True:
+      case TokenKind::False: operand = parse_boolean_literal(); break;
+      case TokenKind::Null: operand = parse_null_literal(); break;
+      case TokenKind::This: operand = parse_this_expression(); break;
+      case TokenKind::StringLiteral: operand = parse_string_literal(); break;
+      default: operand = parse_unary_expression(binding_cover, min_power); break;
+    }
+  }
+  if (!operand.is_ok()) [[unlikely]]
+    return operand;
+  return continue_expression_chain(operand.node, min_power);
+}
+
+ParseResult Parser::continue_expression_chain(NodeId left, uint8_t min_power) {
+  // Member/call continuations bind to the operand itself, unless it is a
+  // closed expression (`a++(b)` ends after `a++`).
+  {
+    uint8_t p = token.binding_power();
+    bool continues = p >= 20 || (is_ts() && (at(TokenKind::Lt) || at(TokenKind::LtLt) || at(TokenKind::Bang)));
+    if (continues && !is_closed_expression(ast.nodes.kind_unchecked(left))) {
+      ParseResult r = parse_member_call_chain(left);
+      if (!r.is_ok()) return r;
+      left = r.node;
+    }
+  }
+  for (;;) {
+    uint32_t word = token.token_word();
+    uint8_t p = power_of(word);
+    if (p == 0 || p < min_power) break;
+    switch (token.kind()) {
+      case TokenKind::PlusPlus:
+      case TokenKind::MinusMinus:
+      case TokenKind::As:
+      case TokenKind::Satisfies:
+        if (token.line_break_before()) return ParseResult::ok(left);
+        break;
+      case TokenKind::Bang:
+        if (!is_ts() || token.line_break_before()) return ParseResult::ok(left);
+        p = 20;
+        break;
+      case TokenKind::In:
+      case TokenKind::Instanceof:
+        if (token.line_break_before() && token.has_escape()) return ParseResult::ok(left);
+        break;
+      default: break;
+    }
+    if (p > CONTINUATION_CAP[uint8_t(ast.nodes.kind_unchecked(left))]) break;
+    ParseResult r;
+    if (token.is_binary()) {
+      if (at(TokenKind::In) && !(grammar_flags & GrammarFlags::IN)) break;
+      r = parse_binary_rhs(left, word);
+    } else if (token.is_logical()) {
+      r = parse_logical_rhs(left, word);
+    } else if (token.is_assign_op()) {
+      r = parse_assignment_rhs(left, word);
+    } else {
+      r = parse_other_infix(p, left);
+    }
+    if (!r.is_ok()) return r;
+    left = r.node;
+  }
+  return ParseResult::ok(left);
+}
+
+ParseResult Parser::parse_assignment_expression() {
+  uint32_t mark = cover_candidate_count();
+  ParseResult r = parse_expression_chain(3, false);
+  if (cover_candidate_count() != mark) close_cover_name_scope(mark);
+  return r;
+}
+
+ParseResult Parser::parse_assignment_expression_keep_cover() { return parse_expression_chain(3, true); }
+
+// The operand dispatch for every token the chain's inline cases do not take.
+ParseResult Parser::parse_unary_expression(bool binding_cover, uint8_t min_power) {
+  switch (token.kind()) {
+    case TokenKind::PlusPlus:
+    case TokenKind::MinusMinus: return parse_update_expression(true, false, NO_NODE);
+    case TokenKind::LParen: {
+      uint32_t start = token.start;
+      uint32_t mark = cover_candidate_count();
+      ParseResult r;
+      if (min_power < 4) {
+        if (!is_ts()) return parse_parenthesized_or_arrow(start);  // opens its own scope
+        r = parse_arrow_cover(true, AsyncArrowForm{}, start);
+      } else {
+        ParenthesizedList list = parse_parenthesized_cover_list();
+        r = list.failed() ? ParseResult::failed() : finish_parenthesized_expression(list);
+      }
+      if (cover_candidate_count() != mark) close_cover_name_scope(mark);
+      return r;
+    }
+    case TokenKind::Lt:
+      if (is_ts()) {
+        GenericArrowAttempt attempt = try_generic_arrow_function(false, token.start);
+        if (attempt.status == 2) return ParseResult::failed();
+        if (attempt.status == 1) return ParseResult::ok(attempt.node);
+        if (lang == Lang::Tsx) {
+          SavedValue<uint8_t> ctx(context_flags, uint8_t(context_flags | ContextFlags::ARROW_RETURN_TYPE_ALLOWED));
+          return parse_jsx_element_or_fragment(JsxElementPosition::Expression);
+        }
+        return parse_ts_type_assertion_seam();
+      }
+      break;
+    case TokenKind::Import: return parse_import_call_or_meta();
+    case TokenKind::New: return parse_new_expression();
+    case TokenKind::Async: return parse_async_operand(min_power);
+    case TokenKind::Await:
+      if (grammar_flags & GrammarFlags::AWAIT) {
+        if (binding_cover && (context_flags & ContextFlags::IN_FORMAL_PARAMETERS))
+          return parse_identifier_reference();
+        return parse_await_operator();
+      }
+      break;
+    case TokenKind::Yield:
+      if ((grammar_flags & GrammarFlags::YIELD) && min_power <= 13) {
+        if (binding_cover && (context_flags & ContextFlags::IN_FORMAL_PARAMETERS))
+          return parse_identifier_reference();
+        return parse_yield_expression();
+      }
+      break;
+    default:
+      if (token.is_prefix_unary()) return parse_unary_operator_expression();
+      break;
+  }
+  return parse_primary_expression(min_power);
+}
+
+// `async` at an operand: a name, an async arrow, or an async function.
+ParseResult Parser::parse_async_operand(uint8_t min_power) {
+  Token async_token = token;
+  uint32_t start = async_token.start;
+  bool escaped = async_token.has_escape();
+  ParseResult a = parse_identifier_reference();
+  if (!a.is_ok()) return a;
+  if (token.line_break_before()) return a;
+  switch (token.kind()) {
+    case TokenKind::LParen: {
+      uint32_t mark = cover_candidate_count();
+      ParseResult r = parse_arrow_cover(min_power < 4, AsyncArrowForm{.is_async = true, .escaped = escaped, .identifier = a.node}, start);
+      if (cover_candidate_count() != mark) close_cover_name_scope(mark);
+      return r;
+    }
+    case TokenKind::Lt:
+      if (is_ts() && min_power <= 3) {
+        GenericArrowAttempt attempt = try_generic_arrow_function(true, start);
+        if (attempt.status == 2) return ParseResult{ParseResult::FAILED, a.node};
+        if (attempt.status == 1) {
+          if (escaped) push_escaped_keyword_error(async_token.start, async_token.end);
+          return ParseResult::ok(attempt.node);
+        }
+      }
+      return a;
+    case TokenKind::Function: {
+      if (escaped) push_escaped_keyword_error(async_token.start, async_token.end);
+      FunctionResult f = parse_function(FunctionFlags{.is_async = true, .is_expression = true}, start);
+      if (f.result == FunctionParseResult::Failed) return ParseResult::failed();
+      if (f.result != FunctionParseResult::Function)
+        fatal("internal error: entered unreachable code: function expressions always have a body");
+      return ParseResult::ok(f.node);
+    }
+    default: break;
+  }
+  if (token.is_identifier_name() && min_power < 4) {
+    Token next = peek_token();
+    if (next.token_word() == 0) return ParseResult::failed();
+    if (next.is(TokenKind::Arrow)) {
+      if (escaped) push_escaped_keyword_error(async_token.start, async_token.end);
+      ParseResult param;
+      {
+        SavedValue<uint8_t> grammar(grammar_flags, grammar_flags | GrammarFlags::AWAIT);
+        param = parse_identifier_reference();
+      }
+      if (!param.is_ok()) return param;
+      return arrow_parameters_from_single(param.node, true, start);
+    }
+  }
+  return a;
+}
+
+// ---- Prefix and postfix operators ---------------------------------------------
+
+// '+' '-' '!' '~' typeof void delete: the operand binds at power 17, so only
+// postfix updates, non-null assertions and member/call links join it.
+ParseResult Parser::parse_unary_operator_expression() {
+  Token op = token;
+  if (!bump_token()) return ParseResult::failed();
+  ParseResult operand = parse_expression_chain(17, false);
+  if (!operand.is_ok()) return operand;
+  uint8_t code = UNARY_OPERATOR_BY_KIND[uint8_t(op.kind())];
+  if (code == NOT_AN_OPERATOR) [[unlikely]]
+    fatal("internal error: entered unreachable code");
+  Span span{op.start, node_span(operand.node).end};
+  return ParseResult::ok(push_node(span, node::UnaryExpression{.argument = operand.node, .operator_ = code}));
+}
+
+NodeId Parser::strip_parentheses(NodeId id) const {
+  while (ast.nodes.kind(id) == NodeKind::ParenthesizedExpression)
+    id = node_get<node::ParenthesizedExpression>(id).expression;
+  return id;
+}
+
+bool Parser::is_simple_update_target(NodeId id) const {
+  for (;;) {
+    switch (ast.nodes.kind(id)) {
+      case NodeKind::IdentifierReference: return true;
+      case NodeKind::ParenthesizedExpression:
+      case NodeKind::TsAsExpression:
+      case NodeKind::TsSatisfiesExpression:
+      case NodeKind::TsNonNullExpression: id = ast.nodes.payload(id).w[0]; break;
+      case NodeKind::TsTypeAssertion: id = node_get<node::TsTypeAssertion>(id).expression; break;
+      case NodeKind::MemberExpression: {
+        NodeId object = id;
+        while (ast.nodes.kind(object) == NodeKind::MemberExpression) {
+          node::MemberExpression m = node_get<node::MemberExpression>(object);
+          if (m.optional) return false;
+          object = m.object;
+        }
+        NodeKind k = ast.nodes.kind(object);
+        if (k == NodeKind::ChainExpression) return false;
+        if (k == NodeKind::CallExpression && node_get<node::CallExpression>(object).optional) return false;
+        return true;
+      }
+      default: return false;
+    }
+  }
+}
+
+ParseResult Parser::parse_update_expression(bool prefix, bool has_left, NodeId left) {
+  Token op = token;
+  if (!bump_token()) return ParseResult::failed();
+  NodeId operand;
+  Span span;
+  if (prefix) {
+    ParseResult r = parse_expression_chain(17, false);
+    if (!r.is_ok()) return r;
+    operand = r.node;
+    span = Span{op.start, node_span(operand).end};
+  } else {
+    if (!has_left) fatal("a postfix update expression has a left operand");
+    operand = left;
+    span = Span{node_span(left).start, lexer.prev_token_end};
+  }
+  if (!is_simple_update_target(operand)) {
+    Span s = node_span(operand);
+    push_error(s.start, s.end, ParserText::InvalidUpdateOperand, ParserText::InvalidUpdateOperandHelp);
+    return ParseResult::failed();
+  }
+  ParseResult target = check_simple_assignment_target(strip_parentheses(operand));
+  if (!target.is_ok()) return target;
+  uint8_t code = UPDATE_OPERATOR_BY_KIND[uint8_t(op.kind())];
+  return ParseResult::ok(
+      push_node(span, node::UpdateExpression{.argument = target.node, .operator_ = code, .prefix = prefix}));
+}
+
+// ---- Infix operators ------------------------------------------------------------
+
+ParseResult Parser::parse_binary_rhs(NodeId left, uint32_t operator_word) {
+  uint8_t kind = uint8_t(operator_word);
+  bool exponent = kind == uint8_t(TokenKind::StarStar);
+  if (exponent) {
+    NodeId x = left;
+    for (NodeKind k = ast.nodes.kind(x); k == NodeKind::TsAsExpression || k == NodeKind::TsSatisfiesExpression;
+         k = ast.nodes.kind(x))
+      x = ast.nodes.payload(x).w[0];
+    ParserText message = ParserText::Count_, help = ParserText::Count_;
+    switch (ast.nodes.kind(x)) {
+      case NodeKind::UnaryExpression:
+        message = ParserText::ExponentUnaryLeft, help = ParserText::ExponentUnaryLeftHelp;
+        break;
+      case NodeKind::TsTypeAssertion:
+        message = ParserText::ExponentTypeAssertionLeft, help = ParserText::ExponentTypeAssertionLeftHelp;
+        break;
+      case NodeKind::AwaitExpression:
+        message = ParserText::ExponentAwaitLeft, help = ParserText::ExponentAwaitLeftHelp;
+        break;
+      default: break;
+    }
+    if (message != ParserText::Count_) {
+      Span s = node_span(x);
+      push_error(s.start, s.end, message, help);
+    }
+  }
+  uint32_t start = node_span(left).start;
+  if (!bump_token()) return ParseResult::failed();
+  uint8_t right_power = exponent ? 16 : next_binding_power(power_of(operator_word));
+  ParseResult right = parse_expression_chain(right_power, false);
+  if (!right.is_ok()) return right;
+  uint8_t code = BINARY_OPERATOR_BY_KIND[kind];
+  if (code == NOT_AN_OPERATOR) [[unlikely]]
+    fatal("internal error: entered unreachable code");
+  Span span{start, node_span(right.node).end};
+  return ParseResult::ok(
+      push_node(span, node::BinaryExpression{.left = left, .right = right.node, .operator_ = code}));
+}
+
+ParseResult Parser::parse_logical_rhs(NodeId left, uint32_t operator_word) {
+  uint32_t start = node_span(left).start;
+  if (!bump_token()) return ParseResult::failed();
+  ParseResult right = parse_expression_chain(next_binding_power(power_of(operator_word)), false);
+  if (!right.is_ok()) return right;
+  uint8_t code = LOGICAL_OPERATOR_BY_KIND[uint8_t(operator_word)];
+  if (code == NOT_AN_OPERATOR) [[unlikely]]
+    fatal("internal error: entered unreachable code");
+  constexpr uint8_t COALESCE = uint8_t(LogicalOperator::Coalesce);
+  bool is_coalesce = code == COALESCE;
+  auto mixes = [&](NodeId side) {
+    return ast.nodes.kind(side) == NodeKind::LogicalExpression &&
+           (node_get<node::LogicalExpression>(side).operator_ == COALESCE) != is_coalesce;
+  };
+  Span span{start, node_span(right.node).end};
+  if (mixes(left) || mixes(right.node)) push_error(span.start, span.end, ParserText::MixedCoalesce);
+  return ParseResult::ok(
+      push_node(span, node::LogicalExpression{.left = left, .right = right.node, .operator_ = code}));
+}
+
+ParseResult Parser::parse_assignment_rhs(NodeId left, uint32_t operator_word) {
+  uint8_t kind = uint8_t(operator_word);
+  ParseResult target;
+  if (kind == uint8_t(TokenKind::Eq)) {
+    target = to_assignment_target(left);
+  } else {
+    if (!is_simple_update_target(left)) {
+      Span s = node_span(left);
+      push_error(s.start, s.end, ParserText::TargetInvalid, ParserText::TargetInvalidHelp);
+      return ParseResult::failed();
+    }
+    target = to_assignment_target(strip_parentheses(left));
+  }
+  if (!target.is_ok()) return target;
+  if (!bump_token()) return ParseResult::failed();
+  ParseResult right;
+  {
+    SavedValue<uint8_t> ctx(context_flags, uint8_t(context_flags & ~ContextFlags::IN_FORMAL_PARAMETERS));
+    right = parse_assignment_expression();
+  }
+  if (!right.is_ok()) return right;
+  uint32_t index = uint32_t(kind) - FIRST_ASSIGNMENT_TOKEN_KIND;
+  if (index >= ASSIGNMENT_OPERATOR_BY_TOKEN.size() || ASSIGNMENT_OPERATOR_BY_KIND[kind] == NOT_AN_OPERATOR)
+      [[unlikely]]
+    fatal("internal error: entered unreachable code");
+  Span span{node_span(left).start, node_span(right.node).end};
+  return ParseResult::ok(push_node(
+      span, node::AssignmentExpression{
+                .left = target.node, .right = right.node, .operator_ = ASSIGNMENT_OPERATOR_BY_TOKEN[index]}));
+}
+
+ParseResult Parser::parse_other_infix(uint8_t power, NodeId left) {
+  switch (token.kind()) {
+    case TokenKind::Comma: return parse_sequence_expression(power, left);
+    case TokenKind::Arrow:
+      if (ast.nodes.kind(left) == NodeKind::IdentifierReference)
+        return arrow_parameters_from_single(left, false, node_span(left).start);
+      {
+        Span s = node_span(left);
+        push_error(s.start, s.end, ParserText::UnexpectedArrow);
+      }
+      return ParseResult::failed();
+    case TokenKind::Question: return parse_conditional_expression(left);
+    case TokenKind::PlusPlus:
+    case TokenKind::MinusMinus: return parse_update_expression(false, true, left);
+    case TokenKind::Bang:
+      if (is_ts() && !token.line_break_before()) return parse_member_call_chain(left);
+      break;
+    case TokenKind::As:
+    case TokenKind::Satisfies:
+      if (is_ts()) return parse_as_or_satisfies_expression(left);
+      break;
+    default: break;
+  }
+  return push_unexpected_token_in_expression();
+}
+
+ParseResult Parser::push_unexpected_token_in_expression() {
+  push_error_formatted(token.start, token.end, ParserText::UnexpectedTokenInExpression, token_display_text(token),
+                       {}, ParserText::UnexpectedTokenInExpressionHelp);
+  return ParseResult::failed();
+}
+
+// test '?' consequent ':' alternate. The consequent always allows `in` and
+// never takes an arrow return type (its ':' is the conditional's); the
+// alternate follows the caller's rules.
+ParseResult Parser::parse_conditional_expression(NodeId test) {
+  if (!bump_token()) return ParseResult::failed();
+  ParseResult consequent;
+  {
+    SavedValue<uint8_t> grammar(grammar_flags, uint8_t(grammar_flags | GrammarFlags::IN));
+    SavedValue<uint8_t> ctx(context_flags, uint8_t(context_flags & ~ContextFlags::ARROW_RETURN_TYPE_ALLOWED));
+    consequent = parse_expression_chain(3, false);
+  }
+  if (!consequent.is_ok()) return consequent;
+  if (!at(TokenKind::Colon))
+    return fail_expected(ParserText::ExpectedConditionalColon, ParserText::ExpectedConditionalColonHelp);
+  if (!bump_token()) return ParseResult::failed();
+  ParseResult alternate = parse_expression_chain(3, false);
+  if (!alternate.is_ok()) return alternate;
+  Span span{node_span(test).start, node_span(alternate.node).end};
+  return ParseResult::ok(push_node(span, node::ConditionalExpression{
+                                             .test = test, .consequent = consequent.node, .alternate = alternate.node}));
+}
+
+ParseResult Parser::parse_sequence_expression(uint8_t power, NodeId first) {
+  ScratchMark mark(list_scratch);
+  list_scratch.push_back(first);
+  NodeId last = first;
+  uint8_t element_power = next_binding_power(power);
+  while (at(TokenKind::Comma)) {
+    if (!bump_token()) return ParseResult::failed();
+    ParseResult r = parse_expression_chain(element_power, false);
+    if (!r.is_ok()) return r;
+    list_scratch.push_back(r.node);
+    last = r.node;
+  }
+  ListRange elements = move_scratch_to_extra_data(list_scratch, mark.mark());
+  Span span{node_span(first).start, node_span(last).end};
+  return ParseResult::ok(push_node(span, node::SequenceExpression{.expressions = elements}));
+}
+
+// ---- as / satisfies (TypeScript) -----------------------------------------------
+
+ParseResult Parser::parse_as_or_satisfies_expression(NodeId left) {
+  bool is_as = at(TokenKind::As);
+  if (!bump_token()) return ParseResult::failed();
+  ParseResult type = parse_ts_nested_type_seam();
+  if (!type.is_ok()) return type;
+  type_erasure_check(left);
+  uint32_t start = node_span(left).start;
+  uint32_t end = node_span(type.node).end;
+  if (token.is_assign_op())
+    push_error(start, end, ParserText::TypeAssertionAssignmentTarget, ParserText::TypeAssertionAssignmentTargetHelp);
+  NodeId id = is_as ? push_node(Span{start, end}, node::TsAsExpression{.expression = left, .type = type.node})
+                    : push_node(Span{start, end}, node::TsSatisfiesExpression{.expression = left, .type = type.node});
+  return ParseResult::ok(id);
+}
+
+// After `x as T`, an operator that binds tighter than the operator under the
+// assertion would group differently once the types are erased.
+void Parser::type_erasure_check(NodeId left) {
+  if (!token.is_binary() && !token.is_logical()) return;
+  NodeId x = left;
+  for (NodeKind k = ast.nodes.kind(x); k == NodeKind::TsAsExpression || k == NodeKind::TsSatisfiesExpression;
+       k = ast.nodes.kind(x))
+    x = ast.nodes.payload(x).w[0];
+  uint8_t precedence;
+  switch (ast.nodes.kind(x)) {
+    case NodeKind::BinaryExpression:
+      precedence = BINARY_OPERATOR_POWER[node_get<node::BinaryExpression>(x).operator_ % BINARY_OPERATOR_COUNT];
+      break;
+    case NodeKind::LogicalExpression:
+      precedence = logical_erasure_precedence(node_get<node::LogicalExpression>(x).operator_);
+      break;
+    default: return;
+  }
+  uint8_t p = token.binding_power();
+  if (p > precedence || (p == precedence && at(TokenKind::StarStar)))
+    push_error(token.start, token.end, ParserText::TypeErasureOperator, ParserText::TypeErasureOperatorHelp);
+}
+
+// TypeScript seam: the type grammar arrives with the TypeScript work; until
+// then a type position fails like any unexpected token.
+ParseResult Parser::parse_ts_nested_type_seam() { return push_unexpected_token(); }
+
+}  // namespace ecma

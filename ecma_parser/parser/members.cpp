@@ -1,0 +1,500 @@
+// Member, call and optional chains; `new`, `import(...)` and the meta
+// properties.
+//
+// After an operand the chain takes every continuation that binds tighter
+// than any operator: '.', '[...]', calls, tagged templates, '?.' links and,
+// in TypeScript, '!' and explicit type arguments. Each link wraps the node
+// built so far; a chain that contained '?.' is wrapped once more in a
+// ChainExpression when it ends. The link routines are shared with the callee
+// loop of `new` (which never takes a call) and with decorators. Argument
+// lists collect their ids on the shared list scratch stack and copy them into
+// extra_data in one run, so nested calls stack without allocating.
+#include <cstring>
+
+#include "ecma_parser/parser/parser_impl.h"
+
+namespace ecma {
+
+namespace {
+
+bool token_text_is(const Parser& p, const Token& t, std::string_view text) {
+  return t.end - t.start == text.size() && std::memcmp(p.source() + t.start, text.data(), text.size()) == 0;
+}
+
+constexpr bool is_template_start(const Token& t) {
+  return t.is(TokenKind::NoSubstitutionTemplate) || t.is(TokenKind::TemplateHead);
+}
+
+}  // namespace
+
+// ---- The chain ----------------------------------------------------------------
+
+ParseResult Parser::parse_member_call_chain(NodeId operand) { return parse_member_call_chain_from(operand, false); }
+
+ParseResult Parser::parse_member_call_chain_from(NodeId operand, bool optional_seen) {
+  NodeId e = operand;
+  for (;;) {
+    ParseResult r;
+    switch (token.kind()) {
+      case TokenKind::QuestionDot:
+        if (!bump_token()) return ParseResult::failed();
+        optional_seen = true;
+        r = parse_optional_chain_link(e);
+        break;
+      case TokenKind::LParen: r = parse_call(e, false, NO_NODE, false); break;
+      case TokenKind::LBracket: r = parse_computed_member(e, false); break;
+      case TokenKind::NoSubstitutionTemplate:
+      case TokenKind::TemplateHead: r = parse_tagged_template(e, false, NO_NODE, optional_seen); break;
+      case TokenKind::Dot:
+        if (!bump_token()) return ParseResult::failed();
+        r = parse_dot_member(e);
+        break;
+      case TokenKind::Lt:
+      case TokenKind::LtLt: {
+        if (!is_ts()) goto done;
+        NodeId type_arguments = NO_NODE;
+        uint32_t taken = try_type_arguments_after_expression_seam(type_arguments);
+        if (taken == 0) goto done;
+        if (taken == 2) return ParseResult::failed();
+        TypeArgumentsCall call = parse_call_after_type_arguments(e, type_arguments, 0, optional_seen);
+        if (call.status == 2) return ParseResult::failed();
+        if (call.status == 1) {
+          e = push_ts_instantiation_expression(call.node, call.type_arguments);
+          goto done;
+        }
+        r = ParseResult::ok(call.node);
+        break;
+      }
+      case TokenKind::Bang:
+        if (!is_ts() || token.line_break_before()) goto done;
+        r = parse_ts_non_null_expression(e);
+        break;
+      default: goto done;
+    }
+    if (!r.is_ok()) return r;
+    e = r.node;
+  }
+done:
+  if (optional_seen) e = push_node(node_span(e), node::ChainExpression{.expression = e});
+  return ParseResult::ok(e);
+}
+
+// The property after '.' (already consumed): any identifier name, keywords
+// and escaped keywords included, or a private name.
+ParseResult Parser::parse_dot_member(NodeId object) {
+  NodeId property;
+  if (token.is_identifier_name()) {
+    Token t = token;
+    if (!advance_token_plain()) return ParseResult::failed();
+    property = push_node(Span{t.start, t.end}, node::IdentifierName{.name = identifier_string_ref(t)});
+  } else if (at(TokenKind::PrivateName)) {
+    ParseResult r = parse_private_identifier();
+    if (!r.is_ok()) return r;
+    property = r.node;
+  } else {
+    return fail_expected(ParserText::ExpectedPropertyNameAfterDot, ParserText::ExpectedPropertyNameAfterDotHelp);
+  }
+  Span span{node_span(object).start, node_span(property).end};
+  return ParseResult::ok(push_node(span, node::MemberExpression{.object = object, .property = property}));
+}
+
+ParseResult Parser::parse_computed_member(NodeId object, bool optional) {
+  uint32_t start = node_span(object).start;
+  Span open{token.start, token.end};
+  if (!bump_token()) return ParseResult::failed();
+  ParseResult property;
+  {
+    SavedValue<uint8_t> grammar(grammar_flags, uint8_t(grammar_flags | GrammarFlags::IN));
+    SavedValue<uint8_t> ctx(context_flags, uint8_t(context_flags | ContextFlags::ARROW_RETURN_TYPE_ALLOWED));
+    property = parse_expression_chain(0, false);
+  }
+  if (!property.is_ok()) return property;
+  if (!at(TokenKind::RBracket)) {
+    push_expected_but_found_opened(token.start, token.end, ParserText::ExpectedComputedMemberClose, open,
+                                   ParserText::ExpectedComputedMemberCloseHelp);
+    return ParseResult::failed();
+  }
+  if (!bump_token()) return ParseResult::failed();
+  return ParseResult::ok(push_node(Span{start, lexer.prev_token_end},
+                                   node::MemberExpression{
+                                       .object = object, .property = property.node, .computed = true, .optional = optional}));
+}
+
+ParseResult Parser::parse_tagged_template(NodeId tag, bool has_type_arguments, NodeId type_arguments,
+                                          bool in_optional_chain) {
+  if (in_optional_chain)
+    push_error(token.start, token.end, ParserText::TaggedTemplateInOptionalChain,
+               ParserText::TaggedTemplateInOptionalChainHelp);
+  ParseResult quasi =
+      at(TokenKind::NoSubstitutionTemplate) ? parse_no_substitution_template(true) : parse_template_literal(true);
+  if (!quasi.is_ok()) return quasi;
+  Span span{node_span(tag).start, node_span(quasi.node).end};
+  return ParseResult::ok(push_node(span, node::TaggedTemplateExpression{
+                                             .tag = tag,
+                                             .type_arguments = has_type_arguments ? type_arguments : NO_NODE,
+                                             .quasi = quasi.node}));
+}
+
+ParseResult Parser::parse_ts_non_null_expression(NodeId expression) {
+  if (!bump_token()) return ParseResult::failed();
+  return ParseResult::ok(push_node(Span{node_span(expression).start, lexer.prev_token_end},
+                                   node::TsNonNullExpression{.expression = expression}));
+}
+
+// ---- Calls --------------------------------------------------------------------
+
+// '(' arguments ')'. The run is copied into extra_data before the ')' is
+// checked, so a missing ')' leaves the same words behind as a complete list.
+Parser::ArgumentList Parser::parse_arguments(ParserText close_text, ParserText close_help) {
+  Span open{token.start, token.end};
+  if (!bump_token()) return {ParseResult::FAILED, {}};
+  ListRange arguments;
+  {
+    ScratchMark mark(list_scratch);
+    SavedValue<uint8_t> grammar(grammar_flags, uint8_t(grammar_flags | GrammarFlags::IN));
+    SavedValue<uint8_t> ctx(context_flags, uint8_t(context_flags | ContextFlags::ARROW_RETURN_TYPE_ALLOWED));
+    while (!at(TokenKind::RParen) && !at(TokenKind::Eof)) {
+      NodeId argument;
+      if (at(TokenKind::DotDotDot)) {
+        uint32_t start = token.end - 3;
+        if (!bump_token()) return {ParseResult::FAILED, {}};
+        ParseResult r = parse_expression_chain(3, false);
+        if (!r.is_ok()) return {ParseResult::FAILED, {}};
+        argument = push_node(Span{start, node_span(r.node).end}, node::SpreadElement{.argument = r.node});
+      } else {
+        ParseResult r = parse_expression_chain(3, false);
+        if (!r.is_ok()) return {ParseResult::FAILED, {}};
+        argument = r.node;
+      }
+      list_scratch.push_back(argument);
+      if (!at(TokenKind::Comma)) break;
+      if (!bump_token()) return {ParseResult::FAILED, {}};
+    }
+    arguments = move_scratch_to_extra_data(list_scratch, mark.mark());
+  }
+  if (!at(TokenKind::RParen)) {
+    push_expected_but_found_opened(token.start, token.end, close_text, open, close_help);
+    return {ParseResult::FAILED, {}};
+  }
+  if (!bump_token()) return {ParseResult::FAILED, {}};
+  return {ParseResult::OK, arguments};
+}
+
+ParseResult Parser::parse_call(NodeId callee, bool has_type_arguments, NodeId type_arguments, bool optional) {
+  uint32_t start = node_span(callee).start;
+  ArgumentList list = parse_arguments(ParserText::ExpectedCallClose, ParserText::ExpectedCallCloseHelp);
+  if (list.status != ParseResult::OK) return ParseResult::failed();
+  return ParseResult::ok(push_call_expression(start, lexer.prev_token_end, callee, has_type_arguments,
+                                              type_arguments, list.arguments, optional));
+}
+
+NodeId Parser::push_call_expression(uint32_t start, uint32_t end, NodeId callee, bool has_type_arguments,
+                                    NodeId type_arguments, ListRange arguments, bool optional) {
+  ExtraDataIndex block = node::CallExpressionBlock{.arguments = arguments}.push(ast.extra_data);
+  return push_node(Span{start, end}, node::CallExpression{.callee = callee,
+                                                          .type_arguments = has_type_arguments ? type_arguments : NO_NODE,
+                                                          .optional = optional,
+                                                          .block = block});
+}
+
+NodeId Parser::push_ts_instantiation_expression(NodeId expression, NodeId type_arguments) {
+  Span span{node_span(expression).start, node_span(type_arguments).end};
+  return push_node(span,
+                   node::TsInstantiationExpression{.expression = expression, .type_arguments = type_arguments});
+}
+
+void Parser::push_instantiation_member_access_error() {
+  push_error(token.start, token.end, ParserText::InstantiationMemberAccess,
+             ParserText::InstantiationMemberAccessHelp);
+}
+
+// What follows `expression<T>`: a call, a tagged template, a '?.' link, or
+// an instantiation expression that ends here (status 1).
+Parser::TypeArgumentsCall Parser::parse_call_after_type_arguments(NodeId expression, NodeId type_arguments,
+                                                                  uint8_t mode, bool& optional_seen) {
+  NodeId e = expression, t = type_arguments;
+  for (;;) {
+    switch (token.kind()) {
+      case TokenKind::Lt:
+      case TokenKind::LtLt: {
+        NodeId more = NO_NODE;
+        uint32_t taken = try_type_arguments_after_expression_seam(more);
+        if (taken == 0) return {1, e, t};
+        if (taken == 2) return {2, NO_NODE, NO_NODE};
+        e = push_ts_instantiation_expression(e, t);
+        t = more;
+        continue;
+      }
+      case TokenKind::NoSubstitutionTemplate:
+      case TokenKind::TemplateHead: {
+        ParseResult r = parse_tagged_template(e, true, t, optional_seen);
+        if (!r.is_ok()) return {2, NO_NODE, NO_NODE};
+        return {0, r.node, NO_NODE};
+      }
+      case TokenKind::QuestionDot: {
+        if (mode == 1) push_error(token.start, token.end, ParserText::OptionalChainInNew);
+        if (!bump_token()) return {2, NO_NODE, NO_NODE};
+        if (token.is_identifier_name() || at(TokenKind::PrivateName)) push_instantiation_member_access_error();
+        NodeId inst = push_ts_instantiation_expression(e, t);
+        optional_seen = true;
+        ParseResult r = parse_optional_chain_link(inst);
+        if (!r.is_ok()) return {2, NO_NODE, NO_NODE};
+        return {0, r.node, NO_NODE};
+      }
+      case TokenKind::LParen: {
+        if (mode == 1) return {1, e, t};
+        ParseResult r = parse_call(e, true, t, false);
+        if (!r.is_ok()) return {2, NO_NODE, NO_NODE};
+        return {0, r.node, NO_NODE};
+      }
+      case TokenKind::Bang:
+        if (token.line_break_before()) return {1, e, t};
+        return {0, push_ts_instantiation_expression(e, t), NO_NODE};
+      case TokenKind::LBracket:
+        if (mode == 2 && !optional_seen) return {1, e, t};
+        return {0, push_ts_instantiation_expression(e, t), NO_NODE};
+      case TokenKind::Dot:
+        push_instantiation_member_access_error();
+        return {0, push_ts_instantiation_expression(e, t), NO_NODE};
+      default: return {1, e, t};
+    }
+  }
+}
+
+// The link right after '?.' (consumed); only it carries the optional byte.
+ParseResult Parser::parse_optional_chain_link(NodeId object) {
+  uint32_t start = node_span(object).start;
+  switch (token.kind()) {
+    case TokenKind::PrivateName: {
+      ParseResult r = parse_private_identifier();
+      if (!r.is_ok()) return r;
+      return ParseResult::ok(
+          push_node(Span{start, node_span(r.node).end},
+                    node::MemberExpression{.object = object, .property = r.node, .optional = true}));
+    }
+    case TokenKind::LBracket: return parse_computed_member(object, true);
+    case TokenKind::NoSubstitutionTemplate:
+    case TokenKind::TemplateHead: return parse_tagged_template(object, false, NO_NODE, true);
+    case TokenKind::LParen: return parse_call(object, false, NO_NODE, true);
+    case TokenKind::Lt:
+    case TokenKind::LtLt:
+      if (is_ts()) {
+        Checkpoint cp = checkpoint();
+        NodeId type_arguments = NO_NODE;
+        uint32_t taken = try_type_arguments_after_expression_seam(type_arguments);
+        if (taken == 2) return ParseResult::failed();
+        if (taken == 1) {
+          if (is_template_start(token)) return parse_tagged_template(object, true, type_arguments, true);
+          if (at(TokenKind::LParen)) return parse_call(object, true, type_arguments, true);
+        }
+        rewind_to_checkpoint(cp);
+      }
+      break;
+    default:
+      if (token.is_identifier_name()) {
+        Token t = token;
+        if (!advance_token_plain()) return ParseResult::failed();
+        NodeId name = push_node(Span{t.start, t.end}, node::IdentifierName{.name = identifier_string_ref(t)});
+        return ParseResult::ok(push_node(Span{start, t.end},
+                                         node::MemberExpression{.object = object, .property = name, .optional = true}));
+      }
+      break;
+  }
+  return fail_expected(ParserText::ExpectedAfterOptionalChain, ParserText::ExpectedAfterOptionalChainHelp);
+}
+
+// ---- new ---------------------------------------------------------------------
+
+ParseResult Parser::parse_new_expression() {
+  if (!enter_recursion()) return ParseResult::failed();
+  Token new_token = token;
+  if (!bump_token()) return ParseResult::failed();
+  if (at(TokenKind::Dot)) {
+    if (!bump_token()) return ParseResult::failed();
+    if (token_text_is(*this, token, "target")) {
+      if (!(goal_flags & GoalFlags::NEW_TARGET_ALLOWED)) report_outside_function(1, new_token.start, token.end);
+    } else {
+      push_error(token.start, token.end, ParserText::InvalidNewMetaProperty);
+    }
+    return parse_meta_property_tail(new_token.word, Span{new_token.start, new_token.end});
+  }
+  bool import_callee = at(TokenKind::Import);
+  ParseResult r;
+  if (at(TokenKind::LParen)) {
+    uint32_t mark = cover_candidate_count();
+    ParenthesizedList list = parse_parenthesized_cover_list();
+    r = list.failed() ? ParseResult::failed() : finish_parenthesized_expression(list);
+    close_cover_name_scope_if_changed(mark);
+  } else if (at(TokenKind::New)) {
+    r = parse_new_expression();
+  } else {
+    r = parse_primary_expression(22);
+  }
+  if (!r.is_ok()) return r;
+  NodeId callee = r.node;
+  NodeId type_arguments = NO_NODE;
+  bool optional_seen = false;
+  for (bool more = true; more;) {
+    switch (token.kind()) {
+      case TokenKind::Dot:
+        if (!bump_token()) return ParseResult::failed();
+        r = parse_dot_member(callee);
+        break;
+      case TokenKind::LBracket: r = parse_computed_member(callee, false); break;
+      case TokenKind::NoSubstitutionTemplate:
+      case TokenKind::TemplateHead: r = parse_tagged_template(callee, false, NO_NODE, optional_seen); break;
+      case TokenKind::Bang:
+        if (!is_ts() || token.line_break_before()) {
+          more = false;
+          continue;
+        }
+        r = parse_ts_non_null_expression(callee);
+        break;
+      case TokenKind::Lt:
+      case TokenKind::LtLt: {
+        if (!is_ts()) {
+          more = false;
+          continue;
+        }
+        NodeId t = NO_NODE;
+        uint32_t taken = try_type_arguments_after_expression_seam(t);
+        if (taken == 0) {
+          more = false;
+          continue;
+        }
+        if (taken == 2) return ParseResult::failed();
+        TypeArgumentsCall call = parse_call_after_type_arguments(callee, t, 1, optional_seen);
+        if (call.status == 2) return ParseResult::failed();
+        if (call.status == 1) {
+          callee = call.node;
+          type_arguments = call.type_arguments;
+          more = false;
+          continue;
+        }
+        r = ParseResult::ok(call.node);
+        break;
+      }
+      case TokenKind::QuestionDot:
+        push_error(token.start, token.end, ParserText::OptionalChainInNew);
+        if (!bump_token()) return ParseResult::failed();
+        optional_seen = true;
+        r = parse_optional_chain_link(callee);
+        break;
+      default: more = false; continue;
+    }
+    if (!r.is_ok()) return r;
+    callee = r.node;
+  }
+  if (optional_seen) callee = push_node(node_span(callee), node::ChainExpression{.expression = callee});
+  Span callee_span = node_span(callee);
+  if (node_kind(callee) == NodeKind::Super) {
+    push_error(callee_span.start, callee_span.end, ParserText::NewSuper, ParserText::NewSuperHelp);
+  } else if (import_callee) {
+    NodeId x = callee;
+    for (;;) {
+      NodeKind k = node_kind(x);
+      if (k == NodeKind::TsNonNullExpression) x = node_get<node::TsNonNullExpression>(x).expression;
+      else if (k == NodeKind::MemberExpression) x = node_get<node::MemberExpression>(x).object;
+      else if (k == NodeKind::TaggedTemplateExpression) x = node_get<node::TaggedTemplateExpression>(x).tag;
+      else break;
+    }
+    if (node_kind(x) == NodeKind::ImportExpression)
+      push_error(callee_span.start, callee_span.end, ParserText::NewDynamicImport, ParserText::NewDynamicImportHelp);
+  }
+  ListRange arguments{0, 0};
+  if (at(TokenKind::LParen)) {
+    ArgumentList list = parse_arguments(ParserText::ExpectedConstructorClose, ParserText::ExpectedConstructorCloseHelp);
+    if (list.status != ParseResult::OK) return ParseResult::failed();
+    arguments = list.arguments;
+  }
+  uint32_t end = lexer.prev_token_end > callee_span.end ? lexer.prev_token_end : callee_span.end;
+  return ParseResult::ok(push_node(
+      Span{new_token.start, end},
+      node::NewExpression{.arguments = arguments, .callee = callee, .type_arguments = type_arguments}));
+}
+
+// ---- import(...) and import.meta -----------------------------------------------
+
+ParseResult Parser::parse_import_call_or_meta() {
+  Token import_token = token;
+  Span import_span{import_token.start, import_token.end};
+  if (!bump_token()) return ParseResult::failed();
+  if (at(TokenKind::LParen)) return parse_dynamic_import(import_token.start, 255, false);
+  if (!at(TokenKind::Dot)) {
+    push_error(token.start, token.end, ParserText::ImportNotAllowedHere);
+    return ParseResult::failed();
+  }
+  if (!bump_token()) return ParseResult::failed();
+  bool is_identifier = token.token_word() == IDENTIFIER_WORD;
+  bool sync = is_identifier && token_text_is(*this, token, "sync");
+  if (at(TokenKind::Source) || at(TokenKind::Defer) || sync) {
+    uint32_t phase = at(TokenKind::Source) ? 0 : at(TokenKind::Defer) ? 1 : 255;
+    Token phase_token = token;
+    if (!bump_token()) return ParseResult::failed();
+    if (at(TokenKind::LParen)) return parse_dynamic_import(import_token.start, phase, sync);
+    push_expected_but_found(token.start, token.end, ParserText::ExpectedParenAfterImport);
+    return ParseResult::ok(push_meta_property(import_token.word, import_span, phase_token.word,
+                                              Span{phase_token.start, phase_token.end}));
+  }
+  if (is_identifier && token_text_is(*this, token, "meta")) {
+    record_module_syntax();
+    if (source_type != SourceType::Module)
+      push_early_error(import_span.start, import_span.end, ParserText::ImportMetaOutsideModule);
+    Token meta = token;
+    if (!bump_token()) return ParseResult::failed();
+    return ParseResult::ok(push_meta_property(import_token.word, import_span, meta.word, Span{meta.start, meta.end}));
+  }
+  push_error(token.start, token.end, ParserText::ExpectedImportMetaForm);
+  return parse_meta_property_tail(import_token.word, import_span);
+}
+
+ParseResult Parser::parse_dynamic_import(uint32_t start, uint32_t phase, bool sync) {
+  if (!at(TokenKind::LParen)) return fail_expected(ParserText::ExpectedParenAfterImport);
+  if (!bump_token()) return ParseResult::failed();
+  SavedValue<uint8_t> grammar(grammar_flags, uint8_t(grammar_flags | GrammarFlags::IN));
+  SavedValue<uint8_t> ctx(context_flags, uint8_t(context_flags | ContextFlags::ARROW_RETURN_TYPE_ALLOWED));
+  ParseResult source = parse_expression_chain(3, false);
+  if (!source.is_ok()) return source;
+  NodeId options = NO_NODE;
+  if (at(TokenKind::Comma)) {
+    if (!bump_token()) return ParseResult::failed();
+    if (!at(TokenKind::RParen)) {
+      ParseResult r = parse_expression_chain(3, false);
+      if (!r.is_ok()) return r;
+      options = r.node;
+      if (at(TokenKind::Comma) && !bump_token()) return ParseResult::failed();
+    }
+  }
+  if (!at(TokenKind::RParen))
+    return fail_expected(ParserText::ExpectedImportCallClose, ParserText::ExpectedImportCallCloseHelp);
+  if (!bump_token()) return ParseResult::failed();
+  ExtraDataIndex block = node::ImportExpressionBlock{.phase = phase}.push(ast.extra_data);
+  return ParseResult::ok(
+      push_node(Span{start, lexer.prev_token_end},
+                node::ImportExpression{.source = source.node, .options = options, .sync = sync, .block = block}));
+}
+
+ParseResult Parser::parse_meta_property_tail(uint64_t meta_word, Span meta_span) {
+  if (!token.is_identifier_name()) return fail_expected(ParserText::ExpectedMetaPropertyName);
+  Token property = token;
+  if (!bump_token()) return ParseResult::failed();
+  return ParseResult::ok(push_meta_property(meta_word, meta_span, property.word, Span{property.start, property.end}));
+}
+
+NodeId Parser::push_meta_property(uint64_t meta_word, Span meta_span, uint64_t property_word, Span property_span) {
+  Token meta{meta_word, meta_span.start, meta_span.end};
+  Token property{property_word, property_span.start, property_span.end};
+  NodeId first = push_node(meta_span, node::IdentifierName{.name = identifier_string_ref(meta)});
+  NodeId second = push_node(property_span, node::IdentifierName{.name = identifier_string_ref(property)});
+  return push_node(Span{meta_span.start, property_span.end}, node::MetaProperty{.meta = first, .property = second});
+}
+
+// TypeScript seam: explicit type arguments after an expression. Until the
+// type grammar exists no list is ever taken here (0, nothing consumed), so
+// '<' and '<<' stay comparison and shift operators.
+uint32_t Parser::try_type_arguments_after_expression_seam(NodeId& type_arguments) {
+  type_arguments = NO_NODE;
+  return 0;
+}
+
+}  // namespace ecma

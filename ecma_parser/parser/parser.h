@@ -1,0 +1,148 @@
+// The parser's public surface: what the parse driver of the module bridge
+// (and the tests) use.
+//
+// A parse attempt is one `Parser` built by `new_parser` over the source bytes
+// and a `ParserConfig` word. The driver gives it the goal of the attempt
+// (`set_parser_goal`), primes the first token (`prime_parser`), runs
+// `parse_program` and hands the parser to `finish_parse`, which moves the
+// tree out. For an unambiguous source the driver parses a copy of the primed
+// parser as a module and, when the evidence asks for it, runs
+// `reparse_as_script`; the attempt it does not keep is dropped unfinished.
+// The records here are plain data so that the driver can read the evidence
+// and the diagnostics of an attempt before choosing it.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+
+#include "allocator/arena.h"
+#include "allocator/heap.h"
+#include "ecma_ast/ast.h"
+
+namespace ecma {
+
+// The configuration word of one attempt: byte 0 keeps parentheses, bit 8
+// collects comments, byte 2 the SourceType, byte 3 the Lang.
+struct ParserConfig {
+  uint32_t word = 0;
+
+  static constexpr ParserConfig make(bool preserve_parens, bool collect_comments, SourceType st, Lang lang) {
+    return ParserConfig{uint32_t(preserve_parens ? 1 : 0) | (uint32_t(collect_comments ? 1 : 0) << 8) |
+                        (uint32_t(st) << 16) | (uint32_t(lang) << 24)};
+  }
+  constexpr uint8_t preserve_parens() const { return uint8_t(word); }
+  constexpr uint8_t collect_comments() const { return uint8_t(word >> 8); }
+  constexpr SourceType source_type() const { return SourceType(uint8_t(word >> 16)); }
+  constexpr Lang lang() const { return Lang(uint8_t(word >> 24)); }
+};
+
+// Syntax: a grammar error. Early: an early error that leaves the tree well
+// formed (a speculation may keep it; it does not disqualify a module attempt).
+enum class DiagnosticClass : uint64_t { Syntax = 0, Early = 1 };
+
+struct ParserDiagnostic {
+  DiagnosticClass cls = DiagnosticClass::Syntax;
+  Diagnostic diagnostic;
+
+  ParserDiagnostic(DiagnosticClass c, Diagnostic&& d) : cls(c), diagnostic(std::move(d)) {}
+  // Copies clone the texts: the driver copies a primed parser for the module
+  // attempt of an unambiguous source.
+  ParserDiagnostic(const ParserDiagnostic& o) : cls(o.cls), diagnostic(clone_diagnostic(o.diagnostic)) {}
+  ParserDiagnostic& operator=(const ParserDiagnostic& o) {
+    if (this != &o) {
+      cls = o.cls;
+      diagnostic = clone_diagnostic(o.diagnostic);
+    }
+    return *this;
+  }
+  ParserDiagnostic(ParserDiagnostic&&) noexcept = default;
+  ParserDiagnostic& operator=(ParserDiagnostic&&) noexcept = default;
+
+  static Diagnostic clone_diagnostic(const Diagnostic& d);
+};
+
+// Result of every parse routine: status 1 with the node built, 0 after a
+// diagnostic was pushed (callers stop and pass 0 up), 2 when a lexer error
+// was met during a lookahead (passed up like 0).
+struct ParseResult {
+  uint32_t status;
+  NodeId node;
+
+  static constexpr uint32_t FAILED = 0, OK = 1, LOOKAHEAD_FAILED = 2;
+  static constexpr ParseResult ok(NodeId n) { return {OK, n}; }
+  static constexpr ParseResult failed() { return {FAILED, NO_NODE}; }
+  static constexpr ParseResult lookahead_failed() { return {LOOKAHEAD_FAILED, NO_NODE}; }
+  constexpr bool is_ok() const { return status == OK; }
+};
+
+// What one attempt saw that decides an unambiguous source type.
+enum class EvidenceState : uint32_t {
+  ReturnSeen = 0,        // a top-level 'return' was recorded (span kept)
+  NewTargetSeen = 1,     // a top-level 'new.target' was recorded (span kept)
+  NotTracked = 2,        // the source type is fixed
+  Undecided = 3,         // nothing decisive yet
+  ModuleSyntaxSeen = 4,  // module syntax: it is a module
+};
+
+struct SourceTypeEvidence {
+  static constexpr uint8_t AMBIGUOUS_TOP_LEVEL_AWAIT = 0x01;
+  EvidenceState state = EvidenceState::NotTracked;
+  uint32_t start = 0;
+  uint32_t end = 0;
+  uint8_t flags = 0;
+};
+
+// Result of `parse_program`: the directive and statement runs in extra_data
+// (meaningful only when ok).
+struct ProgramParts {
+  uint32_t ok = 0;
+  uint32_t directives_start = 0;
+  uint32_t directives_end = 0;
+  uint32_t statements_start = 0;
+  uint32_t statements_end = 0;
+};
+
+// Goal bytes of an attempt (the driver's contract with the parser).
+enum class ParseGoal : uint8_t {
+  Module,             // grammar IN+AWAIT, ModuleItemList
+  Script,             // grammar IN, StatementList
+  CommonJs,           // grammar IN+RETURN, new.target allowed, StatementList
+  UnambiguousModule,  // module attempt of an unambiguous source: tracks evidence
+};
+
+class Parser;
+struct ParseOutput;
+
+// Builds a parser over `source` (not copied; it must outlive the parse). A
+// source longer than 32 bits stops the process.
+Parser new_parser(Arena& arena, const uint8_t* source, uint64_t len, ParserConfig config);
+
+// Stores the goal bytes of an attempt (the table of the driver's contract).
+void set_parser_goal(Parser& p, ParseGoal goal);
+
+// The node estimate the driver pre-sizes the store with, from the source
+// length; reserves it and 2/3 of it in extra_data.
+void reserve_for_source(Parser& p);
+
+// The driver's first advance: a failed first scan leaves its diagnostic and
+// an end-of-input token at 0, 0.
+void prime_parser(Parser& p);
+
+ProgramParts parse_program(Parser& p);
+
+// Sets the source type the attempt is labelled with (parser and tree).
+void relabel_attempt(Parser& p, SourceType st);
+
+struct ScriptAttempt;
+// A fresh script attempt over the module attempt's source and arena,
+// pre-sized, primed and parsed.
+ScriptAttempt reparse_as_script(const Parser& module_attempt);
+
+// Consumes the parser: diagnostics sorted by start, Hashbang and Program
+// appended, parentheses removed unless kept, comments moved out.
+ParseOutput finish_parse(Parser&& p, const ProgramParts& program);
+
+}  // namespace ecma
+
+// The Parser class itself, and the records that hold one.
+#include "ecma_parser/parser/parser_impl.h"

@@ -1,0 +1,413 @@
+// The Parser record and every parse routine, as one class.
+//
+// The grammar is written as member functions over one record that holds the
+// lexer state, the current token, the tree under construction, the cover and
+// speculation tables, the diagnostics, the scratch stacks and the context
+// flag bytes. One class keeps the hot state in one place (no pointer chasing
+// between a lexer object and a parser object) and lets the areas of the
+// grammar live in separate files: each area declares its own methods and
+// state in an .inc file included in the class body below.
+//
+// State discipline: a routine that changes a flag byte or uses a scratch
+// stack saves it on entry and restores it on every exit through the RAII
+// guards below; speculation goes through `Checkpoint` and
+// `rewind_to_checkpoint` only.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "allocator/fail.h"
+#include "allocator/heap.h"
+#include "ecma_ast/ast.h"
+#include "ecma_parser/lexer/lexer.h"
+#include "ecma_parser/parser/messages.h"
+#include "ecma_parser/parser/parser.h"
+#include "ecma_parser/token.h"
+
+namespace ecma {
+
+// GoalFlags: what the attempt records about its goal.
+struct GoalFlags {
+  static constexpr uint8_t TRACK_TOP_LEVEL_AWAIT = 0x01;
+  static constexpr uint8_t DEFER_COMMONJS_EVIDENCE = 0x02;
+  static constexpr uint8_t NEW_TARGET_ALLOWED = 0x04;
+  static constexpr uint8_t RECORD_AWAIT_IN_ARROW_PARAMS = 0x08;
+};
+
+// GrammarFlags: the grammar parameters.
+struct GrammarFlags {
+  static constexpr uint8_t IN = 0x01;
+  static constexpr uint8_t YIELD = 0x02;
+  static constexpr uint8_t AWAIT = 0x04;
+  static constexpr uint8_t RETURN = 0x08;
+};
+
+struct ContextFlags {
+  static constexpr uint8_t AMBIENT_CONTEXT = 0x01;
+  static constexpr uint8_t DISALLOW_CONDITIONAL_TYPES = 0x02;
+  static constexpr uint8_t ARROW_RETURN_TYPE_ALLOWED = 0x04;
+  static constexpr uint8_t IN_NAMESPACE_OR_ENUM = 0x08;
+  static constexpr uint8_t IN_FORMAL_PARAMETERS = 0x10;
+};
+
+enum class StatementContext : uint8_t {
+  StatementList = 0,   // blocks, function bodies, script and CommonJS top level
+  ModuleItemList = 1,  // module and unambiguous top level, TS module blocks
+  SingleStatement = 2, // body of if, loops, with
+  LabeledBody = 3,     // the statement after a label
+};
+
+// The role a name plays where the grammar expects one.
+enum class IdentifierRole : uint8_t {
+  IdentifierName = 0,     // names in TypeScript types
+  Reference = 1,          // identifier references
+  Binding = 2,            // declared names
+  Label = 3,              // statement labels
+  ReservedCheckOnly = 4,  // type queries, export-as-namespace, import-equals
+  TypeBinding = 5,        // infer parameters, mapped-type keys, index signatures
+};
+
+// The five declaration keywords (byte 8 of VariableDeclaration).
+enum class VariableKind : uint8_t { Var = 0, Let = 1, Const = 2, Using = 3, AwaitUsing = 4 };
+inline constexpr uint8_t NO_VARIABLE_KIND = 255;
+constexpr bool is_lexical_kind(VariableKind k) { return k != VariableKind::Var; }
+constexpr bool is_disposable_kind(VariableKind k) { return uint8_t(k) >= uint8_t(VariableKind::Using); }
+
+// What a declarator list is parsed for.
+enum class DeclaratorContext : uint8_t { Plain = 0, Ambient = 1, ForHead = 2 };
+
+// Request passed to parse_function by its caller.
+struct FunctionFlags {
+  bool is_async = false;
+  bool is_expression = false;
+  bool declare = false;
+  bool is_default_export = false;
+};
+enum class FunctionParseResult : uint8_t { Function = 0, TsFunction = 1, Failed = 2 };
+struct FunctionResult {
+  FunctionParseResult result;
+  NodeId node;
+};
+
+// An absent offset argument.
+inline constexpr uint32_t NO_OFFSET = 0xFFFFFFFFu;
+
+// Result of parse_statement_list_item.
+enum class ListItemResult : uint8_t { Statement = 0, Directive = 1, Failed = 2 };
+
+struct OptionalSpan {
+  uint32_t present = 0;
+  uint32_t start = 0;
+  uint32_t end = 0;
+};
+
+// Everything a rewind restores (see rewind_to_checkpoint).
+struct Checkpoint {
+  Token token;
+  SourceTypeEvidence evidence;
+  uint32_t comments_len;
+  uint32_t first_pending_comment;
+  uint32_t nodes_len;
+  uint32_t extra_data_len;
+  uint32_t diagnostics_len;
+  uint32_t undo_log_len;
+  uint32_t pos;
+  uint32_t prev_token_word;
+  uint32_t prev_token_end;
+  uint8_t scan_flags;
+  OptionalSpan first_await;
+  uint8_t grammar_flags;
+  uint8_t context_flags;
+  uint8_t goal_flags;
+  uint8_t statement_context;
+};
+
+// Saves one byte (or any small value) and writes it back on scope exit.
+template <class T>
+class [[nodiscard]] SavedValue {
+ public:
+  explicit SavedValue(T& ref) : ref_(ref), saved_(ref) {}
+  SavedValue(T& ref, T value) : ref_(ref), saved_(ref) { ref = value; }
+  ~SavedValue() { ref_ = saved_; }
+  SavedValue(const SavedValue&) = delete;
+  SavedValue& operator=(const SavedValue&) = delete;
+  T saved() const { return saved_; }
+
+ private:
+  T& ref_;
+  T saved_;
+};
+
+// Notes a scratch stack's length and cuts the stack back to it on scope exit.
+class [[nodiscard]] ScratchMark {
+ public:
+  explicit ScratchMark(HeapVec<uint32_t>& stack) : stack_(stack), mark_(uint32_t(stack.size())) {}
+  ~ScratchMark() { stack_.resize(mark_); }
+  ScratchMark(const ScratchMark&) = delete;
+  ScratchMark& operator=(const ScratchMark&) = delete;
+  uint32_t mark() const { return mark_; }
+
+ private:
+  HeapVec<uint32_t>& stack_;
+  uint32_t mark_;
+};
+
+class Parser {
+ public:
+  // ---- Lexer state (the scanners own its meaning) -------------------------
+  // Set up by new_parser; advanced only through the advance and lookahead
+  // operations below.
+  Lexer lexer;
+  // The current token; scanners write the next token over it in place.
+  Token token;
+
+  // ---- The tree under construction ---------------------------------------
+  // root stays absent until finish_parse; everything else is pushed children
+  // first by the parse routines.
+  Ast ast;
+
+  // ---- Evidence for an unambiguous source (program.cpp) -------------------
+  // Moves only forward; checkpoints save and restore it whole.
+  SourceTypeEvidence source_type_evidence;
+
+  // ---- Diagnostics (push order; sorted by finish_parse) --------------------
+  HeapVec<ParserDiagnostic> diagnostics;
+
+  // ---- Scratch stacks, reused across the parse ----------------------------
+  // Each list routine notes the length on entry (ScratchMark), pushes, copies
+  // its run into extra_data and cuts back to its mark on every exit.
+  HeapVec<uint32_t> statement_scratch;  // statement lists (blocks, program, bodies)
+  HeapVec<uint32_t> decorator_scratch;  // decorator runs
+  HeapVec<uint32_t> list_scratch;       // declarator lists, switch clauses, ...
+  HeapVec<uint32_t> element_scratch;    // case clause bodies, elements
+  HeapVec<uint8_t> cook_buffer;         // cooking of strings and templates
+  HeapVec<uint32_t> export_name_tokens; // export parser
+
+  // Span of the first 'await' identifier met while RECORD_AWAIT_IN_ARROW_PARAMS
+  // is set; set by check_identifier_role, saved by checkpoints, cleared by the
+  // async-arrow parser that reads it.
+  OptionalSpan first_await_in_arrow_params;
+
+  // Managed by its user (speculation of type arguments and arrows).
+  uint32_t speculation_depth = 0;
+  // Start of a parenthesized type being read (type grammar).
+  struct {
+    uint32_t set = 0;
+    uint32_t start = 0;
+  } paren_type_start;
+
+  // Lowest stack address the recursion may reach (set by new_parser); past it
+  // the parse stops with "Nesting is too deep".
+  uintptr_t stack_limit = 0;
+
+  // ---- Flag bytes ---------------------------------------------------------
+  // Every routine that changes one saves it first (SavedValue) and restores it
+  // on every exit.
+  uint8_t goal_flags = 0;       // GoalFlags: set by the driver, function bodies
+  uint8_t grammar_flags = 0;    // GrammarFlags: IN cleared by for heads, set by brackets
+  uint8_t context_flags = 0;    // ContextFlags
+  Lang lang = Lang::Js;                       // fixed for the attempt
+  SourceType source_type = SourceType::Module;  // the attempt's goal (driver); relabelled before finishing
+  StatementContext statement_context = StatementContext::StatementList;  // saved around each sub-statement
+  uint8_t preserve_parens = 0;   // from the config
+  uint8_t collect_comments = 0;  // from the config
+
+  // ---- Small queries ------------------------------------------------------
+  bool is_ts() const { return lang_is_typescript(lang); }
+  bool is_jsx() const { return lang_has_jsx(lang); }
+  const uint8_t* source() const { return lexer.source; }
+  uint32_t source_len() const { return lexer.len; }
+  bool at(TokenKind k) const { return token.is(k); }
+  bool in_single_statement_context() const {
+    return statement_context == StatementContext::SingleStatement ||
+           statement_context == StatementContext::LabeledBody;
+  }
+
+  // ---- Nodes (core.cpp) ---------------------------------------------------
+  template <NodePayload T>
+  [[gnu::always_inline]] NodeId push_node(Span span, const T& payload) {
+    return ast.nodes.push(span, payload);
+  }
+  NodeKind node_kind(NodeId id) const { return ast.nodes.kind(id); }
+  Span node_span(NodeId id) const { return ast.nodes.span(id); }
+  template <NodePayload T>
+  T node_get(NodeId id) const {
+    return ast.nodes.get<T>(id);
+  }
+  // Copies stack[mark, size) into extra_data as one run (the caller's
+  // ScratchMark cuts the stack back).
+  ListRange move_scratch_to_extra_data(const HeapVec<uint32_t>& stack, uint32_t mark);
+  ListRange move_list_scratch_to_extra_data(uint64_t mark);
+
+  // ---- Token advance and lookahead (core.cpp) -----------------------------
+  // The advance: escaped-keyword check, prev_token_end, fast scan, else full
+  // scan with report. False after a lexer error was pushed.
+  [[gnu::always_inline]] bool bump_token() {
+    if (token.is_escaped_keyword()) [[unlikely]]
+      push_escaped_keyword_error(token.start, token.end);
+    lexer.prev_token_end = token.end;
+    if (next_token_fast(lexer, token)) [[likely]]
+      return true;
+    return next_token_or_report();
+  }
+  // As bump_token without the escaped-keyword check.
+  [[gnu::always_inline]] bool advance_token_plain() {
+    lexer.prev_token_end = token.end;
+    if (next_token_fast(lexer, token)) [[likely]]
+      return true;
+    return next_token_or_report();
+  }
+  // Fast scan only: on success the advance is complete (true); else nothing
+  // changed.
+  bool try_bump_token_fast();
+  // 1 eaten, 0 absent (nothing changed), 2 lexer failure.
+  uint32_t eat_token(uint32_t word);
+  // Full scan into `token`; a lexer error is pushed (false).
+  [[gnu::noinline]] bool next_token_or_report();
+  // The next token without moving; word 0 when its scan failed.
+  Token peek_token();
+  // The next token after the lookahead's last one; word 0 on a lexer error.
+  static Token scan_lookahead_token(LexerLookahead& la);
+
+  // ---- Diagnostics (core.cpp) ---------------------------------------------
+  void push_diagnostic(DiagnosticClass cls, Diagnostic&& d);
+  // Static message (and help, NO_HELP for none).
+  void push_error(uint32_t start, uint32_t end, ParserText message, ParserText help = NO_HELP);
+  void push_early_error(uint32_t start, uint32_t end, ParserText message, ParserText help = NO_HELP);
+  // Owned message formatted from a template with "{}" holes.
+  void push_error_formatted(uint32_t start, uint32_t end, ParserText templ, std::string_view a,
+                            std::string_view b = {}, ParserText help = NO_HELP);
+  // "{message}, but found '{current token}'" at [start, end).
+  void push_expected_but_found(uint32_t start, uint32_t end, ParserText message,
+                               ParserText help = NO_HELP);
+  // The same with the one label "Opened here" on `opened`.
+  void push_expected_but_found_opened(uint32_t start, uint32_t end, ParserText message, Span opened,
+                                      ParserText help = NO_HELP);
+  // Expected-but-found at the current token, returning Failed.
+  ParseResult fail_expected(ParserText message, ParserText help = NO_HELP);
+  void push_lexer_error(LexError code);
+  void push_escaped_keyword_error(uint32_t start, uint32_t end);
+  bool only_early_diagnostics_since(uint32_t mark) const;
+  std::string_view token_display_text(const Token& t) const;
+
+  // ---- Native stack guard (core.cpp) ---------------------------------------
+  // Called at every recursion point: false (after one fatal "Nesting is too
+  // deep" at the current token) when the stack is nearly exhausted.
+  [[gnu::always_inline]] bool enter_recursion() {
+    if (uintptr_t(__builtin_frame_address(0)) >= stack_limit) [[likely]]
+      return true;
+    return report_nesting_too_deep();
+  }
+  [[gnu::noinline, gnu::cold]] bool report_nesting_too_deep();
+
+  // ---- Identifiers (core.cpp) ---------------------------------------------
+  void check_identifier_role(const Token& t, IdentifierRole role);
+  void push_await_not_allowed_as(uint32_t start, uint32_t end, IdentifierRole role);
+  ParseResult parse_identifier_reference();
+  StringRef identifier_string_ref(const Token& t);
+  // A BindingIdentifier at an IdentifierName-class token (role check unless
+  // it is a plain identifier, advance without the escaped-keyword report).
+  ParseResult parse_binding_identifier();
+
+  // ---- Checkpoints (core.cpp) ---------------------------------------------
+  Checkpoint checkpoint() const;
+  void rewind_to_checkpoint(const Checkpoint& cp);
+
+  // ---- Program and evidence (program.cpp) ---------------------------------
+  ProgramParts parse_program_items();
+  [[gnu::noinline, gnu::cold]] void explain_silent_failure();
+  void record_module_syntax();
+  void report_outside_function(uint32_t which, uint32_t start, uint32_t end);
+  bool await_operand_is_ambiguous() const;
+  // Result state 0/1: the caller pushes that recorded error at the span.
+  SourceTypeEvidence note_top_level_await(bool ambiguous);
+  static bool is_module_statement(NodeId node, const Ast& ast);
+  void push_recorded_evidence_error(EvidenceState state, uint32_t start, uint32_t end);
+
+  // ---- Statements (statements.cpp) ----------------------------------------
+  ParseResult parse_statement();
+  ListItemResult parse_statement_list_item(bool allow_directive);
+  // Reads a leading string literal as a candidate directive and pushes the
+  // Directive or ExpressionStatement on statement_scratch.
+  struct ListItem {
+    ListItemResult result;
+    NodeId node;
+  };
+  ListItem parse_directive_candidate();
+  ParseResult finish_directive(NodeId literal, uint32_t start, uint32_t end);
+  ParseResult finish_expression_statement(uint32_t start, NodeId expression);
+  // The terminator rule: end of input, ';' (consumed), '}' or a line break;
+  // else the fatal missing-semicolon error. Returns the statement end or
+  // NO_OFFSET after failing.
+  uint32_t parse_statement_terminator();
+  // An Expression (comma level) with 'in' as the current IN flag says.
+  ParseResult parse_expression() { return parse_expression_chain(1, false); }
+  ParseResult parse_sub_statement(StatementContext ctx);
+  ParseResult parse_block_statement();
+  ParseResult parse_empty_statement();
+  ParseResult parse_if_statement();
+  ParseResult parse_while_statement();
+  ParseResult parse_do_while_statement();
+  ParseResult parse_break_or_continue(bool is_break);
+  ParseResult parse_break_statement() { return parse_break_or_continue(true); }
+  ParseResult parse_continue_statement() { return parse_break_or_continue(false); }
+  ParseResult parse_label_identifier();
+  ParseResult parse_return_statement();
+  ParseResult parse_throw_statement();
+  ParseResult parse_with_statement();
+  ParseResult parse_debugger_statement();
+  ParseResult parse_async_statement();
+  ParseResult parse_await_statement();
+  ParseResult parse_using_statement();
+  ParseResult parse_let_statement();
+  ParseResult parse_const_statement();
+  uint32_t peek_using_identifier();
+  void check_await_using_context(uint32_t start, uint32_t end);
+  ParseResult parse_switch_statement();
+  ParseResult parse_try_statement();
+  ParseResult parse_expression_or_labeled_statement();
+  // The TypeScript declaration seam: 0 no, 1 yes, 2 lexer failure.
+  uint32_t is_ts_declaration_start();
+  ParseResult parse_ts_declaration();
+  ParseResult parse_ts_enum_declaration(uint32_t start, bool is_const);
+  ParseResult parse_ts_type_annotation();
+
+  // ---- Variable declarations (variables.cpp) ------------------------------
+  ParseResult parse_variable_declaration(VariableKind kind, bool declare, uint32_t start);
+  bool parse_variable_declarator_list(VariableKind kind, DeclaratorContext ctx, ListRange& out);
+  ParseResult parse_variable_declarator(VariableKind kind, DeclaratorContext ctx);
+  uint8_t parse_variable_kind_keyword();
+  // The binding under any AssignmentPattern wrappers (left sides).
+  NodeId binding_under_defaults(NodeId binding) const;
+
+  // ---- for statements (for_statement.cpp) ---------------------------------
+  ParseResult parse_for_statement();
+  ParseResult parse_for_head(uint32_t for_start, bool is_await);
+  ParseResult parse_for_declaration_head(uint32_t for_start, bool is_await, VariableKind kind,
+                                         uint32_t decl_start);
+  ParseResult parse_for_in_of_after_expression(uint32_t for_start, bool is_await);
+  ParseResult parse_for_statement_rest(uint32_t for_start, bool has_init, NodeId init, bool is_await);
+  ParseResult parse_for_of_rest(uint32_t for_start, NodeId left, bool is_await);
+  ParseResult parse_for_in_rest(uint32_t for_start, NodeId left, bool is_await);
+  static Token peek_second_token(LexerLookahead& la);
+
+  // ---- The other areas ----------------------------------------------------
+#include "ecma_parser/parser/expr_decls.inc"
+#include "ecma_parser/parser/cover_decls.inc"
+#include "ecma_parser/parser/module_decls.inc"
+};
+
+// A script attempt built by reparse_as_script, with its program parts.
+struct ScriptAttempt {
+  Parser parser;
+  ProgramParts program;
+};
+
+// The parser's result: diagnostics sorted by start, and the tree.
+struct ParseOutput {
+  HeapVec<Diagnostic> diagnostics;
+  Ast ast;
+};
+
+}  // namespace ecma

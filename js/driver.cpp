@@ -1,0 +1,174 @@
+// The parse driver.
+//
+// One call owns one bump arena: both attempts of an unambiguous source
+// allocate from it, so dropping the losing attempt costs nothing but its
+// unreachable nodes. Everything the call allocates is released by RAII when
+// the call returns or when a limit error unwinds it.
+#include "js/driver.h"
+
+#include <cstring>
+#include <utility>
+
+#include "allocator/arena.h"
+#include "allocator/fail.h"
+#include "ecma_parser/parser/parser.h"
+#include "ecma_semantic/semantic.h"
+#include "js/options.h"
+#include "js/result_buffer.h"
+
+namespace ecma::bridge {
+
+using napi::Error;
+using napi::Result;
+
+namespace {
+
+constexpr uint32_t kInvalidArg = napi_invalid_arg;
+
+// First arena chunk sized from the source so that ordinary inputs need one
+// or two chunks (the store and extra_data are pre-sized from the length).
+size_t first_chunk_bytes(uint64_t len) {
+  uint64_t want = len * 8;
+  if (want < 64 * 1024) want = 64 * 1024;
+  if (want > (uint64_t(64) << 20)) want = uint64_t(64) << 20;
+  return size_t(want);
+}
+
+bool has_syntax_error(const Parser& p) { return !p.only_early_diagnostics_since(0); }
+
+bool commonjs_evidence(const Parser& p) {
+  EvidenceState s = p.source_type_evidence.state;
+  return s == EvidenceState::ReturnSeen || s == EvidenceState::NewTargetSeen;
+}
+
+void relabel(Parser& p, SourceType st) {
+  p.source_type = st;
+  p.ast.source_type = st;
+}
+
+// Parses `source` as the options say and hands the finished tree and the
+// combined diagnostics to `consume`, whose result is returned.
+template <class Consume>
+auto run_parse(std::span<const uint8_t> source, const BridgeOptions& options, Consume&& consume) {
+  Arena arena(first_chunk_bytes(source.size()));
+  const SourceType requested = options.source_type_or_default();
+  const ParserConfig config = ParserConfig::make(options.preserve_parens_or_default(), options.collect_comments(),
+                                                 requested, options.lang_or_default());
+  Parser primary = new_parser(arena, source.data(), source.size(), config);
+  reserve_for_source(primary);
+  prime_parser(primary);
+
+  auto finish = [&](Parser&& p, const ProgramParts& parts) {
+    ParseOutput out = finish_parse(std::move(p), parts);
+    if (options.run_semantic()) {
+      DiagnosticList semantic = run_semantic_analysis(out.ast);
+      out.diagnostics.reserve(out.diagnostics.size() + semantic.size());
+      for (Diagnostic& d : semantic) out.diagnostics.push_back(std::move(d));
+    }
+    return consume(out.ast, std::span<const Diagnostic>(out.diagnostics.data(), out.diagnostics.size()));
+  };
+
+  switch (requested) {
+    case SourceType::Module:
+    case SourceType::Script:
+    case SourceType::CommonJs: {
+      set_parser_goal(primary, requested == SourceType::Module   ? ParseGoal::Module
+                               : requested == SourceType::Script ? ParseGoal::Script
+                                                                 : ParseGoal::CommonJs);
+      primary.ast.source_type = primary.source_type;
+      primary.ast.lang = primary.lang;
+      ProgramParts parts = parse_program(primary);
+      return finish(std::move(primary), parts);
+    }
+    case SourceType::Unambiguous:
+      break;
+  }
+
+  // The primed parser itself becomes the module attempt: nothing else needs
+  // it, so there is nothing to copy.
+  Parser& module_attempt = primary;
+  set_parser_goal(module_attempt, ParseGoal::UnambiguousModule);
+  ProgramParts module_parts = parse_program(module_attempt);
+  const SourceTypeEvidence& evidence = module_attempt.source_type_evidence;
+  if (evidence.state == EvidenceState::ModuleSyntaxSeen) {
+    relabel(module_attempt, SourceType::Module);
+    return finish(std::move(module_attempt), module_parts);
+  }
+  if (!(evidence.flags & SourceTypeEvidence::AMBIGUOUS_TOP_LEVEL_AWAIT) && !has_syntax_error(module_attempt)) {
+    relabel(module_attempt, commonjs_evidence(module_attempt) ? SourceType::CommonJs : SourceType::Script);
+    return finish(std::move(module_attempt), module_parts);
+  }
+  ScriptAttempt script = reparse_as_script(module_attempt);
+  if (!script.program.ok || has_syntax_error(script.parser) ||
+      script.parser.source_type_evidence.state == EvidenceState::ModuleSyntaxSeen) {
+    relabel(module_attempt, SourceType::Module);
+    return finish(std::move(module_attempt), module_parts);
+  }
+  relabel(script.parser, commonjs_evidence(script.parser) ? SourceType::CommonJs : SourceType::Script);
+  return finish(std::move(script.parser), script.program);
+}
+
+// Checks shared by both roads, before anything is allocated.
+template <class T>
+bool precheck(std::span<const uint8_t> source, uint32_t options_word, BridgeOptions& options,
+              std::optional<Result<T>>& failure) {
+  std::optional<BridgeOptions> decoded = decode_options(options_word);
+  if (!decoded) {
+    failure.emplace(Error("invalid bridge value for `options`", kInvalidArg));
+    return false;
+  }
+  if (source.size() > 0xFFFFFFFFull) {
+    failure.emplace(Error("AST source length exceeds u32", kInvalidArg));
+    return false;
+  }
+  options = *decoded;
+  return true;
+}
+
+}  // namespace
+
+Result<napi::BufferRef> parse_to_buffer(napi_env env, std::span<const uint8_t> source, uint32_t utf16_length,
+                                        uint32_t options_word) {
+  using napi::api;
+  BridgeOptions options;
+  std::optional<Result<napi::BufferRef>> failure;
+  if (!precheck(source, options_word, options, failure)) return std::move(*failure);
+  return run_parse(source, options,
+                   [&](const Ast& ast, std::span<const Diagnostic> diagnostics) -> Result<napi::BufferRef> {
+                     const uint64_t size = buffer_size(ast, diagnostics);
+                     void* data = nullptr;
+                     napi_value value;
+                     napi_status status = api.napi_create_buffer(env, size_t(size), &data, &value);
+                     if (status != napi_ok) return Error("", status);
+                     if (size) std::memset(data, 0, size_t(size));
+                     napi::BufferRef buffer;
+                     buffer.env = env;
+                     status = api.napi_create_reference(env, value, 1, &buffer.ref);
+                     if (status != napi_ok) return Error("Failed to create reference from Buffer", status);
+                     size_t len = 0;
+                     status = api.napi_get_buffer_info(env, value, &data, &len);
+                     if (status != napi_ok) return Error("Failed to get Buffer pointer and length", status);
+                     if (len < size) fatal("assertion failed: bytes.len() >= buffer_size");
+                     buffer.data = static_cast<uint8_t*>(data);
+                     buffer.len = len;
+                     buffer.cap = len;
+                     buffer.env_handle = napi::EnvHandle(env);
+                     write_result_buffer({buffer.data, len}, ast, diagnostics, utf16_length);
+                     return buffer;
+                   });
+}
+
+Result<HeapVec<uint8_t>> parse_to_bytes(std::span<const uint8_t> source, uint32_t utf16_length,
+                                        uint32_t options_word) {
+  BridgeOptions options;
+  std::optional<Result<HeapVec<uint8_t>>> failure;
+  if (!precheck(source, options_word, options, failure)) return std::move(*failure);
+  return run_parse(source, options,
+                   [&](const Ast& ast, std::span<const Diagnostic> diagnostics) -> Result<HeapVec<uint8_t>> {
+                     HeapVec<uint8_t> bytes(size_t(buffer_size(ast, diagnostics)), 0);
+                     write_result_buffer({bytes.data(), bytes.size()}, ast, diagnostics, utf16_length);
+                     return bytes;
+                   });
+}
+
+}  // namespace ecma::bridge

@@ -1,0 +1,179 @@
+// The result buffer: exact size, section layout, padding, UTF-16 spans and
+// the packed diagnostics, on trees built by hand.
+#include "js/result_buffer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace ecma::bridge {
+namespace {
+
+uint32_t rd32(const HeapVec<uint8_t>& b, uint64_t at) {
+  uint32_t v;
+  std::memcpy(&v, b.data() + at, 4);
+  return v;
+}
+
+struct Fixture {
+  Arena arena;
+  Ast ast;
+  DiagnosticList diagnostics;
+
+  explicit Fixture(std::string_view source) {
+    ast.arena = &arena;
+    ast.nodes = NodeStore::make(arena);
+    ast.extra_data = ExtraData::make(arena);
+    ast.comments = ArenaVec<Comment>::make(arena);
+    ast.strings = StringPool::make(arena, source);
+  }
+  void nodes(uint32_t n, Span span = {0, 0}) {
+    for (uint32_t i = 0; i < n; ++i) {
+      NodeData d;
+      d.w[0] = 0x11110000u + i;
+      d.w[3] = 0xABCD0000u + i;
+      ast.nodes.push_raw(span, NodeKind(i % 176), d);
+    }
+    ast.root = n - 1;
+  }
+  HeapVec<uint8_t> write(uint32_t utf16_length) {
+    HeapVec<uint8_t> out(size_t(buffer_size(ast, diagnostics)), 0);
+    write_result_buffer({out.data(), out.size()}, ast, diagnostics, utf16_length);
+    return out;
+  }
+};
+
+Diagnostic diag(uint32_t start, uint32_t end, std::string_view message) {
+  Diagnostic d;
+  d.message = DiagnosticText::static_text(message);
+  d.start = start;
+  d.end = end;
+  return d;
+}
+
+TEST(ResultBuffer, SizeAndSectionOffsetsOfTheWorkedExample) {
+  Fixture f("0123456789");
+  f.nodes(3);
+  f.ast.extra_data.push(7);
+  f.ast.extra_data.push(8);
+  string_pool_intern(f.ast.strings, "abcde");
+  f.ast.comments.push(Comment{1, 3, 0, CommentKind::Block, 0});
+  Diagnostic d = diag(2, 4, "0123456789");
+  d.labels.push_back(Label{DiagnosticText::static_text("four"), 5, 6});
+  f.diagnostics.push_back(std::move(d));
+  ASSERT_EQ(buffer_size(f.ast, f.diagnostics), 196u);
+  ResultLayout l = result_layout(f.ast);
+  EXPECT_EQ(l.spans, 40u);
+  EXPECT_EQ(l.kinds, 64u);
+  EXPECT_EQ(l.data, 72u);
+  EXPECT_EQ(l.extra_data, 120u);
+  EXPECT_EQ(l.extra, 128u);
+  EXPECT_EQ(l.comments, 136u);
+  EXPECT_EQ(l.diagnostics, 152u);
+
+  HeapVec<uint8_t> b = f.write(10);
+  const uint32_t header[10] = {3, 2, 5, 10, 1, 0, 1, 2, 0, 10};
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(rd32(b, 4 * i), header[i]) << "header word " << i;
+  EXPECT_EQ(b[64], 0);
+  EXPECT_EQ(b[65], 1);
+  EXPECT_EQ(b[66], 2);
+  for (int i = 67; i < 72; ++i) EXPECT_EQ(b[i], 0) << "kind padding " << i;
+  EXPECT_EQ(rd32(b, 72), 0x11110000u);
+  EXPECT_EQ(rd32(b, 72 + 16 * 2 + 12), 0xABCD0002u);
+  EXPECT_EQ(rd32(b, 120), 7u);
+  EXPECT_EQ(rd32(b, 124), 8u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[128]), 5), "abcde");
+  for (int i = 133; i < 136; ++i) EXPECT_EQ(b[i], 0);
+  EXPECT_EQ(rd32(b, 136), 1u);
+  EXPECT_EQ(rd32(b, 140), 3u);
+  EXPECT_EQ(rd32(b, 144), 1u);
+  EXPECT_EQ(rd32(b, 148), 3u);
+  // kind, start, end, message, has_help 0, label count, label.
+  EXPECT_EQ(b[152], 0);
+  EXPECT_EQ(rd32(b, 153), 2u);
+  EXPECT_EQ(rd32(b, 157), 4u);
+  EXPECT_EQ(rd32(b, 161), 10u);
+  EXPECT_EQ(b[175], 0);
+  EXPECT_EQ(rd32(b, 176), 1u);
+  EXPECT_EQ(rd32(b, 180), 5u);
+  EXPECT_EQ(rd32(b, 184), 6u);
+  EXPECT_EQ(rd32(b, 188), 4u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[192]), 4), "four");
+}
+
+TEST(ResultBuffer, KindPaddingAndEmptyPool) {
+  for (uint32_t n : {1u, 8u, 9u, 16u}) {
+    Fixture f("");
+    f.nodes(n);
+    const uint64_t pad = (8 - n % 8) % 8;
+    EXPECT_EQ(buffer_size(f.ast, f.diagnostics), 40 + 25 * n + pad) << n;
+    HeapVec<uint8_t> b = f.write(0);
+    EXPECT_EQ(rd32(b, 40 + 9 * n + pad), 0x11110000u) << "payloads start after the padding, n=" << n;
+  }
+}
+
+TEST(ResultBuffer, HelpPresenceAndHeaderWord8) {
+  Fixture f("x");
+  f.nodes(1);
+  f.ast.source_type = SourceType::CommonJs;
+  f.ast.lang = Lang::Tsx;
+  f.diagnostics.push_back(diag(0, 1, "m"));
+  Diagnostic empty_help = diag(0, 1, "m");
+  empty_help.help = DiagnosticText::static_text("");
+  f.diagnostics.push_back(std::move(empty_help));
+  // 18 + 1, then 18 + 1 + 4 for the empty help text.
+  EXPECT_EQ(buffer_size(f.ast, f.diagnostics), 40 + 24 + 8 + 19 + 23);
+  HeapVec<uint8_t> b = f.write(1);
+  EXPECT_EQ(rd32(b, 32), 14u);
+  const uint64_t d0 = 40 + 24 + 8;
+  EXPECT_EQ(b[d0 + 14], 0);  // no help: has_help 0, label count follows
+  EXPECT_EQ(rd32(b, d0 + 15), 0u);
+  const uint64_t d1 = d0 + 19;
+  EXPECT_EQ(b[d1 + 14], 1);  // empty help: has_help 1 and length 0
+  EXPECT_EQ(rd32(b, d1 + 15), 0u);
+  EXPECT_EQ(rd32(b, d1 + 19), 0u);
+  EXPECT_EQ(b.size(), d1 + 23);
+}
+
+TEST(ResultBuffer, SpansCommentsAndDiagnosticsInUtf16) {
+  // "é/*€*/x": bytes 0-1 é, 2-3 "/*", 4-6 €, 7-8 "*/", 9 x.
+  const std::string src = "\xC3\xA9/*\xE2\x82\xAC*/x";
+  Fixture f(src);
+  f.ast.nodes.push_raw({9, 10}, NodeKind::IdentifierReference, NodeData{});
+  f.ast.nodes.push_raw({0, 10}, NodeKind::Program, NodeData{});
+  f.ast.root = 1;
+  f.ast.comments.push(Comment{2, 9, 9, CommentKind::Block, 0});
+  Diagnostic d = diag(9, 10, "bad");
+  d.labels.push_back(Label{DiagnosticText::static_text("here"), 4, 7});
+  f.diagnostics.push_back(std::move(d));
+  HeapVec<uint8_t> b = f.write(7);
+  EXPECT_EQ(rd32(b, 36), 0u);  // first_non_ascii
+  EXPECT_EQ(rd32(b, 40), 6u);
+  EXPECT_EQ(rd32(b, 44), 7u);
+  EXPECT_EQ(rd32(b, 48), 0u);
+  EXPECT_EQ(rd32(b, 52), 7u);
+  const uint64_t c = result_layout(f.ast).comments;
+  EXPECT_EQ(rd32(b, c), 1u);
+  EXPECT_EQ(rd32(b, c + 4), 6u);
+  EXPECT_EQ(rd32(b, c + 8), 2u);  // byte offsets stay
+  EXPECT_EQ(rd32(b, c + 12), 9u);
+  const uint64_t dg = c + 16;
+  EXPECT_EQ(rd32(b, dg + 1), 6u);
+  EXPECT_EQ(rd32(b, dg + 5), 7u);
+  const uint64_t label = dg + 1 + 8 + 4 + 3 + 1 + 4;
+  EXPECT_EQ(rd32(b, label), 3u);
+  EXPECT_EQ(rd32(b, label + 4), 4u);
+
+  // utf16Length equal to the byte length: no map, offsets pass through,
+  // first_non_ascii is the source length (even though the caller was wrong).
+  HeapVec<uint8_t> raw = f.write(uint32_t(src.size()));
+  EXPECT_EQ(rd32(raw, 36), uint32_t(src.size()));
+  EXPECT_EQ(rd32(raw, 40), 9u);
+  // A wrong utf16Length that still differs gets the correct map.
+  HeapVec<uint8_t> wrong = f.write(1234);
+  EXPECT_EQ(rd32(wrong, 40), 6u);
+}
+
+}  // namespace
+}  // namespace ecma::bridge
