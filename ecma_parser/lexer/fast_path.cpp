@@ -36,7 +36,12 @@ template <bool NL>
 template <bool NL>
 [[gnu::noinline]] bool fast_skip_comments(Lexer& lx, Token& token, uint32_t p);
 
-// Step 4: the token whose first byte c is at p.
+template <bool NL>
+[[gnu::noinline]] bool fast_scan_other(Lexer& lx, Token& token, uint32_t p, uint8_t c);
+
+// Step 4: the token whose first byte c is at p. Names and single
+// punctuators are scanned here; the other classes go to fast_scan_other,
+// out of line, so that the common tokens need no saved registers.
 template <bool NL>
 [[gnu::always_inline]] inline bool fast_scan_at(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
   const uint8_t* s = lx.source;
@@ -49,11 +54,16 @@ template <bool NL>
     uint32_t word = len - p >= 8 ? keyword_lookup_wide(s + p, end - p) : keyword_lookup(s + p, end - p);
     return finish<NL>(lx, token, word, p, end);
   }
-  switch (cls) {
-    case CharClass::SinglePunct:
-      return finish<NL>(lx, token, SINGLE_PUNCT_TOKEN[c], p, p + 1);
-    case CharClass::IdentStart:  // taken above
-      return false;
+  if (cls == CharClass::SinglePunct) return finish<NL>(lx, token, SINGLE_PUNCT_TOKEN[c], p, p + 1);
+  return fast_scan_other<NL>(lx, token, p, c);
+}
+
+// The classes Digit to Slash.
+template <bool NL>
+[[gnu::noinline]] bool fast_scan_other(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
+  const uint8_t* s = lx.source;
+  const uint32_t len = lx.len;
+  switch (TOKEN_START_CLASS[c]) {
     case CharClass::Digit: {
       uint32_t end = p + 1;
       if (c != '0')
@@ -83,6 +93,8 @@ template <bool NL>
       if (n == '=') return finish<NL>(lx, token, token_word_of(TokenKind::SlashEq), p, p + 2);
       return finish<NL>(lx, token, token_word_of(TokenKind::Slash), p, p + 1);
     }
+    case CharClass::IdentStart:  // taken by fast_scan_at
+    case CharClass::SinglePunct:
     case CharClass::Slow:
       return false;
   }
@@ -170,6 +182,13 @@ template <bool NL0>
   return ok;
 }
 
+// The token after an LF and its indentation.
+[[gnu::noinline]] bool fast_after_newline(Lexer& lx, Token& token, uint32_t p) {
+  p = skip_blank_lines(lx.source, p, lx.len);
+  if (p == NOT_FOUND) return false;
+  return fast_scan_at<true>(lx, token, p, lx.source[p]);
+}
+
 }  // namespace
 
 bool next_token_fast(Lexer& lx, Token& token) {
@@ -180,11 +199,7 @@ bool next_token_fast(Lexer& lx, Token& token) {
   uint32_t p = lx.pos;
   if (p >= len) return false;
   uint8_t b = s[p];
-  if (b == '\n') {
-    p = skip_blank_lines(s, p, len);
-    if (p == NOT_FOUND) return false;
-    return fast_scan_at<true>(lx, token, p, s[p]);
-  }
+  if (b == '\n') return fast_after_newline(lx, token, p);
   // One blank is stepped over without a branch (whether one is there is
   // the least predictable fact about a token).
   p += b == ' ';

@@ -54,6 +54,8 @@ void skip_html_comment(Lexer& lx, uint32_t marker_len) {
   lx.legacy_comment_spans.push(Span{p, end});
   lx.pos = end;
 }
+void skip_html_open_comment(Lexer& lx) { skip_html_comment(lx, 4); }
+void skip_html_close_comment(Lexer& lx) { skip_html_comment(lx, 3); }
 
 [[gnu::noinline]] Special skip_special_trivia(Lexer& lx, bool at_start, LexError& error) {
   const uint8_t* s = lx.source;
@@ -62,7 +64,7 @@ void skip_html_comment(Lexer& lx, uint32_t marker_len) {
   if (c == '<') {
     if (lx.html_comments_allowed && lx.len - p >= 4 && s[p + 1] == '!' && s[p + 2] == '-' &&
         s[p + 3] == '-') {
-      skip_html_comment(lx, 4);
+      skip_html_open_comment(lx);
       return Special::Consumed;
     }
     return Special::NotConsumed;
@@ -70,7 +72,7 @@ void skip_html_comment(Lexer& lx, uint32_t marker_len) {
   if (c == '-') {
     if (lx.html_comments_allowed && (at_start || (lx.scan_flags & TokenFlags::LineBreakBefore)) &&
         lx.len - p >= 3 && s[p + 1] == '-' && s[p + 2] == '>') {
-      skip_html_comment(lx, 3);
+      skip_html_close_comment(lx);
       return Special::Consumed;
     }
     return Special::NotConsumed;
