@@ -12,18 +12,28 @@ const { spawnSync } = require('node:child_process');
 
 const root = path.join(__dirname, '..');
 const corpus = path.join(root, 'build', 'corpus');
-const native = require(path.join(root, 'js', 'index.js'));
-const { encodeOptions, decodeHeader } = require(path.join(root, 'js', 'decode.js'));
+const modulePath = path.join(root, 'build', 'release', 'ecma_parse.node');
 
-if (!fs.existsSync(corpus)) {
-  const script = path.join(root, 'scripts', 'fetch-corpus.sh');
-  if (!fs.existsSync(script)) {
-    process.stderr.write('no corpus: build/corpus is missing and scripts/fetch-corpus.sh does not exist\n');
-    process.exit(1);
-  }
-  const r = spawnSync('bash', [script], { stdio: 'inherit' });
+// Runs a helper script with its output on stderr (stdout carries the figures).
+function runScript(name, args) {
+  const r = spawnSync('bash', [path.join(root, 'scripts', name), ...args], { stdio: ['inherit', 2, 2] });
   if (r.status !== 0) process.exit(r.status ?? 1);
 }
+
+// Like the main command, a fresh checkout builds the module first; the corpus
+// script is quick when every file is already present.
+if (!fs.existsSync(modulePath)) {
+  process.stderr.write('native module missing: building it (scripts/build.sh release)\n');
+  runScript('build.sh', ['release']);
+}
+runScript('fetch-corpus.sh', []);
+if (!fs.existsSync(corpus)) {
+  process.stderr.write('no corpus: build/corpus could not be installed (scripts/fetch-corpus.sh)\n');
+  process.exit(1);
+}
+
+const native = require(path.join(root, 'js', 'index.js'));
+const { encodeOptions, decodeHeader } = require(path.join(root, 'js', 'decode.js'));
 
 function walk(dir, out) {
   for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
@@ -42,10 +52,16 @@ for (const file of walk(corpus, []).sort()) {
   groups[group].push(file);
 }
 
+if (groups.JavaScript.length + groups.TypeScript.length === 0) {
+  process.stderr.write(`no corpus files under ${corpus} (scripts/fetch-corpus.sh needs the npm registry)\n`);
+  process.exit(1);
+}
+
 for (const [group, files] of Object.entries(groups)) {
   if (files.length === 0) continue;
   let bytes = 0;
   let seconds = 0;
+  let stopped = 0;
   process.stdout.write(`${group}\n`);
   for (const file of files) {
     const source = fs.readFileSync(file);
@@ -63,6 +79,7 @@ for (const [group, files] of Object.entries(groups)) {
     }
     bytes += source.length;
     seconds += best;
+    if (header.diagnosticCount) stopped++;
     const mbs = source.length / 1e6 / best;
     process.stdout.write(
       `  ${path.relative(corpus, file).padEnd(60)} ${(source.length / 1024).toFixed(0).padStart(7)} KiB ` +
@@ -70,4 +87,6 @@ for (const [group, files] of Object.entries(groups)) {
     );
   }
   process.stdout.write(`  ${group} total: ${(bytes / 1e6).toFixed(2)} MB at ${(bytes / 1e6 / seconds).toFixed(1)} MB/s\n`);
+  // A parse stops at its first fatal error, so such a figure is not throughput.
+  if (stopped) process.stdout.write(`  (${stopped} of ${files.length} files had diagnostics: their figures are not comparable)\n`);
 }

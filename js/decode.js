@@ -131,32 +131,62 @@ function nodeKindName(kind) {
   return kindNames[kind] ?? `Kind${kind}`;
 }
 
-// Options word from named options (each field value + 1, bit 0 set).
+// Options word from named options (each field value + 1, bit 0 set). An
+// unknown name throws instead of silently leaving its field unset.
+const OPTION_FIELDS = {
+  sourceType: { shift: 1, values: { module: 1, script: 2, commonjs: 3, unambiguous: 4 } },
+  lang: { shift: 4, values: { js: 1, ts: 2, jsx: 3, tsx: 4, dts: 5 } },
+  commentMode: { shift: 9, values: { all: 1, none: 2 } },
+};
+
 function encodeOptions({ sourceType, lang, preserveParens, commentMode, semantic } = {}) {
-  const st = { module: 1, script: 2, commonjs: 3, unambiguous: 4 };
-  const lg = { js: 1, ts: 2, jsx: 3, tsx: 4, dts: 5 };
-  const cm = { all: 1, none: 2 };
   let w = 1;
-  if (sourceType !== undefined) w |= st[sourceType] << 1;
-  if (lang !== undefined) w |= lg[lang] << 4;
+  for (const [name, value] of Object.entries({ sourceType, lang, commentMode })) {
+    if (value === undefined) continue;
+    const field = OPTION_FIELDS[name];
+    if (!Object.hasOwn(field.values, value)) throw new TypeError(`unknown ${name}: ${String(value)}`);
+    w |= field.values[value] << field.shift;
+  }
   if (preserveParens !== undefined) w |= (preserveParens ? 2 : 1) << 7;
-  if (commentMode !== undefined) w |= cm[commentMode] << 9;
   if (semantic !== undefined) w |= (semantic ? 2 : 1) << 11;
   return w >>> 0;
 }
 
-// Line and column (1-based, column in UTF-16 units) of a UTF-16 offset.
-function lineColumn(text, offset) {
-  let line = 1;
-  let lineStart = 0;
-  for (let i = 0; i < offset && i < text.length; i++) {
-    const c = text.charCodeAt(i);
-    if (c === 10 || c === 0x2028 || c === 0x2029 || (c === 13 && text.charCodeAt(i + 1) !== 10)) {
-      line++;
-      lineStart = i + 1;
-    }
-  }
-  return { line, column: offset - lineStart + 1 };
+function isLineBreak(text, i) {
+  const c = text.charCodeAt(i);
+  return c === 10 || c === 0x2028 || c === 0x2029 || (c === 13 && text.charCodeAt(i + 1) !== 10);
 }
 
-module.exports = { decode, decodeHeader, sectionLayout, nodeKindName, encodeOptions, lineColumn, HEADER_BYTES };
+// Line and column lookup over one text: the line starts are found once, each
+// lookup is a binary search (a file with many diagnostics stays linear).
+// Lines and columns are 1-based, columns in UTF-16 units.
+function lineIndex(text) {
+  const starts = [0];
+  for (let i = 0; i < text.length; i++) if (isLineBreak(text, i)) starts.push(i + 1);
+  return (offset) => {
+    let lo = 0;
+    let hi = starts.length;
+    while (hi - lo > 1) {
+      const mid = (lo + hi) >>> 1;
+      if (starts[mid] <= offset) lo = mid;
+      else hi = mid;
+    }
+    return { line: lo + 1, column: offset - starts[lo] + 1 };
+  };
+}
+
+// One lookup; callers with many offsets build the index once instead.
+function lineColumn(text, offset) {
+  return lineIndex(text)(offset);
+}
+
+module.exports = {
+  decode,
+  decodeHeader,
+  sectionLayout,
+  nodeKindName,
+  encodeOptions,
+  lineIndex,
+  lineColumn,
+  HEADER_BYTES,
+};

@@ -2,12 +2,12 @@
 'use strict';
 // Main command: parse one file and print its diagnostics and a summary.
 //
-//   npm run parse -- path/to/file.ts
+//   npm run parse -- path/to/file.ts [--semantic] [--no-comments]
 //
 // Builds the release module first when it is missing, guesses language and
 // source type from the file name, and prints `file:line:column: message`
 // for every diagnostic (help and labels indented below), then one summary
-// line. Exits 1 when there were diagnostics.
+// line. Exits 1 when there were diagnostics, 2 on a usage error.
 const fs = require('node:fs');
 const path = require('node:path');
 const { spawnSync } = require('node:child_process');
@@ -15,28 +15,49 @@ const { spawnSync } = require('node:child_process');
 const root = path.join(__dirname, '..');
 const modulePath = path.join(root, 'build', 'release', 'ecma_parse.node');
 
-function usage() {
+// The analysis behind --semantic is not written yet: the switch reaches it,
+// but it checks nothing, and users must not read its silence as a pass.
+const SEMANTIC_BUILT = false;
+const FLAGS = new Set(['--semantic', '--no-comments']);
+
+function usage(problem) {
+  if (problem) process.stderr.write(`parse: ${problem}\n`);
   process.stderr.write('usage: npm run parse -- <file> [--semantic] [--no-comments]\n');
   process.exit(2);
 }
 
 const args = process.argv.slice(2);
+for (const a of args) if (a.startsWith('--') && !FLAGS.has(a)) usage(`unknown option ${a}`);
 const files = args.filter((a) => !a.startsWith('--'));
-if (files.length !== 1) usage();
+if (files.length !== 1) usage(files.length ? 'give exactly one file' : 'no file given');
 const semantic = args.includes('--semantic');
 const noComments = args.includes('--no-comments');
 
+const file = files[0];
+let source;
+try {
+  source = fs.readFileSync(file);
+} catch (err) {
+  process.stderr.write(`parse: cannot read ${file}: ${err.message}\n`);
+  process.exit(2);
+}
+
 if (!fs.existsSync(modulePath)) {
   process.stderr.write('native module missing: building it (scripts/build.sh release)\n');
-  const r = spawnSync('bash', [path.join(root, 'scripts', 'build.sh'), 'release'], { stdio: 'inherit' });
+  // Build output goes to stderr: stdout carries only diagnostics and summary.
+  const r = spawnSync('bash', [path.join(root, 'scripts', 'build.sh'), 'release'], { stdio: ['inherit', 2, 2] });
   if (r.status !== 0) process.exit(r.status ?? 1);
 }
 
 const native = require(path.join(root, 'js', 'index.js'));
-const { decode, encodeOptions, lineColumn } = require(path.join(root, 'js', 'decode.js'));
+const { decode, encodeOptions, lineIndex } = require(path.join(root, 'js', 'decode.js'));
 
-const file = files[0];
-const source = fs.readFileSync(file);
+if (semantic && !SEMANTIC_BUILT) {
+  process.stderr.write(
+    'note: semantic analysis is not built yet: --semantic runs no checks, so only syntax diagnostics are reported\n',
+  );
+}
+
 const text = source.toString('utf8');
 const lang = native.langFromPath(file);
 const sourceType = native.sourceTypeFromPath(file);
@@ -47,18 +68,21 @@ const buf = native.parseSync(source, text.length, options);
 const elapsedMs = Number(process.hrtime.bigint() - t0) / 1e6;
 const result = decode(buf);
 
+const position = lineIndex(text);
 const where = (offset) => {
-  const { line, column } = lineColumn(text, offset);
+  const { line, column } = position(offset);
   return `${file}:${line}:${column}`;
 };
+const out = [];
 for (const d of result.diagnostics) {
-  process.stdout.write(`${where(d.start)}: ${d.message}\n`);
-  if (d.help !== null) process.stdout.write(`  help: ${d.help}\n`);
-  for (const l of d.labels) process.stdout.write(`  ${where(l.start)}: ${l.text}\n`);
+  out.push(`${where(d.start)}: ${d.message}`);
+  if (d.help !== null) out.push(`  help: ${d.help}`);
+  for (const l of d.labels) out.push(`  ${where(l.start)}: ${l.text}`);
 }
 const h = result.header;
-process.stdout.write(
+out.push(
   `${file}: ${h.nodeCount} nodes, ${h.commentCount} comments, ${h.diagnosticCount} diagnostics, ` +
-    `${h.sourceType} ${h.lang}, parsed in ${elapsedMs.toFixed(2)} ms\n`,
+    `${h.sourceType} ${h.lang}, parsed in ${elapsedMs.toFixed(2)} ms`,
 );
-process.exit(h.diagnosticCount ? 1 : 0);
+process.stdout.write(out.join('\n') + '\n');
+process.exitCode = h.diagnosticCount ? 1 : 0;

@@ -25,6 +25,33 @@ test('the package entry names the missing build', () => {
   }
 });
 
+test('parse refuses bad usage before it builds or reads anything', () => {
+  const parseJs = path.join(root, 'scripts', 'parse.js');
+  const cases = [
+    [['--bogus', 'x.js'], /unknown option --bogus/],
+    [[], /no file given/],
+    [['a.js', 'b.js'], /exactly one file/],
+    [[path.join(os.tmpdir(), 'ecma-parse-missing', 'nope.js')], /cannot read .*nope\.js/],
+  ];
+  for (const [args, message] of cases) {
+    const r = spawnSync(process.execPath, [parseJs, ...args], { encoding: 'utf8' });
+    assert.strictEqual(r.status, 2, args.join(' '));
+    assert.match(r.stderr, message);
+    assert.doesNotMatch(r.stderr, /building/);
+    assert.strictEqual(r.stdout, '');
+  }
+});
+
+test('encodeOptions rejects unknown names; lineIndex counts every line break', () => {
+  const { encodeOptions, lineIndex } = require(path.join(root, 'js', 'decode.js'));
+  assert.strictEqual(encodeOptions({ sourceType: 'unambiguous', lang: 'dts', commentMode: 'none' }), 0x459);
+  assert.throws(() => encodeOptions({ lang: 'rust' }), TypeError);
+  assert.throws(() => encodeOptions({ sourceType: 'Module' }), TypeError);
+  const at = lineIndex('a\nb\r\nc\rd\u2028e\u2029f');
+  const got = [0, 2, 5, 7, 9, 11, 3, 4].map((o) => Object.values(at(o)).join(':'));
+  assert.deepStrictEqual(got, ['1:1', '2:1', '3:1', '4:1', '5:1', '6:1', '2:2', '2:3']);
+});
+
 // Only against an existing release build: the command would otherwise start
 // a build of its own.
 test('parse prints file:line:column diagnostics and a summary', { skip: !fs.existsSync(releaseModule) }, () => {
@@ -43,6 +70,14 @@ test('parse prints file:line:column diagnostics and a summary', { skip: !fs.exis
     const ok = spawnSync(process.execPath, [path.join(root, 'scripts', 'parse.js'), good], { encoding: 'utf8' });
     assert.strictEqual(ok.status, 0, ok.stdout + ok.stderr);
     assert.match(ok.stdout, /0 diagnostics, commonjs js/);
+    assert.strictEqual(ok.stderr, '');
+
+    const sem = spawnSync(process.execPath, [path.join(root, 'scripts', 'parse.js'), good, '--semantic'], {
+      encoding: 'utf8',
+    });
+    assert.strictEqual(sem.status, 0, sem.stdout + sem.stderr);
+    assert.match(sem.stderr, /semantic analysis is not built yet/);
+    assert.match(sem.stdout, /0 diagnostics, commonjs js/);
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }

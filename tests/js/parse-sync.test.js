@@ -206,9 +206,35 @@ test('hashbang line becomes a Hashbang node', () => {
 test('sources that are not valid UTF-8 still give in-range spans', () => {
   const source = Buffer.from([0x61, 0x3d, 0x22, 0xff, 0xe2, 0x82, 0x22, 0x3b, 0x62]);
   const text = source.toString('utf8');
-  const r = decoder.decode(native.parseSync(source, text.length, 0));
-  assert.strictEqual(r.byteLength, r.header.nodeCount ? r.byteLength : 0);
+  const buf = native.parseSync(source, text.length, 0);
+  const r = decoder.decode(buf);
+  assert.strictEqual(r.byteLength, buf.length);
   const prog = span(r, r.header.root);
   assert.ok(prog.end <= text.length);
   for (const d of r.diagnostics) assert.ok(d.end <= text.length);
+});
+
+test('invalid UTF-8 counts one UTF-16 unit per invalid subpart, as the host decodes it', () => {
+  // Each comment's UTF-16 start must equal the host's length of the bytes
+  // before it; the bytes in between are truncated, overlong, surrogate and
+  // out-of-range sequences.
+  const runs = [
+    [0xe2, 0x82],
+    [0xf0, 0x9f, 0x98],
+    [0xed, 0xa0, 0x80],
+    [0xe0, 0x80, 0xaf],
+    [0xf4, 0x90, 0x80, 0x80],
+    [0xc0, 0xaf, 0xff, 0x80],
+    [0xf0, 0x9f, 0x98, 0x80, 0x80],
+    [0xc3, 0xa9, 0xc3],
+  ];
+  const bytes = [];
+  for (const run of runs) bytes.push(0x2f, 0x2f, ...run, 0x0a);
+  const source = Buffer.from(bytes);
+  const r = decoder.decode(native.parseSync(source, source.toString('utf8').length, 0));
+  assert.strictEqual(r.comments.length, runs.length);
+  for (const c of r.comments) {
+    assert.strictEqual(c.start, source.subarray(0, c.startByte).toString('utf8').length, `start ${c.startByte}`);
+    assert.strictEqual(c.end, source.subarray(0, c.endByte).toString('utf8').length, `end ${c.endByte}`);
+  }
 });
