@@ -41,7 +41,9 @@ void Parser::push_unterminated(uint32_t open_start, uint32_t last_end, ParserTex
 ParseResult Parser::parse_property_key(KeyContext context) {
   Token t = token;
   if (t.is_identifier_name()) {
-    if (!bump_token()) return ParseResult::failed();
+    // Every name is a valid key, keywords spelled with escapes included: no
+    // escaped-keyword report here, as after '.' and in class member keys.
+    if (!advance_token_plain()) return ParseResult::failed();
     return ParseResult::ok(push_node(Span{t.start, t.end}, node::IdentifierName{identifier_string_ref(t)}));
   }
   if (t.is_numeric()) return parse_numeric_literal();

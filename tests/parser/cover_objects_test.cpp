@@ -189,6 +189,29 @@ TEST(CoverObjects, NonFatalKeyReports) {
   EXPECT_EQ(in_head.diagnostic_count(), 0u);
 }
 
+// A keyword spelled with escapes is a valid key: only the `async` / `get` /
+// `set` prefixes and shorthand references are reported.
+TEST(CoverObjects, EscapedKeywordKeys) {
+  struct {
+    const char* source;
+    Messages messages;
+  } cases[] = {
+      {"({ \\u0069f: 1 });", {}},
+      {"({ get \\u0069f() {} });", {}},
+      {"({ \\u0063lass() {} });", {}},
+      {"({ \\u0061sync: 1, \\u0067et: 2 });", {}},
+      {"({ \\u0069f });", {"'if' is reserved and cannot be used as an identifier"}},
+      {"({ \\u0061sync m() {} });", {"Keywords cannot contain escape characters"}},
+  };
+  for (const auto& c : cases) {
+    Parsed r = parse(c.source);
+    EXPECT_EQ(r.parts.ok, 1u) << c.source;
+    EXPECT_EQ(r.messages(), c.messages) << c.source;
+  }
+  Parsed r = parse("({ \\u0069f: 1 });");
+  EXPECT_EQ(dump(r, r.get<node::ObjectProperty>(members(r)[0]).key), "(IdentifierName 'if')");
+}
+
 TEST(CoverObjects, SpreadTrailingCommaAndShorthandDefault) {
   EXPECT_EQ(parse("({ ...a, });").diagnostic_count(), 0u);
   Parsed d = parse("({ a = 1 });");
