@@ -23,12 +23,18 @@ namespace {
 // The lowest frame address the parse may recurse down to. The real bounds of
 // the thread's stack are used when the platform tells them, leaving a wide
 // margin for the code that runs below the parser (scanners, allocator, the
-// host); otherwise a fixed 1 MiB budget below the current frame. Asking for
-// the bounds reads /proc on the main thread (tens of microseconds), so the
-// low end of each thread's stack, which never changes, is looked up once per
-// thread.
-uintptr_t thread_stack_low() {
-  thread_local uintptr_t low = 0;
+// host); otherwise, and whenever the current frame is not inside those
+// bounds (a fiber or an alternate signal stack), a fixed 1 MiB budget below
+// the current frame. Asking for the bounds reads /proc on the main thread
+// (tens of microseconds), so the bounds of each thread's stack, which never
+// change while the thread lives, are looked up once per thread.
+struct StackBounds {
+  uintptr_t low = 0;
+  uintptr_t high = 0;
+};
+
+StackBounds thread_stack_bounds() {
+  thread_local StackBounds bounds;
   thread_local bool known = false;
   if (!known) {
     known = true;
@@ -36,11 +42,13 @@ uintptr_t thread_stack_low() {
     if (pthread_getattr_np(pthread_self(), &attr) == 0) {
       void* addr = nullptr;
       size_t size = 0;
-      if (pthread_attr_getstack(&attr, &addr, &size) == 0 && size != 0) low = uintptr_t(addr);
+      if (pthread_attr_getstack(&attr, &addr, &size) == 0 && size != 0 &&
+          uintptr_t(addr) <= UINTPTR_MAX - size)
+        bounds = StackBounds{uintptr_t(addr), uintptr_t(addr) + size};
       pthread_attr_destroy(&attr);
     }
   }
-  return low;
+  return bounds;
 }
 
 uintptr_t compute_stack_limit() {
@@ -49,7 +57,9 @@ uintptr_t compute_stack_limit() {
   constexpr uintptr_t kMaxBudget = 4 * 1024 * 1024;
   constexpr uintptr_t kFallbackBudget = 1024 * 1024;
   uintptr_t budget = kFallbackBudget;
-  if (uintptr_t low = thread_stack_low()) budget = sp > low + kMargin ? std::min(sp - low - kMargin, kMaxBudget) : 0;
+  StackBounds b = thread_stack_bounds();
+  if (b.low != 0 && sp > b.low && sp <= b.high)
+    budget = sp - b.low > kMargin ? std::min(sp - b.low - kMargin, kMaxBudget) : 0;
   return sp > budget ? sp - budget : 0;
 }
 
@@ -161,15 +171,16 @@ bool Parser::next_token_or_report() {
 
 bool Parser::try_bump_token_fast() {
   Token next = token;
-  // The fast scanner changes nothing when it declines; on success the
-  // escaped-keyword check applies to the token being left.
-  uint32_t saved_end = lexer.prev_token_end;
-  lexer.prev_token_end = token.end;
-  if (!next_token_fast(lexer, next)) {
-    lexer.prev_token_end = saved_end;
-    return false;
+  // The scan reads `prev_token_end` (comments anchored at the end of input),
+  // so it sees the advanced value; the fast scanner changes nothing when it
+  // declines, and then neither does this. On success the escaped-keyword
+  // check applies to the token being left.
+  {
+    SavedValue<uint32_t> end(lexer.prev_token_end, token.end);
+    if (!next_token_fast(lexer, next)) return false;
   }
   if (token.is_escaped_keyword()) push_escaped_keyword_error(token.start, token.end);
+  lexer.prev_token_end = token.end;
   token = next;
   return true;
 }
@@ -185,7 +196,16 @@ Token Parser::peek_token() {
 }
 
 Token Parser::scan_lookahead_token(LexerLookahead& la) {
-  if (la.scan()) return la.peek;
+  // Every lookahead scans this parser's lexer (the snapshot restores it when
+  // `la` ends), so `pos` is where an error is to be shown.
+  LexError e = lex_next(lexer, la.peek);
+  if (e == LEX_OK) [[likely]]
+    return la.peek;
+  uint32_t start = lexer.pos;
+  lookahead_error.code = e;
+  lookahead_error.start = start;
+  lookahead_error.end = start + lex_error_span_width(lexer.source, lexer.len, start);
+  lookahead_error.diagnostics_len = uint32_t(diagnostics.size());
   return Token{0, 0, 0};
 }
 
@@ -429,6 +449,9 @@ void Parser::rewind_to_checkpoint(const Checkpoint& cp) {
   ast.nodes.truncate(cp.nodes_len);
   ast.extra_data.truncate(cp.extra_data_len);
   if (diagnostics.size() >= cp.diagnostics_len) diagnostics.erase(diagnostics.begin() + cp.diagnostics_len, diagnostics.end());
+  // A remembered lookahead error stays (it describes the source), but what
+  // counts as pushed after it is measured from what is left.
+  lookahead_error.diagnostics_len = std::min(lookahead_error.diagnostics_len, cp.diagnostics_len);
   grammar_flags = cp.grammar_flags;
   context_flags = cp.context_flags;
   statement_context = StatementContext(cp.statement_context);

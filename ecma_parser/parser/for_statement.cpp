@@ -35,8 +35,8 @@ ParseResult Parser::parse_for_statement() {
 }
 
 Token Parser::peek_second_token(LexerLookahead& la) {
-  if (!la.scan() || !la.scan()) return Token{0, 0, 0};
-  return la.peek;
+  if (scan_lookahead_token(la).word == 0) return Token{0, 0, 0};
+  return scan_lookahead_token(la);
 }
 
 ParseResult Parser::parse_for_head(uint32_t for_start, bool is_await) {

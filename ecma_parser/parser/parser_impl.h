@@ -189,6 +189,19 @@ class Parser {
   // async-arrow parser that reads it.
   OptionalSpan first_await_in_arrow_params;
 
+  // The latest lexer error a lookahead met (scan_lookahead_token) since the
+  // current top-level item began (parse_program clears it), with the number
+  // of diagnostics at that moment. Lookaheads report nothing, so a statement
+  // that fails with nothing pushed since then is explained by this error.
+  // Neither lexer snapshots nor checkpoints restore it: it describes the
+  // source, not the parse state.
+  struct {
+    LexError code = LEX_OK;
+    uint32_t start = 0;
+    uint32_t end = 0;
+    uint32_t diagnostics_len = 0;
+  } lookahead_error;
+
   // Managed by its user (speculation of type arguments and arrows).
   uint32_t speculation_depth = 0;
   // Start of a parenthesized type being read (type grammar).
@@ -267,8 +280,9 @@ class Parser {
   [[gnu::noinline]] bool next_token_or_report();
   // The next token without moving; word 0 when its scan failed.
   Token peek_token();
-  // The next token after the lookahead's last one; word 0 on a lexer error.
-  static Token scan_lookahead_token(LexerLookahead& la);
+  // The next token after the lookahead's last one; word 0 on a lexer error,
+  // which is remembered in `lookahead_error` (nothing is pushed).
+  Token scan_lookahead_token(LexerLookahead& la);
 
   // ---- Diagnostics (core.cpp) ---------------------------------------------
   void push_diagnostic(DiagnosticClass cls, Diagnostic&& d);
@@ -316,7 +330,9 @@ class Parser {
 
   // ---- Program and evidence (program.cpp) ---------------------------------
   ProgramParts parse_program_items();
-  [[gnu::noinline, gnu::cold]] void explain_silent_failure();
+  // After a failed top-level item: makes sure the stop is explained (the
+  // remembered lookahead error, else "Invalid statement").
+  [[gnu::noinline, gnu::cold]] void explain_silent_failure(uint32_t diagnostics_mark);
   void record_module_syntax();
   void report_outside_function(uint32_t which, uint32_t start, uint32_t end);
   bool await_operand_is_ambiguous() const;
@@ -390,7 +406,7 @@ class Parser {
   ParseResult parse_for_statement_rest(uint32_t for_start, bool has_init, NodeId init, bool is_await);
   ParseResult parse_for_of_rest(uint32_t for_start, NodeId left, bool is_await);
   ParseResult parse_for_in_rest(uint32_t for_start, NodeId left, bool is_await);
-  static Token peek_second_token(LexerLookahead& la);
+  Token peek_second_token(LexerLookahead& la);
 
   // ---- The other areas ----------------------------------------------------
 #include "ecma_parser/parser/expr_decls.inc"

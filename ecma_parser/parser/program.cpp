@@ -29,11 +29,12 @@ ProgramParts Parser::parse_program_items() {
     bool ok = true;
     while (!at(TokenKind::Eof)) {
       NodeId item;
+      lookahead_error.code = LEX_OK;
       if (prologue && at(TokenKind::StringLiteral)) {
         uint32_t diagnostics_mark = uint32_t(diagnostics.size());
         auto [result, node] = parse_directive_candidate();
         if (result == ListItemResult::Failed) {
-          if (diagnostics.size() == diagnostics_mark) explain_silent_failure();
+          explain_silent_failure(diagnostics_mark);
           ok = false;
           break;
         }
@@ -48,7 +49,7 @@ ProgramParts Parser::parse_program_items() {
         uint32_t diagnostics_mark = uint32_t(diagnostics.size());
         ParseResult r = parse_statement();
         if (!r.is_ok()) {
-          if (diagnostics.size() == diagnostics_mark) explain_silent_failure();
+          explain_silent_failure(diagnostics_mark);
           ok = false;
           break;
         }
@@ -69,33 +70,23 @@ ProgramParts Parser::parse_program_items() {
   return parts;
 }
 
-// A statement that failed without a diagnostic of its own failed on a lexer
-// error met during a lookahead, which reports nothing. Scanning ahead again
-// from the current token meets the same error; it is reported so that a
-// fatal stop is always explained. Without one, "Invalid statement" stands at
-// the current token.
-void Parser::explain_silent_failure() {
-  uint32_t error_start = 0, error_end = 0;
-  LexError error = LEX_OK;
-  {
-    LexerLookahead la(lexer, token);
-    for (int i = 0; i < 64 && !la.peek.is(TokenKind::Eof); ++i) {
-      LexError e = lex_next(lexer, la.peek);
-      if (e != LEX_OK) {
-        error = e;
-        error_start = lexer.pos;
-        error_end = error_start + lex_error_span_width(lexer.source, lexer.len, error_start);
-        break;
-      }
-    }
-  }
-  if (error == LEX_OK) {
-    push_error(token.start, token.end, ParserText::InvalidStatement);
+// A lexer error met during a lookahead reports nothing at the time: the
+// construct that looked ahead fails silently. When nothing was pushed after
+// the latest such error, that error is what stopped the item and it is pushed
+// now; an item that failed with no diagnostic at all and no such error gets
+// "Invalid statement" at the current token. So a fatal stop is always
+// explained.
+void Parser::explain_silent_failure(uint32_t diagnostics_mark) {
+  uint32_t count = uint32_t(diagnostics.size());
+  if (lookahead_error.code != LEX_OK && count <= lookahead_error.diagnostics_len) {
+    LexError e = lookahead_error.code;
+    push_diagnostic(DiagnosticClass::Syntax,
+                    make_diagnostic(lookahead_error.start, lookahead_error.end,
+                                    DiagnosticText::static_text(lex_error_message(e)),
+                                    DiagnosticExtras::with_help(lex_error_help(e))));
     return;
   }
-  push_diagnostic(DiagnosticClass::Syntax,
-                  make_diagnostic(error_start, error_end, DiagnosticText::static_text(lex_error_message(error)),
-                                  DiagnosticExtras::with_help(lex_error_help(error))));
+  if (count == diagnostics_mark) push_error(token.start, token.end, ParserText::InvalidStatement);
 }
 
 bool Parser::is_module_statement(NodeId node, const Ast& ast) {

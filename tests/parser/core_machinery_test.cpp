@@ -1,6 +1,10 @@
 // Parser construction, token advance and lookahead, diagnostics helpers,
 // identifier roles, checkpoints and the native stack guard.
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <ucontext.h>
+
+#include <cstdlib>
 
 #include "tests/parser/core_helpers.h"
 
@@ -266,7 +270,9 @@ TEST(CoreCheckpoint, RewindBringsBackAClosedCoverCandidate) {
 // Deep nesting stops with one fatal diagnostic instead of exhausting the
 // native stack.
 TEST(CoreStackGuard, DeepNestingIsReported) {
-  const char* openers[] = {"{", "(", "[", "!", "-", "x={a:", "a=>", "`${", "if(1)", "-[", "({a:"};
+  const char* openers[] = {"{",    "(",  "[",    "!",       "-",   "x={a:", "a=>",         "`${",
+                           "if(1)", "-[", "({a:", "a:",     "do ", "try{",  "if(1);else ", "for(;;)",
+                           "switch(x){case 1:"};
   for (size_t depth : {size_t(100000), size_t(1000000)}) {
     for (const char* open : openers) {
       SCOPED_TRACE(std::string(open) + " x " + std::to_string(depth));
@@ -281,6 +287,66 @@ TEST(CoreStackGuard, DeepNestingIsReported) {
     }
   }
 }
+
+// The guard measures against the stack the parse really runs on: a thread
+// with a small stack stops early instead of overflowing, and a parse on a
+// stack outside the thread's own bounds (a fiber) still parses ordinary code.
+struct StackRun {
+  explicit StackRun(std::string src) : source(std::move(src)) {}
+  std::string source;
+  bool ok = false;
+  std::string last_message;
+};
+
+void run_parse(StackRun& run) {
+  Parsed r = parse(run.source);
+  run.ok = r.parts.ok != 0;
+  if (r.diagnostic_count() != 0) run.last_message = r.messages().back();
+}
+
+TEST(CoreStackGuard, SmallThreadStack) {
+  StackRun deep{std::string(200000, '[')};
+  StackRun plain{"a; { b; }"};
+  for (StackRun* run : {&deep, &plain}) {
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, 1024 * 1024);
+    pthread_t thread;
+    auto body = [](void* arg) -> void* {
+      run_parse(*static_cast<StackRun*>(arg));
+      return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attr, body, run), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+  }
+  EXPECT_FALSE(deep.ok);
+  EXPECT_EQ(deep.last_message, "Nesting is too deep");
+  EXPECT_TRUE(plain.ok);
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+StackRun* fiber_run = nullptr;
+ucontext_t fiber_return;
+
+TEST(CoreStackGuard, ParseOnAFiberStack) {
+  constexpr size_t kSize = 4 * 1024 * 1024;
+  void* stack = std::malloc(kSize);
+  ASSERT_NE(stack, nullptr);
+  StackRun plain{"a; { b; }"};
+  fiber_run = &plain;
+  ucontext_t fiber;
+  getcontext(&fiber);
+  fiber.uc_stack.ss_sp = stack;
+  fiber.uc_stack.ss_size = kSize;
+  fiber.uc_link = &fiber_return;
+  makecontext(&fiber, [] { run_parse(*fiber_run); }, 0);
+  swapcontext(&fiber_return, &fiber);
+  std::free(stack);
+  EXPECT_TRUE(plain.ok);
+  EXPECT_EQ(plain.last_message, "");
+}
+#endif
 
 }  // namespace
 }  // namespace ecma::test

@@ -217,13 +217,35 @@ TEST(CoreFinish, FailedParseWithoutDiagnosticReportsInvalidStatement) {
 }
 
 TEST(CoreFinish, LookaheadLexerErrorExplainsTheStop) {
-  // The peek after `async` meets the unterminated string silently; the stop
-  // is explained by that lexer error rather than left unexplained.
-  Parsed r = parse("async 'abc");
-  EXPECT_EQ(r.parts.ok, 0u);
-  EXPECT_EQ(r.messages(), std::vector<std::string>{"Unterminated string literal"});
+  // A lookahead meets the lexer error silently; when the item then fails with
+  // nothing pushed after it, that error (message, help, span) explains the
+  // stop instead of "Invalid statement". Diagnostics pushed before the
+  // lookahead do not hide it; one pushed after it does.
+  struct Case {
+    const char* source;
+    std::vector<std::string> messages;
+    Span last_span;
+  };
+  const std::string unterminated = "Unterminated string literal";
+  const Case cases[] = {
+      {"async 'abc", {unterminated}, {10, 10}},
+      {"x;\nlet 'abc", {unterminated}, {11, 11}},
+      {"for (using of 'x", {unterminated}, {16, 16}},
+      {"x; await using 'x", {unterminated}, {17, 17}},
+      {"var if = async 'abc", {"'if' is reserved and cannot be used as a binding identifier", unterminated}, {19, 19}},
+      {"try {} x; async 'a", {"Try statement requires catch or finally clause", unterminated}, {18, 18}},
+      {"let \\u00", {"Invalid Unicode escape sequence"}, {5, 6}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    Parsed r = parse(c.source);
+    EXPECT_EQ(r.parts.ok, 0u);
+    EXPECT_EQ(r.messages(), c.messages);
+    ASSERT_FALSE(r.messages().empty());
+    EXPECT_EQ(r.diagnostic_span(r.diagnostic_count() - 1), c.last_span);
+    EXPECT_TRUE(r.out.diagnostics.back().help.has_text());
+  }
   Parsed l = parse("x;\nlet 'abc");
-  EXPECT_EQ(l.messages(), std::vector<std::string>{"Unterminated string literal"});
   EXPECT_TRUE(l.statements().empty());
 }
 
