@@ -324,7 +324,7 @@ ParseResult Parser::parse_class_member() {
           r = parse_assignment_expression();
         }
         if (!r.is_ok()) return r;
-        if (!at(TokenKind::RBracket)) return fail_expected(ParserText::ExpectedClassComputedKeyClose);
+        if (!at(TokenKind::RBracket)) return fail_expected(ParserText::ExpectedComputedKeyClose);
         if (!bump_token()) return ParseResult::failed();
         key = r.node;
         computed = true;
@@ -422,11 +422,11 @@ ParseResult Parser::parse_class_method(MemberModifiers& m, NodeId key, bool comp
       uint32_t count = list.items.size();
       if (m.method_kind == KIND_SET) {
         if (has_rest && count == 0)
-          push_error(ps.start, ps.end, ParserText::SetterRestParameter, ParserText::SetterRestParameterHelp);
+          push_error(ps.start, ps.end, ParserText::LiteralSetterRestParameter, ParserText::LiteralSetterRestParameterHelp);
         else if (has_rest || count != 1)
-          push_error(ps.start, ps.end, ParserText::SetterParameterCount, ParserText::SetterParameterCountHelp);
+          push_error(ps.start, ps.end, ParserText::LiteralSetterParameterCount, ParserText::LiteralSetterParameterCountHelp);
       } else if (has_rest || count != 0) {
-        push_error(ps.start, ps.end, ParserText::GetterParameters, ParserText::GetterParametersHelp);
+        push_error(ps.start, ps.end, ParserText::LiteralGetterParameters, ParserText::LiteralGetterParametersHelp);
       }
     }
 
@@ -502,7 +502,7 @@ ParseResult Parser::parse_class_method(MemberModifiers& m, NodeId key, bool comp
 
 ParseResult Parser::parse_class_field(const MemberModifiers& m, NodeId key, bool computed, bool optional,
                                       bool definite) {
-  if (m.is_async || m.generator) return fail_expected(ParserText::ExpectedMethodParen, ParserText::ExpectedMethodParenHelp);
+  if (m.is_async || m.generator) return fail_expected(ParserText::ExpectedMethodParameters, ParserText::ExpectedMethodParametersHelp);
   if (m.method_kind == KIND_GET || m.method_kind == KIND_SET)
     return fail_expected(ParserText::ExpectedAccessorParen, ParserText::ExpectedAccessorParenHelp);
   NodeKind key_kind = node_kind(key);
@@ -608,7 +608,7 @@ bool Parser::is_ts_member_modifier_word_seam() const { return false; }
 uint32_t Parser::is_ts_index_signature_start_seam() { return 0; }
 
 ParseResult Parser::parse_ts_index_signature_seam(uint32_t, bool, bool) {
-  return fail_expected(ParserText::ExpectedClassComputedKeyClose);
+  return fail_expected(ParserText::ExpectedComputedKeyClose);
 }
 
 }  // namespace ecma

@@ -77,7 +77,7 @@ ParseResult Parser::parse_decorator() {
           if (!p.is_ok()) return p;
           property = p.node;
         } else {
-          return fail_expected(ParserText::ExpectedDecoratorMemberName, ParserText::ExpectedDecoratorMemberNameHelp);
+          return fail_expected(ParserText::ExpectedPropertyNameAfterDot, ParserText::ExpectedPropertyNameAfterDotHelp);
         }
         r = ParseResult::ok(push_node(Span{node_span(e).start, node_span(property).end},
                                       node::MemberExpression{.object = e, .property = property}));
@@ -144,8 +144,8 @@ ParseResult Parser::parse_decorator_arguments(NodeId callee) {
     arguments = move_list_scratch_to_extra_data(mark.mark());
   }
   if (!at(TokenKind::RParen)) {
-    push_expected_but_found_opened(token.start, token.end, ParserText::ExpectedDecoratorArgsClose, open,
-                                   ParserText::ExpectedDecoratorArgsCloseHelp);
+    push_expected_but_found_opened(token.start, token.end, ParserText::ExpectedCallClose, open,
+                                   ParserText::ExpectedCallCloseHelp);
     return ParseResult::failed();
   }
   if (!bump_token()) return ParseResult::failed();

@@ -446,7 +446,10 @@ ParseResult Parser::parse_export_declaration() {
             ParseResult out;
             uint32_t r = ts_export_import_seam(start, out);
             if (r == 2) return ParseResult::failed();
-            if (r == 1) return out;
+            if (r == 1) {
+              result = out;
+              break;
+            }
           }
           push_expected_declaration_after_export();
           return ParseResult::failed();
@@ -668,6 +671,9 @@ ParseResult Parser::parse_export_with_decorators(uint32_t start, uint8_t is_defa
   ListRange collected = before;
   bool have_collected = !before.empty();
   uint32_t class_start = NO_OFFSET;  // NO_OFFSET: the class's own first token
+  // Once 'default' was met after decorators the class starts at its own
+  // first token, whatever decorators follow.
+  bool default_after_decorators = false;
   while (at(TokenKind::At)) {
     ScratchMark mark(decorator_scratch);
     uint32_t list_start = token.start;
@@ -684,12 +690,13 @@ ParseResult Parser::parse_export_with_decorators(uint32_t start, uint8_t is_defa
       for (NodeId id : list_view(ast.extra_data, list.list)) decorator_scratch.push_back(id);
       collected = move_scratch_to_extra_data(decorator_scratch, mark.mark());
     }
-    class_start = list_start;
+    if (!default_after_decorators) class_start = list_start;
     if (!is_default && at(TokenKind::Default)) {
       uint32_t default_end = token.end;
       if (!bump_token()) return ParseResult::failed();
       push_error(list_start, default_end, ParserText::DecoratorsBeforeDefault);
       is_default = 1;
+      default_after_decorators = true;
       class_start = NO_OFFSET;
     }
   }

@@ -125,6 +125,10 @@ TEST(ModuleDecorators, Spans) {
   EXPECT_EQ(dflt.text(dflt.diagnostic_span(0)), "@dec default");
   cls = dflt.get<node::ExportDefaultDeclaration>(dflt.statement(0)).declaration;
   EXPECT_EQ(dflt.text(dflt.span(cls)), "class {}");
+  // Decorators after that 'default' do not move the class start back.
+  Parsed dflt_more = parse("export @a default @b class {}");
+  cls = dflt_more.get<node::ExportDefaultDeclaration>(dflt_more.statement(0)).declaration;
+  EXPECT_EQ(dflt_more.text(dflt_more.span(cls)), "class {}");
 
   Parsed call = parse("@a.b(1) class X {}");
   auto decorators = node::ClassBlock::read(call.ast().extra_data, call.get<node::Class>(call.statement(0)).block).decorators;
