@@ -11,6 +11,16 @@ namespace ecma {
 namespace {
 constexpr size_t kMaxChunk = size_t(64) << 20;
 constexpr size_t kHeader = 64;  // keeps the first block 64-byte aligned
+
+// A call's chunks are tens of MiB for large sources and mimalloc maps them
+// afresh each call; touching them in 4 KiB pages costs one page fault per
+// page, up to half the parse time. Large OS pages (transparent huge pages
+// where the kernel has them) cut that by two orders of magnitude. The option
+// belongs to the module's own mimalloc, not to the host's allocator.
+const bool kLargePagesEnabled = [] {
+  mi_option_enable(mi_option_large_os_pages);
+  return true;
+}();
 }  // namespace
 
 Arena::~Arena() {
