@@ -214,12 +214,15 @@ ParseResult Parser::parse_private_name_operand(uint8_t min_power) {
 }
 
 // `async` reached through the primary dispatch (callee of `new`, heritage,
-// decorators): an async function expression or a plain name.
+// decorators): an async function expression or a plain name. As in the
+// operand dispatch, an escaped `async` is reported only when it is the
+// keyword of an async function; as a name it is valid.
 ParseResult Parser::parse_async_primary() {
   check_identifier_role(token, IdentifierRole::Reference);
   Token t = token;
-  if (!bump_token()) return ParseResult::failed();
+  if (!advance_token_plain()) return ParseResult::failed();
   if (at(TokenKind::Function) && !token.line_break_before()) {
+    if (t.has_escape()) push_escaped_keyword_error(t.start, t.end);
     FunctionResult f = parse_function(FunctionFlags{.is_async = true, .is_expression = true}, t.start);
     if (f.result == FunctionParseResult::Failed) return ParseResult::failed();
     if (f.result != FunctionParseResult::Function)

@@ -139,6 +139,37 @@ TEST(ExprPrimary, PrivateNames) {
   EXPECT_EQ(first_expression(in), "(in #x obj)");
 }
 
+// `async` reached through the primary dispatch (here the callee of `new`):
+// spelled with escapes it is a valid name, and only the keyword of an async
+// function is reported, exactly as at an ordinary operand.
+TEST(ExprPrimary, EscapedAsyncInPrimaryPosition) {
+  const struct {
+    const char* source;
+    const char* shape;
+    size_t diagnostics;
+  } cases[] = {
+      {"new \\u0061sync;", "(new async)", 0},
+      {"new \\u0061sync(x);", "(new async x)", 0},
+      {"x = \\u0061sync;", "(= x async)", 0},
+      {"new \\u0061sync function () {};", "(new (function))", 1},
+      {"x = \\u0061sync function () {};", "(= x (function))", 1},
+  };
+  for (const auto& c : cases) {
+    Parsed p = parse(c.source);
+    EXPECT_EQ(first_expression(p), c.shape) << c.source;
+    ASSERT_EQ(p.diagnostic_count(), c.diagnostics) << c.source;
+    if (c.diagnostics) {
+      EXPECT_EQ(p.message(0), "Keywords cannot contain escape characters") << c.source;
+      Span s = p.diagnostic_span(0);
+      EXPECT_EQ(std::string_view(c.source).substr(s.start, s.end - s.start), "\\u0061sync") << c.source;
+    }
+  }
+  // The name is the decoded text.
+  Parsed n = parse("new \\u0061sync;");
+  NodeId callee = n.get<node::NewExpression>(expression_of(n)).callee;
+  EXPECT_EQ(n.text(n.get<node::IdentifierReference>(callee).name), "async");
+}
+
 TEST(ExprPrimary, UnexpectedTokenAtOperand) {
   Parsed p = parse("(]");
   ASSERT_GE(p.diagnostic_count(), 1u);
