@@ -44,7 +44,9 @@ class Arena {
   struct Chunk {
     Chunk* prev;
   };
-  uintptr_t cursor_ = 0;
+  // Before the first chunk the cursor sits past the limit, so every request
+  // (a zero-byte one too) takes the slow path and gets a real address.
+  uintptr_t cursor_ = 1;
   uintptr_t limit_ = 0;
   Chunk* last_ = nullptr;
   size_t next_chunk_bytes_ = 64 * 1024;

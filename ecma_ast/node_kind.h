@@ -239,6 +239,8 @@ namespace node {
 #include "ecma_ast/node_kinds.def"
 
 // Layout checks: every field inside the payload (or block), no shared bytes.
+// A block must also cover all of its words: push() writes only the fields,
+// so an uncovered word would reach extra_data uninitialised.
 namespace detail {
 struct ByteUse {
   uint64_t used = 0;
@@ -276,8 +278,8 @@ struct ByteUse {
 #define ECMA_XTEXT(f, p) u.take((p) * 4, 8);
 #define ECMA_XWORD(f, p) u.take((p) * 4, 4);
 #define ECMA_XEND(name) \
-  return u.ok;          \
-  }(), "block fields of " #name " overlap or overflow");
+  return u.ok && u.used == (uint64_t(1) << u.limit) - 1; \
+  }(), "block fields of " #name " overlap, overflow or leave a word unwritten");
 #include "ecma_ast/node_kinds.def"
 
 // Blocks: push and checked read.

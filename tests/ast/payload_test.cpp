@@ -117,6 +117,58 @@ TEST(Payload, Jsx) {
   expect_layout(node::JsxOpeningFragment{}, words(0, 0, 0, 0));
 }
 
+TEST(Payload, CallsImportsExportsAndSignatures) {
+  // Word orders that differ between related kinds, and the module forms.
+  expect_layout(node::CallExpression{.callee = 1, .type_arguments = N, .optional = true, .block = 6}, words(1, N, 1, 6));
+  expect_layout(node::NewExpression{.arguments = {0, 0}, .callee = 3}, words(0, 0, 3, N));
+  expect_layout(node::MemberExpression{.object = 1, .property = 2, .optional = true}, words(1, 2, 0x0100u, 0));
+  expect_layout(node::TaggedTemplateExpression{.tag = 1, .quasi = 2}, words(1, N, 2, 0));
+  expect_layout(node::ImportExpression{.source = 1, .sync = true, .block = 4}, words(1, N, 1, 4));
+  expect_layout(node::ImportDeclaration{.specifiers = {0, 0}, .type_only = true, .block = 2}, words(0, 0, 1, 2));
+  expect_layout(node::ImportSpecifier{.imported = 1, .local = 2, .type_only = true}, words(1, 2, 1, 0));
+  expect_layout(node::ExportNamedDeclaration{.declaration = N, .source = N, .block = 3}, words(N, N, 0, 3));
+  expect_layout(node::ExportAllDeclaration{.exported = N, .source = 1, .block = 0}, words(N, 1, 0, 0));
+  expect_layout(node::ObjectProperty{.key = 1, .value = 1, .kind = 2, .method = true, .shorthand = true, .computed = true},
+                words(1, 1, 0x01010102u, 0));
+  expect_layout(node::BindingProperty{.key = 1, .value = 2, .shorthand = true}, words(1, 2, 1, 0));
+  expect_layout(node::FormalParameter{.pattern = 1, .optional = true, .block = 5}, words(1, N, 1, 5));
+  expect_layout(node::FormalParameterRest{.decorators = {2, 3}, .argument = 4}, words(2, 3, 4, N));
+  expect_layout(node::TsPropertySignature{.key = 1, .optional = true, .readonly = true}, words(1, N, 0x010100u, 0));
+  expect_layout(node::TsMethodSignature{.key = 1, .kind = 2, .optional = true, .block = 3}, words(1, N, 0x010002u, 3));
+  expect_layout(node::TsInterfaceDeclaration{.name = 1, .declare = true, .block = 2}, words(1, N, 1, 2));
+  expect_layout(node::TsImportType{.argument = 1, .qualifier = 2}, words(1, N, 2, N));
+  expect_layout(node::TsTypePredicate{.subject = 1, .asserts = true}, words(1, N, 1, 0));
+  expect_layout(node::TsNamedTupleMember{.label = 1, .type = 2, .optional = true}, words(1, 2, 1, 0));
+  expect_layout(node::TsGlobalDeclaration{.name = 1, .body = 2, .declare = true}, words(1, 2, 1, 0));
+  expect_layout(node::TsImportEqualsDeclaration{.id = 1, .module_reference = 2, .type_only = true}, words(1, 2, 1, 0));
+}
+
+TEST(Blocks, WordOrders) {
+  // Each fixed block against its words, in catalogue order.
+  Arena arena;
+  ExtraData extra = ExtraData::make(arena);
+  auto block_words = [&](ExtraDataIndex at) { return std::vector<uint32_t>(extra.begin() + at, extra.end()); };
+  using W = std::vector<uint32_t>;
+  EXPECT_EQ(block_words(node::ProgramBlock{.statements = {3, 5}}.push(extra)), (W{3, 5}));
+  EXPECT_EQ(block_words(node::MethodDefinitionBlock{.decorators = {1, 2}, .value = 7}.push(extra)), (W{1, 2, 7}));
+  EXPECT_EQ(block_words(node::PropertyDefinitionBlock{.decorators = {0, 0}, .key = 4, .value = 5}.push(extra)),
+            (W{0, 0, 4, N, 5}));
+  EXPECT_EQ(block_words(node::FunctionBlock{.params = 2, .body = 3}.push(extra)), (W{N, 2, N, 3}));
+  EXPECT_EQ(block_words(node::FormalParameterBlock{.decorators = {0, 0}, .initializer = 9}.push(extra)), (W{0, 0, 9}));
+  EXPECT_EQ(block_words(node::ArrowFunctionExpressionBlock{.body = 8}.push(extra)), (W{N, 8}));
+  EXPECT_EQ(block_words(node::CallExpressionBlock{.arguments = {4, 6}}.push(extra)), (W{4, 6}));
+  EXPECT_EQ(block_words(node::ImportExpressionBlock{.phase = 1}.push(extra)), (W{1}));
+  EXPECT_EQ(block_words(node::ExportNamedDeclarationBlock{.specifiers = {1, 3}, .attributes = {0, 0}}.push(extra)),
+            (W{1, 3, 0, 0}));
+  EXPECT_EQ(block_words(node::ExportAllDeclarationBlock{.attributes = {2, 4}}.push(extra)), (W{2, 4}));
+  EXPECT_EQ(block_words(node::TsFunctionBlock{.params = 5}.push(extra)), (W{N, 5, N}));
+  EXPECT_EQ(block_words(node::TsMethodDefinitionBlock{.decorators = {0, 0}, .value = 6}.push(extra)), (W{0, 0, 6}));
+  EXPECT_EQ(block_words(node::TsMappedTypeBlock{.value_type = 3}.push(extra)), (W{N, 3}));
+  EXPECT_EQ(block_words(node::TsMethodSignatureBlock{.this_parameter = 1, .params = 2}.push(extra)), (W{1, 2, N}));
+  EXPECT_EQ(block_words(node::TsInterfaceDeclarationBlock{.heritage = {0, 0}, .body = 4}.push(extra)), (W{0, 0, 4}));
+  EXPECT_EQ(block_words(node::JsxOpeningElementBlock{.attributes = {7, 9}}.push(extra)), (W{7, 9}));
+}
+
 TEST(Payload, EveryKindHasAPayloadStruct) {
   // The structs cover all kinds in number order (a missing struct would not
   // compile); zero payloads survive a decode/encode round trip.
