@@ -18,6 +18,18 @@ namespace ecma {
 
 namespace {
 
+// The operand under any `as` / `satisfies` wrappers: the node that decides
+// how the expression groups once the types are erased.
+NodeId skip_as_and_satisfies(const NodeStore& nodes, NodeId x) {
+  for (;;) {
+    switch (nodes.kind(x)) {
+      case NodeKind::TsAsExpression: x = nodes.get<node::TsAsExpression>(x).expression; break;
+      case NodeKind::TsSatisfiesExpression: x = nodes.get<node::TsSatisfiesExpression>(x).expression; break;
+      default: return x;
+    }
+  }
+}
+
 // The operator tables are keyed by token kind bytes written out in
 // operators.h (which must not depend on the lexer); tie them to TokenKind.
 static_assert(BINARY_OPERATOR_BY_KIND[uint8_t(TokenKind::In)] == uint8_t(BinaryOperator::In));
@@ -298,10 +310,10 @@ bool Parser::is_simple_update_target(NodeId id) const {
   for (;;) {
     switch (ast.nodes.kind(id)) {
       case NodeKind::IdentifierReference: return true;
-      case NodeKind::ParenthesizedExpression:
-      case NodeKind::TsAsExpression:
-      case NodeKind::TsSatisfiesExpression:
-      case NodeKind::TsNonNullExpression: id = ast.nodes.payload(id).w[0]; break;
+      case NodeKind::ParenthesizedExpression: id = node_get<node::ParenthesizedExpression>(id).expression; break;
+      case NodeKind::TsAsExpression: id = node_get<node::TsAsExpression>(id).expression; break;
+      case NodeKind::TsSatisfiesExpression: id = node_get<node::TsSatisfiesExpression>(id).expression; break;
+      case NodeKind::TsNonNullExpression: id = node_get<node::TsNonNullExpression>(id).expression; break;
       case NodeKind::TsTypeAssertion: id = node_get<node::TsTypeAssertion>(id).expression; break;
       case NodeKind::MemberExpression: {
         NodeId object = id;
@@ -353,10 +365,7 @@ ParseResult Parser::parse_binary_rhs(NodeId left, uint32_t operator_word) {
   uint8_t kind = uint8_t(operator_word);
   bool exponent = kind == uint8_t(TokenKind::StarStar);
   if (exponent) {
-    NodeId x = left;
-    for (NodeKind k = ast.nodes.kind(x); k == NodeKind::TsAsExpression || k == NodeKind::TsSatisfiesExpression;
-         k = ast.nodes.kind(x))
-      x = ast.nodes.payload(x).w[0];
+    NodeId x = skip_as_and_satisfies(ast.nodes, left);
     ParserText message = ParserText::Count_, help = ParserText::Count_;
     switch (ast.nodes.kind(x)) {
       case NodeKind::UnaryExpression:
@@ -531,10 +540,7 @@ ParseResult Parser::parse_as_or_satisfies_expression(NodeId left) {
 // assertion would group differently once the types are erased.
 void Parser::type_erasure_check(NodeId left) {
   if (!token.is_binary() && !token.is_logical()) return;
-  NodeId x = left;
-  for (NodeKind k = ast.nodes.kind(x); k == NodeKind::TsAsExpression || k == NodeKind::TsSatisfiesExpression;
-       k = ast.nodes.kind(x))
-    x = ast.nodes.payload(x).w[0];
+  NodeId x = skip_as_and_satisfies(ast.nodes, left);
   uint8_t precedence;
   switch (ast.nodes.kind(x)) {
     case NodeKind::BinaryExpression:
