@@ -143,7 +143,7 @@ template <bool NL0>
       uint32_t end = find_block_comment_end(s, p + 2, len, inside);
       if (end == NOT_FOUND) return false;
       record_comment(lx, p, end, CommentKind::Block,
-                     block_comment_trails(w, nl, end < len && s[end] == ';'));
+                     trailing_comment_rule(w, nl, CommentKind::Block, end < len && s[end] == ';'));
       nl |= inside;
       p = end;
     } else {
@@ -159,7 +159,7 @@ template <bool NL0>
         if (j + 2 < len && s[j + 1] == 0x80 && (s[j + 2] == 0xA8 || s[j + 2] == 0xA9)) return false;
         i = j + 1;
       }
-      record_comment(lx, p, lf, CommentKind::Line, line_comment_trails(w, nl));
+      record_comment(lx, p, lf, CommentKind::Line, trailing_comment_rule(w, nl, CommentKind::Line));
       p = lf;
     }
     // Blanks up to the next comment or token.

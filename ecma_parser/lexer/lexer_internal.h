@@ -17,14 +17,14 @@ namespace ecma::lexer_detail {
 
 // Whether a comment that begins now trails the previous token (word w).
 // `line_break`: a line terminator lies between that token and the comment.
-[[gnu::always_inline]] inline bool line_comment_trails(uint32_t w, bool line_break) {
-  return !line_break && w != NO_PREVIOUS_TOKEN &&
-         !(((w >> 8) & 0xFF) & (OperatorInfo::Binary | OperatorInfo::Logical));
-}
-[[gnu::always_inline]] inline bool block_comment_trails(uint32_t w, bool line_break,
-                                                        bool semicolon_follows) {
-  return !line_break && w != NO_PREVIOUS_TOKEN &&
-         (semicolon_follows || (((w >> 16) & 0xFF) & TokenClass::TrailingCommentTarget));
+// Line comments trail anything but a binary or logical operator; block
+// comments only a trailing-comment target, or any token when ';' follows.
+[[gnu::always_inline]] inline bool trailing_comment_rule(uint32_t w, bool line_break, CommentKind kind,
+                                                         bool semicolon_follows = false) {
+  if (line_break || w == NO_PREVIOUS_TOKEN) return false;
+  if (kind == CommentKind::Line)
+    return !(((w >> 8) & 0xFF) & (OperatorInfo::Binary | OperatorInfo::Logical));
+  return semicolon_follows || (((w >> 16) & 0xFF) & TokenClass::TrailingCommentTarget);
 }
 
 // Appends a comment (when comments are collected). A trailing one gets its

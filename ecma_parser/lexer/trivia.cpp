@@ -48,7 +48,8 @@ uint32_t line_end(const Lexer& lx, uint32_t from) {
 // '<!--' (open) or '-->' (close) and the rest of its line.
 void skip_html_comment(Lexer& lx, uint32_t marker_len) {
   uint32_t p = lx.pos;
-  bool trails = line_comment_trails(lx.prev_token_word, lx.scan_flags & TokenFlags::LineBreakBefore);
+  bool trails = trailing_comment_rule(lx.prev_token_word,
+                                      lx.scan_flags & TokenFlags::LineBreakBefore, CommentKind::Line);
   uint32_t end = line_end(lx, p + marker_len);
   record_comment(lx, p, end, CommentKind::Line, trails);
   lx.legacy_comment_spans.push(Span{p, end});
@@ -120,7 +121,8 @@ LexError skip_trivia(Lexer& lx) {
     if (c == '/') {
       uint8_t n = p + 1 < len ? s[p + 1] : 0;
       if (n == '/') {
-        bool trails = line_comment_trails(lx.prev_token_word, lx.scan_flags & TokenFlags::LineBreakBefore);
+        bool trails = trailing_comment_rule(
+            lx.prev_token_word, lx.scan_flags & TokenFlags::LineBreakBefore, CommentKind::Line);
         lx.pos = p;
         uint32_t end = line_end(lx, p + 2);
         record_comment(lx, p, end, CommentKind::Line, trails);
@@ -135,8 +137,8 @@ LexError skip_trivia(Lexer& lx) {
           lx.pos = len;
           return LexError::UnterminatedComment;
         }
-        bool trails = block_comment_trails(lx.prev_token_word, line_break_before,
-                                           end < len && s[end] == ';');
+        bool trails = trailing_comment_rule(lx.prev_token_word, line_break_before, CommentKind::Block,
+                                            end < len && s[end] == ';');
         record_comment(lx, p, end, CommentKind::Block, trails);
         if (inside) lx.scan_flags |= TokenFlags::LineBreakBefore;
         p = end;

@@ -81,6 +81,9 @@ DriveResult drive(Lexer& lx, Token& tok, std::vector<bool>& braces, OnToken&& on
   bool have_prev = false;
   Token prev{};
   for (;;) {
+    // Like the parser: the end of the token consumed last is stored before
+    // every advance, so trailing comments get real anchors.
+    lx.prev_token_end = tok.end;
     LexError e;
     if (fast_hits) {
       bool fast = next_token_fast(lx, tok);

@@ -236,6 +236,20 @@ TEST(Differential, InlineInputsAndPrefixes) {
   }
 }
 
+// The driver stores the end of the consumed token before each advance, as
+// the parser does, so trailing anchors in the comparisons are real ends.
+TEST(Differential, DriverAnchorsTrailingCommentsToTheTokenEnd) {
+  Exact src(std::string("a; // c\nb /* d */ c"));
+  for (bool fast : {true, false}) {
+    LexRun run = lex_all(src, fast, true);
+    ASSERT_EQ(run.comments.size(), 2u);
+    EXPECT_EQ(run.comments[0].anchor, 2u) << fast;  // end of ';'
+    EXPECT_EQ(run.comments[0].trailing, 1) << fast;
+    EXPECT_EQ(run.comments[1].anchor, 9u) << fast;  // end of 'b'
+    EXPECT_EQ(run.comments[1].trailing, 1) << fast;
+  }
+}
+
 TEST(Differential, RandomSplices) {
   const char* const fragments[] = {
       "a", "if", "return", "constructor", "x1", "$", "_", "\\u0061", "caf\xC3\xA9", "#p",
