@@ -42,7 +42,7 @@ namespace {
 
 // ---- The measured parse ----------------------------------------------------------------------
 
-enum class Kept : uint8_t { Fixed, ModuleAttempt, ScriptReparse };
+using Kept = KeptAttempt;
 
 struct ParseFacts {
   uint32_t nodes = 0;
@@ -62,11 +62,6 @@ size_t first_chunk_bytes(uint64_t len) {
   uint64_t want = len * 8;
   want = std::clamp<uint64_t>(want, 64 * 1024, uint64_t(64) << 20);
   return size_t(want);
-}
-
-bool commonjs_evidence(const Parser& p) {
-  EvidenceState s = p.source_type_evidence.state;
-  return s == EvidenceState::ReturnSeen || s == EvidenceState::NewTargetSeen;
 }
 
 void note_output(ParseOutput&& out, Kept kept, ParseFacts* facts) {
@@ -102,37 +97,8 @@ void parse_once(std::string_view text, SourceType requested, Lang lang, ParseFac
     }
   } arena_size{arena, facts};
 
-  if (requested != SourceType::Unambiguous) {
-    set_parser_goal(primary, requested == SourceType::Module   ? ParseGoal::Module
-                             : requested == SourceType::Script ? ParseGoal::Script
-                                                               : ParseGoal::CommonJs);
-    primary.ast.source_type = primary.source_type;
-    primary.ast.lang = primary.lang;
-    ProgramParts parts = parse_program(primary);
-    note_output(finish_parse(std::move(primary), parts), Kept::Fixed, facts);
-    return;
-  }
-
-  set_parser_goal(primary, ParseGoal::UnambiguousModule);
-  ProgramParts module_parts = parse_program(primary);
-  const SourceTypeEvidence& evidence = primary.source_type_evidence;
-  auto keep_module = [&](SourceType st) {
-    primary.source_type = st;
-    primary.ast.source_type = st;
-    note_output(finish_parse(std::move(primary), module_parts), Kept::ModuleAttempt, facts);
-  };
-  if (evidence.state == EvidenceState::ModuleSyntaxSeen) return keep_module(SourceType::Module);
-  const bool syntax_error = !primary.only_early_diagnostics_since(0);
-  if (!(evidence.flags & SourceTypeEvidence::AMBIGUOUS_TOP_LEVEL_AWAIT) && !syntax_error)
-    return keep_module(commonjs_evidence(primary) ? SourceType::CommonJs : SourceType::Script);
-  ScriptAttempt script = reparse_as_script(primary);
-  if (!script.program.ok || !script.parser.only_early_diagnostics_since(0) ||
-      script.parser.source_type_evidence.state == EvidenceState::ModuleSyntaxSeen)
-    return keep_module(SourceType::Module);
-  const SourceType st = commonjs_evidence(script.parser) ? SourceType::CommonJs : SourceType::Script;
-  script.parser.source_type = st;
-  script.parser.ast.source_type = st;
-  note_output(finish_parse(std::move(script.parser), script.program), Kept::ScriptReparse, facts);
+  ChosenAttempt chosen = parse_for_source_type(std::move(primary));
+  note_output(finish_parse(std::move(chosen.parser), chosen.program), chosen.kept, facts);
 }
 
 // ---- Inputs ----------------------------------------------------------------------------------

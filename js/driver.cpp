@@ -34,18 +34,6 @@ size_t first_chunk_bytes(uint64_t len) {
   return size_t(want);
 }
 
-bool has_syntax_error(const Parser& p) { return !p.only_early_diagnostics_since(0); }
-
-bool commonjs_evidence(const Parser& p) {
-  EvidenceState s = p.source_type_evidence.state;
-  return s == EvidenceState::ReturnSeen || s == EvidenceState::NewTargetSeen;
-}
-
-void relabel(Parser& p, SourceType st) {
-  p.source_type = st;
-  p.ast.source_type = st;
-}
-
 // Parses `source` as the options say and hands the finished tree and the
 // combined diagnostics to `consume`, whose result is returned.
 template <class Consume>
@@ -58,54 +46,14 @@ auto run_parse(std::span<const uint8_t> source, const BridgeOptions& options, Co
   reserve_for_source(primary);
   prime_parser(primary);
 
-  auto finish = [&](Parser&& p, const ProgramParts& parts) {
-    ParseOutput out = finish_parse(std::move(p), parts);
-    if (options.run_semantic()) {
-      DiagnosticList semantic = run_semantic_analysis(out.ast);
-      out.diagnostics.reserve(out.diagnostics.size() + semantic.size());
-      for (Diagnostic& d : semantic) out.diagnostics.push_back(std::move(d));
-    }
-    return consume(out.ast, std::span<const Diagnostic>(out.diagnostics.data(), out.diagnostics.size()));
-  };
-
-  switch (requested) {
-    case SourceType::Module:
-    case SourceType::Script:
-    case SourceType::CommonJs: {
-      set_parser_goal(primary, requested == SourceType::Module   ? ParseGoal::Module
-                               : requested == SourceType::Script ? ParseGoal::Script
-                                                                 : ParseGoal::CommonJs);
-      primary.ast.source_type = primary.source_type;
-      primary.ast.lang = primary.lang;
-      ProgramParts parts = parse_program(primary);
-      return finish(std::move(primary), parts);
-    }
-    case SourceType::Unambiguous:
-      break;
+  ChosenAttempt chosen = parse_for_source_type(std::move(primary));
+  ParseOutput out = finish_parse(std::move(chosen.parser), chosen.program);
+  if (options.run_semantic()) {
+    DiagnosticList semantic = run_semantic_analysis(out.ast);
+    out.diagnostics.reserve(out.diagnostics.size() + semantic.size());
+    for (Diagnostic& d : semantic) out.diagnostics.push_back(std::move(d));
   }
-
-  // The primed parser itself becomes the module attempt: nothing else needs
-  // it, so there is nothing to copy.
-  Parser& module_attempt = primary;
-  set_parser_goal(module_attempt, ParseGoal::UnambiguousModule);
-  ProgramParts module_parts = parse_program(module_attempt);
-  const SourceTypeEvidence& evidence = module_attempt.source_type_evidence;
-  if (evidence.state == EvidenceState::ModuleSyntaxSeen) {
-    relabel(module_attempt, SourceType::Module);
-    return finish(std::move(module_attempt), module_parts);
-  }
-  if (!(evidence.flags & SourceTypeEvidence::AMBIGUOUS_TOP_LEVEL_AWAIT) && !has_syntax_error(module_attempt)) {
-    relabel(module_attempt, commonjs_evidence(module_attempt) ? SourceType::CommonJs : SourceType::Script);
-    return finish(std::move(module_attempt), module_parts);
-  }
-  ScriptAttempt script = reparse_as_script(module_attempt);
-  if (!script.program.ok || has_syntax_error(script.parser) ||
-      script.parser.source_type_evidence.state == EvidenceState::ModuleSyntaxSeen) {
-    relabel(module_attempt, SourceType::Module);
-    return finish(std::move(module_attempt), module_parts);
-  }
-  relabel(script.parser, commonjs_evidence(script.parser) ? SourceType::CommonJs : SourceType::Script);
-  return finish(std::move(script.parser), script.program);
+  return consume(out.ast, std::span<const Diagnostic>(out.diagnostics.data(), out.diagnostics.size()));
 }
 
 // Checks shared by both roads, before anything is allocated.

@@ -45,6 +45,23 @@ bool is_js_member_modifier(const Token& t) {
   }
 }
 
+// A method with a body and a TypeScript method signature carry the same
+// member words; only their node kinds (and the value's kind) differ.
+template <class Method, class MethodBlock>
+NodeId push_method_definition(Parser& p, const Parser::MemberModifiers& m, NodeId key, bool computed, bool optional,
+                              NodeId value, uint32_t end) {
+  ExtraDataIndex block = MethodBlock{.decorators = m.decorators, .value = value}.push(p.ast.extra_data);
+  return p.push_node(Span{m.start, end}, Method{.key = key,
+                                                .kind = m.method_kind,
+                                                .computed = computed,
+                                                .static_ = m.is_static,
+                                                .override = m.override,
+                                                .optional = optional,
+                                                .abstract = m.abstract,
+                                                .accessibility = m.accessibility,
+                                                .block = block});
+}
+
 }  // namespace
 
 // class [Name] [TypeParameters] [extends Head [TypeArguments]] [implements ...] { Member* }
@@ -108,25 +125,7 @@ ParseResult Parser::parse_class(ClassFlags flags, uint32_t start, ListRange deco
   NodeId super_type_arguments = NO_NODE;
   if (at(TokenKind::Extends)) {
     if (!bump_token()) return ParseResult::failed();
-    ParseResult head;
-    switch (token.kind()) {
-      case TokenKind::LParen: {
-        uint32_t candidates = cover_candidate_count();
-        ParenthesizedList list = parse_parenthesized_cover_list();
-        head = list.failed() ? ParseResult::failed() : finish_parenthesized_expression(list);
-        if (cover_candidate_count() != candidates) close_cover_name_scope(candidates);
-        break;
-      }
-      case TokenKind::Import:
-        head = parse_import_call_or_meta();
-        break;
-      case TokenKind::New:
-        head = parse_new_expression();
-        break;
-      default:
-        head = parse_primary_expression(22);
-        break;
-    }
+    ParseResult head = parse_restricted_head();
     if (!head.is_ok()) return head;
     head = parse_member_call_chain(head.node);
     if (!head.is_ok()) return head;
@@ -467,16 +466,8 @@ ParseResult Parser::parse_class_method(MemberModifiers& m, NodeId key, bool comp
                                                                  .generator = m.generator,
                                                                  .async = m.is_async,
                                                                  .block = fblock});
-    ExtraDataIndex mblock = node::MethodDefinitionBlock{.decorators = m.decorators, .value = value}.push(ast.extra_data);
-    return ParseResult::ok(push_node(Span{m.start, end}, node::MethodDefinition{.key = key,
-                                                                                 .kind = m.method_kind,
-                                                                                 .computed = computed,
-                                                                                 .static_ = m.is_static,
-                                                                                 .override = m.override,
-                                                                                 .optional = optional,
-                                                                                 .abstract = m.abstract,
-                                                                                 .accessibility = m.accessibility,
-                                                                                 .block = mblock}));
+    return ParseResult::ok(push_method_definition<node::MethodDefinition, node::MethodDefinitionBlock>(
+        *this, m, key, computed, optional, value, end));
   }
   ExtraDataIndex fblock = node::TsFunctionBlock{.this_parameter = params.has_this ? params.this_parameter : NO_NODE,
                                                 .params = params.params,
@@ -488,16 +479,8 @@ ParseResult Parser::parse_class_method(MemberModifiers& m, NodeId key, bool comp
                                                                  .async = m.is_async,
                                                                  .declare = false,
                                                                  .block = fblock});
-  ExtraDataIndex mblock = node::TsMethodDefinitionBlock{.decorators = m.decorators, .value = value}.push(ast.extra_data);
-  return ParseResult::ok(push_node(Span{m.start, end}, node::TsMethodDefinition{.key = key,
-                                                                                 .kind = m.method_kind,
-                                                                                 .computed = computed,
-                                                                                 .static_ = m.is_static,
-                                                                                 .override = m.override,
-                                                                                 .optional = optional,
-                                                                                 .abstract = m.abstract,
-                                                                                 .accessibility = m.accessibility,
-                                                                                 .block = mblock}));
+  return ParseResult::ok(push_method_definition<node::TsMethodDefinition, node::TsMethodDefinitionBlock>(
+      *this, m, key, computed, optional, value, end));
 }
 
 ParseResult Parser::parse_class_field(const MemberModifiers& m, NodeId key, bool computed, bool optional,

@@ -14,13 +14,9 @@
 
 namespace ecma {
 
-// '@' DecoratorExpression
-ParseResult Parser::parse_decorator() {
-  if (!at(TokenKind::At)) return fail_expected(ParserText::ExpectedDecoratorAt);
-  if (!enter_recursion()) return ParseResult::failed();
-  uint32_t start = token.start;
-  if (!bump_token()) return ParseResult::failed();
-
+// The operand a decorator or a class heritage starts with: a parenthesized
+// expression, 'import', 'new' or a primary expression.
+ParseResult Parser::parse_restricted_head() {
   ParseResult head;
   switch (token.kind()) {
     case TokenKind::LParen: {
@@ -41,6 +37,17 @@ ParseResult Parser::parse_decorator() {
       head = parse_primary_expression(22);
       break;
   }
+  return head;
+}
+
+// '@' DecoratorExpression
+ParseResult Parser::parse_decorator() {
+  if (!at(TokenKind::At)) return fail_expected(ParserText::ExpectedDecoratorAt);
+  if (!enter_recursion()) return ParseResult::failed();
+  uint32_t start = token.start;
+  if (!bump_token()) return ParseResult::failed();
+
+  ParseResult head = parse_restricted_head();
   if (!head.is_ok()) return head;
 
   NodeId e = head.node;

@@ -297,13 +297,7 @@ Parser::ParameterListResult Parser::parse_formal_parameters(FormalParameterKind 
       initializer = tail.has_initializer ? tail.initializer : NO_NODE;
       optional = tail.optional;
     } else if (at(TokenKind::Eq)) {
-      if (!bump_token()) return failed;
-      ParseResult init;
-      {
-        SavedValue<uint8_t> in(grammar_flags, uint8_t(grammar_flags | GrammarFlags::IN));
-        SavedValue<uint8_t> formal(context_flags, uint8_t(context_flags & ~ContextFlags::IN_FORMAL_PARAMETERS));
-        init = parse_assignment_expression();
-      }
+      ParseResult init = parse_parameter_default();
       if (!init.is_ok()) return failed;
       initializer = init.node;
       if (ctx.saved() & ContextFlags::AMBIENT_CONTEXT) {
@@ -379,6 +373,15 @@ ParseResult Parser::parse_rest_parameter(FormalParameterKind kind, ListRange dec
   return ParseResult::ok(rest);
 }
 
+// '=' AssignmentExpression of a parameter default: 'in' is allowed, and the
+// expression is not itself in formal parameters.
+ParseResult Parser::parse_parameter_default() {
+  if (!bump_token()) return ParseResult::failed();
+  SavedValue<uint8_t> in(grammar_flags, uint8_t(grammar_flags | GrammarFlags::IN));
+  SavedValue<uint8_t> formal(context_flags, uint8_t(context_flags & ~ContextFlags::IN_FORMAL_PARAMETERS));
+  return parse_assignment_expression();
+}
+
 Parser::ParameterTail Parser::parse_parameter_initializer(bool cover_has_default, NodeId cover_default) {
   ParameterTail tail{0, NO_NODE, 0, NO_NODE, 0};
   const ParameterTail failed{2, NO_NODE, 0, NO_NODE, 0};
@@ -393,13 +396,7 @@ Parser::ParameterTail Parser::parse_parameter_initializer(bool cover_has_default
     tail.type = a.node;
   }
   if (at(TokenKind::Eq)) {
-    if (!bump_token()) return failed;
-    ParseResult init;
-    {
-      SavedValue<uint8_t> in(grammar_flags, uint8_t(grammar_flags | GrammarFlags::IN));
-      SavedValue<uint8_t> formal(context_flags, uint8_t(context_flags & ~ContextFlags::IN_FORMAL_PARAMETERS));
-      init = parse_assignment_expression();
-    }
+    ParseResult init = parse_parameter_default();
     if (!init.is_ok()) return failed;
     tail.has_initializer = 1;
     tail.initializer = init.node;

@@ -138,6 +138,18 @@ ListRange Parser::parse_import_attributes() {
 
 // ---- Imports --------------------------------------------------------------------
 
+// 'from' String [Attributes], at 'from': the module specifier, with the
+// attribute run stored in `attributes`.
+ParseResult Parser::parse_from_clause(ListRange& attributes) {
+  if (!bump_token()) return ParseResult::failed();
+  if (!at(TokenKind::StringLiteral))
+    return fail_expected(ParserText::ExpectedModuleSpecifier, ParserText::ExpectedModuleSpecifierHelp);
+  ParseResult source = parse_string_literal();
+  if (!source.is_ok()) return source;
+  attributes = parse_import_attributes();
+  return source;
+}
+
 // 'import' ('(' | '.') starts an expression statement; anything else an
 // import declaration.
 ParseResult Parser::parse_import_statement() {
@@ -251,12 +263,9 @@ ParseResult Parser::parse_import_declaration(uint32_t start) {
 
   if (!at(TokenKind::From))
     return fail_expected(ParserText::ExpectedFromAfterImportClause, ParserText::ExpectedFromAfterImportClauseHelp);
-  if (!bump_token()) return ParseResult::failed();
-  if (!at(TokenKind::StringLiteral))
-    return fail_expected(ParserText::ExpectedModuleSpecifier, ParserText::ExpectedModuleSpecifierHelp);
-  ParseResult source = parse_string_literal();
+  ListRange attributes;
+  ParseResult source = parse_from_clause(attributes);
   if (!source.is_ok()) return source;
-  ListRange attributes = parse_import_attributes();
   uint32_t end = parse_module_terminator();
   if (end == NO_OFFSET) return ParseResult::failed();
   ExtraDataIndex block = node::ImportDeclarationBlock{source.node, attributes, phase}.push(ast.extra_data);
@@ -556,12 +565,9 @@ ParseResult Parser::parse_export_all(uint32_t start, uint8_t type_only) {
   }
   if (!at(TokenKind::From))
     return fail_expected(ParserText::ExpectedFromAfterExportAll, ParserText::ExpectedFromAfterExportAllHelp);
-  if (!bump_token()) return ParseResult::failed();
-  if (!at(TokenKind::StringLiteral))
-    return fail_expected(ParserText::ExpectedModuleSpecifier, ParserText::ExpectedModuleSpecifierHelp);
-  ParseResult source = parse_string_literal();
+  ListRange attributes;
+  ParseResult source = parse_from_clause(attributes);
   if (!source.is_ok()) return source;
-  ListRange attributes = parse_import_attributes();
   uint32_t end = parse_module_terminator();
   if (end == NO_OFFSET) return ParseResult::failed();
   ExtraDataIndex block = node::ExportAllDeclarationBlock{attributes}.push(ast.extra_data);
@@ -602,13 +608,9 @@ ParseResult Parser::parse_export_named_specifiers(uint32_t start, uint8_t type_o
   NodeId source = NO_NODE;
   ListRange attributes;
   if (at(TokenKind::From)) {
-    if (!bump_token()) return ParseResult::failed();
-    if (!at(TokenKind::StringLiteral))
-      return fail_expected(ParserText::ExpectedModuleSpecifier, ParserText::ExpectedModuleSpecifierHelp);
-    ParseResult s = parse_string_literal();
+    ParseResult s = parse_from_clause(attributes);
     if (!s.is_ok()) return s;
     source = s.node;
-    attributes = parse_import_attributes();
   } else {
     // Without 'from' each local name must be a binding of this module.
     std::span<const NodeId> ids = list_view(ast.extra_data, specifiers);

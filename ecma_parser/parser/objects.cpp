@@ -171,6 +171,27 @@ ParseResult Parser::parse_computed_key_memoized() {
   return r;
 }
 
+// ---- Elements shared by object and array literals ----------------------------------
+
+// '...' AssignmentExpression, read as a cover (it may become a rest element).
+ParseResult Parser::parse_literal_spread() {
+  const uint32_t spread_start = token.start;
+  if (!bump_token()) return ParseResult::failed();
+  ParseResult argument = parse_assignment_expression_keep_cover();
+  if (!argument.is_ok()) return ParseResult::failed();
+  return ParseResult::ok(
+      push_node(Span{spread_start, node_span(argument.node).end}, node::SpreadElement{argument.node}));
+}
+
+// The ',' after an element. A spread directly before the closing bracket
+// keeps the comma's span, for the error if the literal becomes a pattern.
+bool Parser::bump_element_comma(NodeId element, bool is_spread, TokenKind close) {
+  const Span comma{token.start, token.end};
+  if (!bump_token()) return false;
+  if (is_spread && at(close)) record_rest_trailing_comma(element, comma);
+  return true;
+}
+
 // ---- Object literals ---------------------------------------------------------------
 
 Parser::LiteralListResult Parser::parse_object_literal() {
@@ -190,11 +211,9 @@ Parser::LiteralListResult Parser::parse_object_literal() {
     NodeId element;
     bool is_spread = false;
     if (at(TokenKind::DotDotDot)) {
-      const uint32_t spread_start = token.start;
-      if (!bump_token()) return failed;
-      ParseResult argument = parse_assignment_expression_keep_cover();
-      if (!argument.is_ok()) return failed;
-      element = push_node(Span{spread_start, node_span(argument.node).end}, node::SpreadElement{argument.node});
+      ParseResult spread = parse_literal_spread();
+      if (!spread.is_ok()) return failed;
+      element = spread.node;
       is_spread = true;
     } else {
       ParseResult property = parse_object_property();
@@ -204,9 +223,7 @@ Parser::LiteralListResult Parser::parse_object_literal() {
     cover_scratch.push_back(element);
     last_end = node_span(element).end;
     if (at(TokenKind::Comma)) {
-      const Span comma{token.start, token.end};
-      if (!bump_token()) return failed;
-      if (is_spread && at(TokenKind::RBrace)) record_rest_trailing_comma(element, comma);
+      if (!bump_element_comma(element, is_spread, TokenKind::RBrace)) return failed;
     } else if (!at(TokenKind::RBrace) && !at(TokenKind::Eof)) {
       // The end of input right after a property is reported as the
       // unterminated object at the top of the loop.
@@ -402,11 +419,9 @@ Parser::LiteralListResult Parser::parse_array_literal() {
     NodeId element;
     bool is_spread = false;
     if (at(TokenKind::DotDotDot)) {
-      const uint32_t spread_start = token.start;
-      if (!bump_token()) return failed;
-      ParseResult argument = parse_assignment_expression_keep_cover();
-      if (!argument.is_ok()) return failed;
-      element = push_node(Span{spread_start, node_span(argument.node).end}, node::SpreadElement{argument.node});
+      ParseResult spread = parse_literal_spread();
+      if (!spread.is_ok()) return failed;
+      element = spread.node;
       is_spread = true;
     } else {
       ParseResult r = parse_assignment_expression_keep_cover();
@@ -416,9 +431,7 @@ Parser::LiteralListResult Parser::parse_array_literal() {
     cover_scratch.push_back(element);
     last_end = node_span(element).end;
     if (at(TokenKind::Comma)) {
-      const Span comma{token.start, token.end};
-      if (!bump_token()) return failed;
-      if (is_spread && at(TokenKind::RBracket)) record_rest_trailing_comma(element, comma);
+      if (!bump_element_comma(element, is_spread, TokenKind::RBracket)) return failed;
     } else if (!at(TokenKind::RBracket)) {
       push_expected_but_found(token.start, token.end, ParserText::ExpectedArraySeparator,
                               ParserText::ExpectedArraySeparatorHelp);

@@ -2,14 +2,15 @@
 // (and the tests) use.
 //
 // A parse attempt is one `Parser` built by `new_parser` over the source bytes
-// and a `ParserConfig` word. The driver gives it the goal of the attempt
-// (`set_parser_goal`), primes the first token (`prime_parser`), runs
-// `parse_program` and hands the parser to `finish_parse`, which moves the
-// tree out. For an unambiguous source the driver parses a copy of the primed
-// parser as a module and, when the evidence asks for it, runs
-// `reparse_as_script`; the attempt it does not keep is dropped unfinished.
-// The records here are plain data so that the driver can read the evidence
-// and the diagnostics of an attempt before choosing it.
+// and a `ParserConfig` word. The driver primes the first token
+// (`prime_parser`) and hands the parser to `parse_for_source_type`, which
+// gives the attempt its goal (`set_parser_goal`), runs `parse_program` and,
+// for an unambiguous source, reads the evidence of the module attempt and
+// runs `reparse_as_script` when the evidence asks for it; the attempt it does
+// not keep is dropped unfinished. `finish_parse` then moves the tree out. The
+// pieces stay public so that tests can drive single steps; the records here
+// are plain data so that the evidence and the diagnostics of an attempt can
+// be read before it is chosen.
 #pragma once
 
 #include <cstdint>
@@ -137,6 +138,22 @@ struct ScriptAttempt;
 // A fresh script attempt over the module attempt's source and arena,
 // pre-sized, primed and parsed.
 ScriptAttempt reparse_as_script(const Parser& module_attempt);
+
+// Which attempt a parse kept.
+enum class KeptAttempt : uint8_t {
+  Fixed,          // the source type was given: one attempt under its goal
+  ModuleAttempt,  // the module attempt of an unambiguous source (maybe relabelled)
+  ScriptReparse,  // the script re-parse of an unambiguous source
+};
+
+struct ChosenAttempt;
+// Parses a parser from `new_parser`, pre-sized and primed, under the goal of
+// its configured source type. An unambiguous source is parsed as a module;
+// that attempt stands when it saw module syntax, is relabelled Script or
+// CommonJs when it is neither ambiguous about a top-level 'await' nor has a
+// grammar error, and otherwise a script re-parse replaces it when that parse
+// succeeds cleanly without module syntax. Returns the attempt to finish.
+ChosenAttempt parse_for_source_type(Parser&& primed);
 
 // Consumes the parser: diagnostics sorted by start, Hashbang and Program
 // appended, parentheses removed unless kept, comments moved out.

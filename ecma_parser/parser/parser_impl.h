@@ -362,6 +362,7 @@ class Parser {
   ParseResult parse_sub_statement(StatementContext ctx);
   ParseResult parse_block_statement();
   ParseResult parse_empty_statement();
+  ParseResult parse_parenthesized_expression(ParserText missing_open, ParserText missing_close);
   ParseResult parse_if_statement();
   ParseResult parse_while_statement();
   ParseResult parse_do_while_statement();
@@ -418,6 +419,13 @@ class Parser {
 struct ScriptAttempt {
   Parser parser;
   ProgramParts program;
+};
+
+// The attempt parse_for_source_type kept, with its program parts.
+struct ChosenAttempt {
+  Parser parser;
+  ProgramParts program;
+  KeptAttempt kept;
 };
 
 // The parser's result: diagnostics sorted by start, and the tree.

@@ -1,12 +1,13 @@
 // The program: its item loop, the evidence that decides an unambiguous
-// source type, the script re-parse, and the finish step that turns a parser
-// into the Ast.
+// source type, the script re-parse, the choice between the attempts, and the
+// finish step that turns a parser into the Ast.
 //
 // The evidence is a small state machine that only moves forward (undecided ->
 // a recorded return/new.target -> module syntax), so one module attempt tells
-// the driver whether its result stands, can be relabelled, or needs a second
-// attempt as a script. The finish step works in place: parenthesis wrappers
-// are overwritten by copies of their inner node, so no parent is rewritten.
+// whether its result stands, can be relabelled, or needs a second attempt as
+// a script; that choice is made here once, for the driver and every other
+// caller. The finish step works in place: parenthesis wrappers are
+// overwritten by copies of their inner node, so no parent is rewritten.
 #include <algorithm>
 
 #include "ecma_parser/parser/parser.h"
@@ -231,6 +232,59 @@ ScriptAttempt reparse_as_script(const Parser& module_attempt) {
   p.goal_flags = p.lang == Lang::Dts ? 0 : GoalFlags::DEFER_COMMONJS_EVIDENCE;
   attempt.program = parse_program(p);
   return attempt;
+}
+
+// ---- Source type decision ---------------------------------------------------------------
+
+namespace {
+
+bool has_syntax_error(const Parser& p) { return !p.only_early_diagnostics_since(0); }
+
+SourceType script_label(const Parser& p) {
+  EvidenceState s = p.source_type_evidence.state;
+  return s == EvidenceState::ReturnSeen || s == EvidenceState::NewTargetSeen ? SourceType::CommonJs
+                                                                             : SourceType::Script;
+}
+
+}  // namespace
+
+ChosenAttempt parse_for_source_type(Parser&& primed) {
+  switch (primed.source_type) {
+    case SourceType::Module:
+    case SourceType::Script:
+    case SourceType::CommonJs: {
+      set_parser_goal(primed, primed.source_type == SourceType::Module   ? ParseGoal::Module
+                              : primed.source_type == SourceType::Script ? ParseGoal::Script
+                                                                         : ParseGoal::CommonJs);
+      ProgramParts parts = parse_program(primed);
+      return ChosenAttempt{std::move(primed), parts, KeptAttempt::Fixed};
+    }
+    case SourceType::Unambiguous:
+      break;
+  }
+
+  // The primed parser itself becomes the module attempt: nothing else needs
+  // it, so there is nothing to copy.
+  Parser& module_attempt = primed;
+  set_parser_goal(module_attempt, ParseGoal::UnambiguousModule);
+  ProgramParts module_parts = parse_program(module_attempt);
+  const SourceTypeEvidence& evidence = module_attempt.source_type_evidence;
+  if (evidence.state == EvidenceState::ModuleSyntaxSeen) {
+    relabel_attempt(module_attempt, SourceType::Module);
+    return ChosenAttempt{std::move(module_attempt), module_parts, KeptAttempt::ModuleAttempt};
+  }
+  if (!(evidence.flags & SourceTypeEvidence::AMBIGUOUS_TOP_LEVEL_AWAIT) && !has_syntax_error(module_attempt)) {
+    relabel_attempt(module_attempt, script_label(module_attempt));
+    return ChosenAttempt{std::move(module_attempt), module_parts, KeptAttempt::ModuleAttempt};
+  }
+  ScriptAttempt script = reparse_as_script(module_attempt);
+  if (!script.program.ok || has_syntax_error(script.parser) ||
+      script.parser.source_type_evidence.state == EvidenceState::ModuleSyntaxSeen) {
+    relabel_attempt(module_attempt, SourceType::Module);
+    return ChosenAttempt{std::move(module_attempt), module_parts, KeptAttempt::ModuleAttempt};
+  }
+  relabel_attempt(script.parser, script_label(script.parser));
+  return ChosenAttempt{std::move(script.parser), script.program, KeptAttempt::ScriptReparse};
 }
 
 // ---- Finish step ------------------------------------------------------------------------------

@@ -266,16 +266,25 @@ ParseResult Parser::parse_empty_statement() {
   return ParseResult::ok(push_node(span, node::EmptyStatement{}));
 }
 
+// '(' Expression ')' after 'if', 'while', 'with' and 'switch'; the two texts
+// name what is missing before and after the expression.
+ParseResult Parser::parse_parenthesized_expression(ParserText missing_open, ParserText missing_close) {
+  if (!at(TokenKind::LParen)) return fail_expected(missing_open);
+  if (!bump_token()) return ParseResult::failed();
+  ParseResult expression = parse_expression();
+  if (!expression.is_ok()) return ParseResult::failed();
+  if (!at(TokenKind::RParen)) return fail_expected(missing_close);
+  if (!bump_token()) return ParseResult::failed();
+  return expression;
+}
+
 // 'if' '(' Expression ')' Statement ['else' Statement]
 ParseResult Parser::parse_if_statement() {
   uint32_t start = token.start;
   if (!bump_token()) return ParseResult::failed();
-  if (!at(TokenKind::LParen)) return fail_expected(ParserText::ExpectedParenAfterIf);
-  if (!bump_token()) return ParseResult::failed();
-  ParseResult test = parse_expression();
+  ParseResult test = parse_parenthesized_expression(ParserText::ExpectedParenAfterIf,
+                                                    ParserText::ExpectedParenAfterIfCondition);
   if (!test.is_ok()) return ParseResult::failed();
-  if (!at(TokenKind::RParen)) return fail_expected(ParserText::ExpectedParenAfterIfCondition);
-  if (!bump_token()) return ParseResult::failed();
   ParseResult consequent = parse_sub_statement(StatementContext::SingleStatement);
   if (!consequent.is_ok()) return ParseResult::failed();
   NodeId alternate = NO_NODE;
@@ -294,12 +303,9 @@ ParseResult Parser::parse_if_statement() {
 ParseResult Parser::parse_while_statement() {
   uint32_t start = token.start;
   if (!bump_token()) return ParseResult::failed();
-  if (!at(TokenKind::LParen)) return fail_expected(ParserText::ExpectedParenAfterWhile);
-  if (!bump_token()) return ParseResult::failed();
-  ParseResult test = parse_expression();
+  ParseResult test = parse_parenthesized_expression(ParserText::ExpectedParenAfterWhile,
+                                                    ParserText::ExpectedParenAfterWhileCondition);
   if (!test.is_ok()) return ParseResult::failed();
-  if (!at(TokenKind::RParen)) return fail_expected(ParserText::ExpectedParenAfterWhileCondition);
-  if (!bump_token()) return ParseResult::failed();
   ParseResult body = parse_sub_statement(StatementContext::SingleStatement);
   if (!body.is_ok()) return ParseResult::failed();
   return ParseResult::ok(
@@ -314,12 +320,9 @@ ParseResult Parser::parse_do_while_statement() {
   if (!body.is_ok()) return ParseResult::failed();
   if (!at(TokenKind::While)) return fail_expected(ParserText::ExpectedWhileAfterDoBody);
   if (!bump_token()) return ParseResult::failed();
-  if (!at(TokenKind::LParen)) return fail_expected(ParserText::ExpectedParenAfterWhile);
-  if (!bump_token()) return ParseResult::failed();
-  ParseResult test = parse_expression();
+  ParseResult test = parse_parenthesized_expression(ParserText::ExpectedParenAfterWhile,
+                                                    ParserText::ExpectedParenAfterWhileCondition);
   if (!test.is_ok()) return ParseResult::failed();
-  if (!at(TokenKind::RParen)) return fail_expected(ParserText::ExpectedParenAfterWhileCondition);
-  if (!bump_token()) return ParseResult::failed();
   if (at(TokenKind::Semicolon) && !bump_token()) return ParseResult::failed();
   return ParseResult::ok(
       push_node(Span{start, lexer.prev_token_end}, node::DoWhileStatement{body.node, test.node}));
@@ -384,12 +387,9 @@ ParseResult Parser::parse_throw_statement() {
 ParseResult Parser::parse_with_statement() {
   uint32_t start = token.start;
   if (!bump_token()) return ParseResult::failed();
-  if (!at(TokenKind::LParen)) return fail_expected(ParserText::ExpectedParenAfterWith);
-  if (!bump_token()) return ParseResult::failed();
-  ParseResult object = parse_expression();
+  ParseResult object = parse_parenthesized_expression(ParserText::ExpectedParenAfterWith,
+                                                      ParserText::ExpectedParenAfterWithExpression);
   if (!object.is_ok()) return ParseResult::failed();
-  if (!at(TokenKind::RParen)) return fail_expected(ParserText::ExpectedParenAfterWithExpression);
-  if (!bump_token()) return ParseResult::failed();
   ParseResult body = parse_sub_statement(StatementContext::SingleStatement);
   if (!body.is_ok()) return ParseResult::failed();
   return ParseResult::ok(
@@ -484,12 +484,9 @@ ParseResult Parser::parse_let_statement() {
 ParseResult Parser::parse_switch_statement() {
   uint32_t start = token.start;
   if (!bump_token()) return ParseResult::failed();
-  if (!at(TokenKind::LParen)) return fail_expected(ParserText::ExpectedParenAfterSwitch);
-  if (!bump_token()) return ParseResult::failed();
-  ParseResult discriminant = parse_expression();
+  ParseResult discriminant = parse_parenthesized_expression(ParserText::ExpectedParenAfterSwitch,
+                                                            ParserText::ExpectedParenAfterSwitchExpression);
   if (!discriminant.is_ok()) return ParseResult::failed();
-  if (!at(TokenKind::RParen)) return fail_expected(ParserText::ExpectedParenAfterSwitchExpression);
-  if (!bump_token()) return ParseResult::failed();
   if (!at(TokenKind::LBrace)) return fail_expected(ParserText::ExpectedSwitchBodyOpen);
   if (!bump_token()) return ParseResult::failed();
 

@@ -70,31 +70,38 @@ TEST(CoreEvidence, UnambiguousChoices) {
   struct Case {
     const char* source;
     SourceType type;
+    KeptAttempt kept;
     std::vector<std::string> messages;
   };
   const Case cases[] = {
-      {"return", SourceType::CommonJs, {}},
-      {"new.target", SourceType::CommonJs, {}},
-      {"x = 1", SourceType::Script, {}},
-      {"return; export {}", SourceType::Module, {"'return' statement is only valid inside a function"}},
-      {"import x from 'm'; return", SourceType::Module, {"'return' statement is only valid inside a function"}},
-      {"return; import.meta", SourceType::Module, {"'return' statement is only valid inside a function"}},
-      {"return; await using x = f()", SourceType::Module, {"'return' statement is only valid inside a function"}},
-      {"for await (x of y);", SourceType::Module, {}},
-      {"await x", SourceType::Module, {}},
+      {"return", SourceType::CommonJs, KeptAttempt::ModuleAttempt, {}},
+      {"new.target", SourceType::CommonJs, KeptAttempt::ModuleAttempt, {}},
+      {"x = 1", SourceType::Script, KeptAttempt::ModuleAttempt, {}},
+      {"return; export {}", SourceType::Module, KeptAttempt::ModuleAttempt,
+       {"'return' statement is only valid inside a function"}},
+      {"import x from 'm'; return", SourceType::Module, KeptAttempt::ModuleAttempt,
+       {"'return' statement is only valid inside a function"}},
+      {"return; import.meta", SourceType::Module, KeptAttempt::ModuleAttempt,
+       {"'return' statement is only valid inside a function"}},
+      {"return; await using x = f()", SourceType::Module, KeptAttempt::ModuleAttempt,
+       {"'return' statement is only valid inside a function"}},
+      {"for await (x of y);", SourceType::Module, KeptAttempt::ModuleAttempt, {}},
+      {"await x", SourceType::Module, KeptAttempt::ModuleAttempt, {}},
       // A call of a function named await is possible: parsed again as a script.
-      {"await (x)", SourceType::Script, {}},
-      {"<!-- c\nimport.meta", SourceType::Module, {"Legacy comments cannot be used in module code"}},
-      {"<!-- c\nx", SourceType::Script, {}},
+      {"await (x)", SourceType::Script, KeptAttempt::ScriptReparse, {}},
+      {"<!-- c\nimport.meta", SourceType::Module, KeptAttempt::ModuleAttempt,
+       {"Legacy comments cannot be used in module code"}},
+      {"<!-- c\nx", SourceType::Script, KeptAttempt::ModuleAttempt, {}},
       // The module attempt fails on grammar; the script attempt stands.
-      {"var await = 1; return", SourceType::CommonJs, {}},
-      {"var await = 1; import.meta", SourceType::Module,
+      {"var await = 1; return", SourceType::CommonJs, KeptAttempt::ScriptReparse, {}},
+      {"var await = 1; import.meta", SourceType::Module, KeptAttempt::ModuleAttempt,
        {"'await' cannot be used as a binding identifier in this context"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);
     Parsed r = parse(c.source, kUnambiguous);
     EXPECT_EQ(r.ast().source_type, c.type);
+    EXPECT_EQ(r.kept, c.kept);
     EXPECT_EQ(r.messages(), c.messages);
   }
   Parsed r = parse("return; import.meta", kUnambiguous);
