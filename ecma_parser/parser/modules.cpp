@@ -638,7 +638,6 @@ ParseResult Parser::parse_export_ts_declaration(uint32_t start, NodeId declarati
     push_error(s.start, s.end, ParserText::ExpectedTsDeclarationAfterExport);
     return ParseResult::failed();
   }
-  const NodeData& d = ast.nodes.payload(declaration);
   uint8_t type_only = 0;
   switch (node_kind(declaration)) {
     case NodeKind::TsTypeAliasDeclaration:
@@ -646,18 +645,22 @@ ParseResult Parser::parse_export_ts_declaration(uint32_t start, NodeId declarati
       type_only = 1;
       break;
     case NodeKind::VariableDeclaration:
+      type_only = node_get<node::VariableDeclaration>(declaration).declare;
+      break;
     case NodeKind::TsEnumDeclaration:
-      type_only = d.b(9);
+      type_only = node_get<node::TsEnumDeclaration>(declaration).declare;
       break;
     case NodeKind::TsModuleDeclaration:
-      type_only = d.b(13);
+      type_only = node_get<node::TsModuleDeclaration>(declaration).declare;
       break;
     case NodeKind::TsGlobalDeclaration:
-      type_only = d.b(8);
+      type_only = node_get<node::TsGlobalDeclaration>(declaration).declare;
       break;
     case NodeKind::Class:
+      type_only = node_get<node::Class>(declaration).declare;
+      break;
     case NodeKind::TsFunction:
-      type_only = d.b(10);
+      type_only = node_get<node::TsFunction>(declaration).declare;
       break;
     default:
       break;

@@ -334,8 +334,12 @@ void remove_parentheses(NodeStore& nodes, ArenaVec<Comment>& comments) {
   for (NodeId id = 0; id < count; ++id) {
     NodeKind k = nodes.kind_unchecked(id);
     if (k != NodeKind::ParenthesizedExpression && k != NodeKind::TsParenthesizedType) continue;
-    NodeId inner = nodes.payload_unchecked(id).w[0];
-    while (nodes.kind(inner) == k) inner = nodes.payload_unchecked(inner).w[0];
+    auto inner_of = [&](NodeId w) {
+      return k == NodeKind::ParenthesizedExpression ? nodes.get_unchecked<node::ParenthesizedExpression>(w).expression
+                                                    : nodes.get_unchecked<node::TsParenthesizedType>(w).type;
+    };
+    NodeId inner = inner_of(id);
+    while (nodes.kind(inner) == k) inner = inner_of(inner);
     if (comments.len != 0) reanchor_comments(comments, nodes.span_unchecked(id), nodes.span_unchecked(inner), cursor);
     nodes.copy_node(id, inner);
   }
