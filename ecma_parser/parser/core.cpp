@@ -370,20 +370,18 @@ void Parser::check_identifier_role(const Token& t, IdentifierRole role) {
     first_await_in_arrow_params = OptionalSpan{1, t.start, t.end};
 }
 
-StringRef Parser::identifier_string_ref(const Token& t) {
-  uint32_t start = t.start + (t.is(TokenKind::PrivateName) ? 1 : 0);
-  uint32_t end = t.end;
-  if (!t.has_escape()) return StringRef{start, end};
+StringRef Parser::intern_escaped_identifier(uint32_t start, uint32_t end) {
   const uint8_t* src = lexer.source + start;
   uint32_t n = end - start;
   uint8_t small[256];
   if (auto len = decode_identifier_escapes(src, n, small, sizeof small))
     return string_pool_intern(ast.strings, std::string_view(reinterpret_cast<const char*>(small), *len));
-  // Decoding never lengthens a name, so the source length is always enough.
-  HeapVec<uint8_t> big(n ? n : 1);
-  auto len = decode_identifier_escapes(src, n, big.data(), uint32_t(big.size()));
+  // Decoding never lengthens a name, so the source length is always enough;
+  // the cooking buffer is reused rather than allocating per name.
+  cook_buffer.resize(n ? n : 1);
+  auto len = decode_identifier_escapes(src, n, cook_buffer.data(), uint32_t(cook_buffer.size()));
   if (!len) fatal("the lexer validated this escaped identifier");
-  return string_pool_intern(ast.strings, std::string_view(reinterpret_cast<const char*>(big.data()), *len));
+  return string_pool_intern(ast.strings, std::string_view(reinterpret_cast<const char*>(cook_buffer.data()), *len));
 }
 
 ParseResult Parser::parse_identifier_reference() {

@@ -143,7 +143,11 @@ class [[nodiscard]] SavedValue {
 class [[nodiscard]] ScratchMark {
  public:
   explicit ScratchMark(HeapVec<uint32_t>& stack) : stack_(stack), mark_(uint32_t(stack.size())) {}
-  ~ScratchMark() { stack_.resize(mark_); }
+  // erase-at-end stays inline for the trivial element type, where resize is
+  // an out-of-line call on every list routine's exit.
+  ~ScratchMark() {
+    if (stack_.size() > mark_) stack_.erase(stack_.begin() + mark_, stack_.end());
+  }
   ScratchMark(const ScratchMark&) = delete;
   ScratchMark& operator=(const ScratchMark&) = delete;
   uint32_t mark() const { return mark_; }
@@ -319,7 +323,15 @@ class Parser {
   void check_identifier_role(const Token& t, IdentifierRole role);
   void push_await_not_allowed_as(uint32_t start, uint32_t end, IdentifierRole role);
   ParseResult parse_identifier_reference();
-  StringRef identifier_string_ref(const Token& t);
+  // A name without escapes is its source range (without the '#' of a private
+  // name); only escaped names are decoded and interned, off the hot path.
+  StringRef identifier_string_ref(const Token& t) {
+    uint32_t start = t.start + (t.is(TokenKind::PrivateName) ? 1 : 0);
+    if (!t.has_escape()) [[likely]]
+      return StringRef{start, t.end};
+    return intern_escaped_identifier(start, t.end);
+  }
+  [[gnu::noinline]] StringRef intern_escaped_identifier(uint32_t start, uint32_t end);
   // A BindingIdentifier at an IdentifierName-class token (role check unless
   // it is a plain identifier, advance without the escaped-keyword report).
   ParseResult parse_binding_identifier();
