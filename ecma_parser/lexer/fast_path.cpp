@@ -1,15 +1,16 @@
 // The fast path: the token shapes most source text is made of.
 //
 // One blank or an LF-and-indentation run, then an ASCII name or keyword, a
-// punctuator, an operator, a plain decimal integer, a string without escapes
-// or comments that end in LF. Anything else gives up before a single field
-// has changed, and the full scanner starts from the same place, so both
-// paths always agree. The first byte is classified with one table load; the
+// punctuator, an operator, a numeric literal, a string or a template text
+// without escapes, or comments that end in LF. Anything else gives up before
+// a single field has changed, and the full scanner starts from the same
+// place, so both paths always agree. The first byte is classified with one table load; the
 // line-break state is a template parameter so that each shape has a plain
 // and a line-break twin without a runtime test for the flag.
 #include "ecma_parser/lexer/keywords.h"
 #include "ecma_parser/lexer/lexer_internal.h"
 #include "ecma_parser/lexer/search.h"
+#include "ecma_parser/number.h"
 
 namespace ecma {
 
@@ -39,6 +40,46 @@ template <bool NL>
 template <bool NL>
 [[gnu::noinline]] bool fast_scan_other(Lexer& lx, Token& token, uint32_t p, uint8_t c);
 
+// Numbers other than a plain integer (fractions, exponents, radix prefixes,
+// BigInts, separators, '.5'): the literal scanner is a pure function of the
+// bytes, so any literal it accepts is the full scanner's token too; errors
+// are left to the full scanner, which reports them.
+template <bool NL>
+[[gnu::noinline]] bool fast_scan_number(Lexer& lx, Token& token, uint32_t p) {
+  NumberScan r = scan_numeric_literal(lx.source, lx.len, p);
+  if (r.error != LEX_OK) return false;
+  return finish<NL>(lx, token, token_word_of(static_cast<TokenKind>(r.kind)), p, r.pos);
+}
+
+// A template up to its closing backquote or its first '${'. Escapes and CRs
+// (both make the token's text need cooking) and unterminated templates are
+// the full scanner's.
+template <bool NL>
+[[gnu::noinline]] bool fast_scan_template(Lexer& lx, Token& token, uint32_t p) {
+  const uint8_t* s = lx.source;
+  const uint32_t len = lx.len;
+  uint32_t i = p + 1;
+  uint32_t end;
+  uint32_t word;
+  for (;;) {
+    uint32_t stop = find_any_of_three_bytes('\\', '`', '$', s, i, len);
+    if (stop == NOT_FOUND || s[stop] == '\\') return false;
+    if (s[stop] == '`') {
+      end = stop + 1;
+      word = token_word_of(TokenKind::NoSubstitutionTemplate);
+      break;
+    }
+    if (stop + 1 < len && s[stop + 1] == '{') {
+      end = stop + 2;
+      word = token_word_of(TokenKind::TemplateHead);
+      break;
+    }
+    i = stop + 1;
+  }
+  if (std::memchr(s + p + 1, '\r', end - p - 1)) return false;
+  return finish<NL>(lx, token, word, p, end);
+}
+
 // Step 4: the token whose first byte c is at p. Names and single
 // punctuators are scanned here; the other classes go to fast_scan_other,
 // out of line, so that the common tokens need no saved registers.
@@ -58,7 +99,7 @@ template <bool NL>
   return fast_scan_other<NL>(lx, token, p, c);
 }
 
-// The classes Digit to Slash.
+// The classes Digit to Backquote.
 template <bool NL>
 [[gnu::noinline]] bool fast_scan_other(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
   const uint8_t* s = lx.source;
@@ -68,17 +109,25 @@ template <bool NL>
       uint32_t end = p + 1;
       if (c != '0')
         while (end < len && detail::is_ascii_digit(s[end])) ++end;
-      if (end < len && NUMBER_TAIL_SLOW[s[end]]) return false;
+      if (end < len && NUMBER_TAIL_SLOW[s[end]]) return fast_scan_number<NL>(lx, token, p);
       return finish<NL>(lx, token, token_word_of(TokenKind::DecimalLiteral), p, end);
     }
-    case CharClass::Dot:
-      if (p + 1 < len && (s[p + 1] == '.' || detail::is_ascii_digit(s[p + 1]))) return false;
+    case CharClass::Dot: {
+      uint8_t n = p + 1 < len ? s[p + 1] : 0;
+      if (detail::is_ascii_digit(n)) return fast_scan_number<NL>(lx, token, p);
+      if (n == '.' && p + 2 < len && s[p + 2] == '.')
+        return finish<NL>(lx, token, token_word_of(TokenKind::DotDotDot), p, p + 3);
       return finish<NL>(lx, token, token_word_of(TokenKind::Dot), p, p + 1);
+    }
     case CharClass::Operator: {
       if (p + 1 < len && !OPERATOR_CONTINUATION[s[p + 1]])
         return finish<NL>(lx, token, OPERATOR_TOKEN[c], p, p + 1);
       if (c == '<' && len - p >= 4 && s[p + 1] == '!' && s[p + 2] == '-' && s[p + 3] == '-')
         return false;  // maybe an HTML-like comment: the full scanner decides
+      // '-->' first on a line or at the very start is a comment in scripts.
+      if (c == '-' && (NL || lx.pos == 0) && lx.html_comments_allowed && len - p >= 3 &&
+          s[p + 1] == '-' && s[p + 2] == '>')
+        return false;
       OperatorMatch m = scan_operator(lx, p, c);
       return finish<NL>(lx, token, m.word, p, p + m.length);
     }
@@ -93,6 +142,8 @@ template <bool NL>
       if (n == '=') return finish<NL>(lx, token, token_word_of(TokenKind::SlashEq), p, p + 2);
       return finish<NL>(lx, token, token_word_of(TokenKind::Slash), p, p + 1);
     }
+    case CharClass::Backquote:
+      return fast_scan_template<NL>(lx, token, p);
     case CharClass::IdentStart:  // taken by fast_scan_at
     case CharClass::SinglePunct:
     case CharClass::Slow:

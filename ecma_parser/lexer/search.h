@@ -1,14 +1,17 @@
 // Word-at-a-time byte searches used by the scanners.
 //
-// Each search reads eight bytes per load while a whole word lies inside the
-// source and finishes the last < 8 bytes one at a time: the host's buffer has
-// no padding, so no load may pass the end. Byte equality uses the exact
+// Each search reads eight bytes (sixteen with SSE2 where noted) per load
+// while they lie inside the source and finishes the rest one at a time: the
+// host's buffer has no padding, so no load may pass the end. Byte equality uses the exact
 // zero-byte test (no borrow between lanes), so every lane's answer is exact
 // and the lowest marked lane is the first match on a little-endian host.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ecma {
 
@@ -73,19 +76,27 @@ inline constexpr uint64_t LOWS = 0x7F7F7F7F7F7F7F7Full;
 }
 
 // From an LF at `lf`: the first later byte that is not a space, tab or LF,
-// or NOT_FOUND when only such bytes remain.
+// or NOT_FOUND when only such bytes remain. Blank lines and indentation sit
+// before a large share of all tokens, so with SSE2 sixteen bytes are tested
+// per compare-and-movemask step; the last < 16 bytes take one word test and
+// then single bytes, so no load passes the end.
 [[gnu::always_inline]] inline uint32_t skip_blank_lines(const uint8_t* s, uint32_t lf,
                                                         uint32_t len) {
   using namespace search_detail;
   uint32_t i = lf + 1;
-  // Indentation is usually shorter than a word: one wide test settles most
-  // lines without a branch per blank.
-  if (len - i >= 8 && i < len) {
-    uint64_t v = load8(s + i);
-    uint64_t m = ~(eq_mask(v, ' ') | eq_mask(v, '\t') | eq_mask(v, '\n')) & HIGHS;
-    if (m) return i + first_lane(m);
-    i += 8;
+#if defined(__SSE2__)
+  const __m128i space = _mm_set1_epi8(' ');
+  const __m128i tab = _mm_set1_epi8('\t');
+  const __m128i newline = _mm_set1_epi8('\n');
+  while (len - i >= 16 && i < len) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    __m128i blank = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, tab)),
+                                 _mm_cmpeq_epi8(v, newline));
+    uint32_t other = ~uint32_t(_mm_movemask_epi8(blank)) & 0xFFFFu;
+    if (other) return i + uint32_t(__builtin_ctz(other));
+    i += 16;
   }
+#else
   while (len - i >= 16 && i < len) {
     uint64_t v = load8(s + i), w = load8(s + i + 8);
     uint64_t m = ~(eq_mask(v, ' ') | eq_mask(v, '\t') | eq_mask(v, '\n')) & HIGHS;
@@ -93,6 +104,13 @@ inline constexpr uint64_t LOWS = 0x7F7F7F7F7F7F7F7Full;
     uint64_t n = ~(eq_mask(w, ' ') | eq_mask(w, '\t') | eq_mask(w, '\n')) & HIGHS;
     if (n) return i + 8 + first_lane(n);
     i += 16;
+  }
+#endif
+  if (len - i >= 8 && i < len) {
+    uint64_t v = load8(s + i);
+    uint64_t m = ~(eq_mask(v, ' ') | eq_mask(v, '\t') | eq_mask(v, '\n')) & HIGHS;
+    if (m) return i + first_lane(m);
+    i += 8;
   }
   for (; i < len; ++i) {
     uint8_t c = s[i];

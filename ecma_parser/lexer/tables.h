@@ -19,6 +19,7 @@ enum class CharClass : uint8_t {
   Operator = 5,
   Quote = 6,
   Slash = 7,
+  Backquote = 8,
 };
 
 namespace detail {
@@ -58,6 +59,7 @@ constexpr uint32_t operator_word(uint32_t c) {
     case '&': return token_word_of(TokenKind::Amp);
     case '*': return token_word_of(TokenKind::Star);
     case '+': return token_word_of(TokenKind::Plus);
+    case '-': return token_word_of(TokenKind::Minus);
     case '<': return token_word_of(TokenKind::Lt);
     case '=': return token_word_of(TokenKind::Eq);
     case '>': return token_word_of(TokenKind::Gt);
@@ -76,6 +78,7 @@ constexpr CharClass token_start_class(uint32_t c) {
   if (operator_word(c) != EOF_WORD) return CharClass::Operator;
   if (c == '"' || c == '\'') return CharClass::Quote;
   if (c == '/') return CharClass::Slash;
+  if (c == '`') return CharClass::Backquote;
   return CharClass::Slow;
 }
 
@@ -107,7 +110,7 @@ inline constexpr auto IDENT_STOP =
 inline constexpr auto JSX_IDENT_STOP = detail::make_table<uint8_t>(
     [](uint32_t c) { return (detail::is_ident_ascii(c) || c == '-') ? 0 : 1; });
 
-static_assert(TOKEN_START_CLASS['-'] == CharClass::Slow && TOKEN_START_CLASS['`'] == CharClass::Slow &&
+static_assert(TOKEN_START_CLASS['-'] == CharClass::Operator && TOKEN_START_CLASS['`'] == CharClass::Backquote &&
               TOKEN_START_CLASS['#'] == CharClass::Slow && TOKEN_START_CLASS[0x80] == CharClass::Slow);
 static_assert(SINGLE_PUNCT_TOKEN['{'] == token_word_of(TokenKind::LBrace));
 

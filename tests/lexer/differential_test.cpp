@@ -221,6 +221,39 @@ const char* const INPUTS[] = {
     "a\n",
     "1\n",
     "'a'\n'b'",
+    // '-' on the fast path: each form after a blank, after an LF and after
+    // a comment; '-->' is a comment only first on a line or at the start.
+    "a-b a - b a-=b a -= b a--b a-- -b a - -b a--- b",
+    "a\n-b\n--c\n-=d\n-->e\n\t-->f\n  --g",
+    "-->x\ny",
+    " -->x\ny",
+    "--x",
+    "-x",
+    "a /* c */ -->b\nc /* \n */ -->d\ne // c\n-->f",
+    "x-->y\nx --> y\nx /* c */ --> y",
+    "a\n-",
+    "a-",
+    "a -",
+    "a--",
+    "a\n--",
+    "a\n-->",
+    "a\n--",
+    "a<!-- x\n-->y",
+    // Spreads, dots and numbers the literal scanner takes.
+    "f(...a, ...b) [...c] {...d} a..b .. ... ....",
+    "x = .5 + .5e3 - .5_0 * .1n / ._ + .e1",
+    "0x1F 0XaB 0o17 0b101 0x 0o8 0b2 0x_1 0x1_F 0xFn 1e+3 1E-3 1e 1.5e 5. 1.5.5",
+    "08 09.5 017 0_1 00 0.0 0n 01n 1__0 1_ 1_n 0x1G 3in 1.toString",
+    "a\n.5\n0x10\n1e3\n...b",
+    "x /* c */ 0x10 // d\n.5",
+    // Templates up to the first substitution, with '$' that opens none.
+    "`a` `a$b` `$` `$$` `a${b}` `${` `$${a}` `a\\`b` `a\rb` `a\r\nb` `a\nb` `\xe9`",
+    "`caf\xC3\xA9 \xFF`",
+    "x\n`a`\n`b${c}d`",
+    "x /* c */ `t` // d\n`u${v}`",
+    "`a$",
+    "`a$\r`",
+    "`$\\{`",
 };
 
 TEST(Differential, InlineInputsAndPrefixes) {
@@ -233,6 +266,35 @@ TEST(Differential, InlineInputsAndPrefixes) {
         EXPECT_EQ(differ(prefix, html), "") << testing::PrintToString(prefix) << " html=" << html;
       }
     }
+  }
+}
+
+// Shapes the fast path takes by itself (only the final end-of-input token
+// comes from the full scanner); a fast path that quietly declined them would
+// still pass the comparisons above.
+TEST(Differential, FastPathTakesMinusSpreadsNumbersAndTemplates) {
+  const char* const inputs[] = {
+      "a - b -= c-- --d\n-e\n--f\n-=g",
+      "x --> y",  // not first on its line: '--' and '>'
+      "f(...a) .5 x.y 0x1F 0o17 0b1 1.5e-3 10n 1_000 .5e3 017",
+      "`plain` `a$b` `head${",
+      "a /* c */ - b // d\n- c",
+  };
+  for (const char* input : inputs) {
+    for (bool html : {false, true}) {
+      LexRun run = lex_all(Exact(std::string(input)), true, html);
+      ASSERT_FALSE(run.tokens.empty()) << input;
+      EXPECT_EQ(run.fast_tokens + 1, run.tokens.size()) << input << " html=" << html;
+    }
+  }
+  // In a script '-->' first on a line or at the start is a comment, which
+  // the full scanner records; in a module it is two operators.
+  for (const char* input : {"a\n--> b", "--> b"}) {
+    LexRun script = lex_all(Exact(std::string(input)), true, true);
+    EXPECT_EQ(script.legacy.size(), 1u) << input;
+    LexRun module = lex_all(Exact(std::string(input)), true, false);
+    EXPECT_EQ(module.legacy.size(), 0u) << input;
+    EXPECT_EQ(module.fast_tokens + 1, module.tokens.size()) << input;
   }
 }
 
@@ -260,6 +322,8 @@ TEST(Differential, RandomSplices) {
       "||", "^", "~", "@", "<!--", "-->", "/* c */", "/*\n*/", "// l", "\\", "\xE2\x80\xA8",
       "\xC2\xA0", "\xFF", "\x01", "#", "??", "?" "?=", "<<=", "**=", "\xEF\xBB\xBF",
       "\xE2\x80\xA9", "'\\u{1F600}'", "`\\u{zz}`", "0b", "1e", "1__0", "-->", "<!--x",
+      "-=", "-", "--", "->", "0x1F", "0b1", "0o7", "1.5e-3", ".5e", "1n", "0xFn", "`a$b`",
+      "`a\r`", "`$`", "`a${", "...", "..", "`\xC3\xA9`",
   };
   const char* const separators[] = {"", " ", "  ", "\n", "\n\t", "\r\n", "\t", " \n "};
   std::mt19937 rng(12345);

@@ -219,11 +219,12 @@ TEST(ScannerTest, ErrorDiagnosticSpans) {
 // After a refusal the fast path has changed nothing at all.
 TEST(ScannerTest, FastPathDeclinesWithoutChanges) {
   const char* inputs[] = {
-      "a  b",        "a\r\nb",         "a 0.5",         "a 01",      "a 1e3",   "a 1_0",
-      "a 1n",        "a 10px",         "a 1.",          "a<!--b",    "a\\u0061", "a \xC3\xA9",
-      "a 'x\\n'",    "a 'x\ny'",       "a 'x",          "a -1",      "a `t`",   "a #x",
+      "a  b",        "a\r\nb",         "a 0x",          "a 1__0",    "a 1_",    "a 1._5",
+      "a .5_",       "a 10px",         "a 0b2",         "a<!--b",    "a\\u0061", "a \xC3\xA9",
+      "a 'x\\n'",    "a 'x\ny'",       "a 'x",          "a\n-->b",   "a `t",    "a #x",
+      "a `t\\n`",    "a `t\r`",        "a `t$",         "a `\\u{zz}`",
       "a // c\r\nb", "a // c",         "a /* c",        "a // c\n\n  \t",  "a /* c */ \r b",
-      "a // \xE2\x80\xA8 b", "a ..",   "a\n\n",         "a ",
+      "a // \xE2\x80\xA8 b", "a\n\n",  "a ",
   };
   for (const char* src : inputs) {
     LexerFixture f(src);

@@ -33,7 +33,7 @@ TEST(StringTest, StringForms) {
       {"'a\\\nb'", true},
       {"'a\\\r\nb'", true},
       {"'a\\\rb'", true},
-      {"'a\\\xE2\x80\xA9b'", true},
+      {"'a\\\xE2\x80\xA9" "b'", true},  // line continuation with U+2029
       {"'\\\xC3\xA9'", true},  // identity escape of a multi-byte character
       {"'\\q'", true},
   };
