@@ -148,4 +148,15 @@ template <bool Jsx>
 }
 inline ScanOutcome fail_outcome(LexError e) { return ScanOutcome{0, 0, 0, e}; }
 
+// The end of every full scan: a failure is returned as it is; a token gets
+// the pending comments, becomes the previous token and is stored.
+inline LexError commit_outcome(Lexer& lx, const ScanOutcome& r, Token& token) {
+  if (r.failed()) return r.error;
+  Token t = r.token();
+  attach_pending_comments(lx, t);
+  lx.prev_token_word = t.token_word();
+  token = t;
+  return LEX_OK;
+}
+
 }  // namespace ecma::lexer_detail

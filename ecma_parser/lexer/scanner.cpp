@@ -218,12 +218,7 @@ LexError next_token(Lexer& lx, Token& token) {
       r = scan_identifier(lx, false);
       break;
   }
-  if (r.failed()) return r.error;
-  Token t = r.token();
-  attach_pending_comments(lx, t);
-  lx.prev_token_word = t.token_word();
-  token = t;
-  return LEX_OK;
+  return commit_outcome(lx, r, token);
 }
 
 }  // namespace ecma

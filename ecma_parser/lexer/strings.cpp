@@ -193,12 +193,7 @@ LexError continue_template(Lexer& lx, Token& token) {
   lx.pos = token.start + 1;
   ScanOutcome r = scan_template_span(lx, token.start, token_word_of(TokenKind::TemplateTail),
                                      token_word_of(TokenKind::TemplateMiddle));
-  if (r.failed()) return r.error;
-  Token t = r.token();
-  attach_pending_comments(lx, t);
-  lx.prev_token_word = t.token_word();
-  token = t;
-  return LEX_OK;
+  return commit_outcome(lx, r, token);
 }
 
 }  // namespace ecma
