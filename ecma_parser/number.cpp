@@ -174,6 +174,24 @@ namespace {
   fatal("the lexer only produces valid decimal numeric literals");
 }
 
+// The exponent after an 'e' at position i (separators skipped), saturated
+// well past any double's range; i ends after it.
+int64_t read_exponent(const uint8_t* t, uint32_t len, uint32_t& i) {
+  int64_t exp = 0;
+  if (i < len && (t[i] | 0x20) == 'e') {
+    ++i;
+    bool neg = false;
+    if (i < len && (t[i] == '+' || t[i] == '-')) neg = t[i++] == '-';
+    for (; i < len; ++i) {
+      if (t[i] == '_') continue;
+      if (!is_decimal_digit(t[i])) invalid_decimal();
+      if (exp < 1'000'000'000) exp = exp * 10 + (t[i] - '0');
+    }
+    if (neg) exp = -exp;
+  }
+  return exp;
+}
+
 // Decimal exponent of the leading significant digit of scanner-produced
 // decimal text plus one (so 1 for "1", 0 for "0.5", -1 for "0.05"), the
 // explicit exponent saturated well past any double's range. Only its sign
@@ -195,17 +213,7 @@ int64_t decimal_magnitude(const uint8_t* t, uint32_t len) {
       if (!seen_nonzero) ++frac_zeros;
     }
   }
-  int64_t exp = 0;
-  if (i < len && (t[i] | 0x20) == 'e') {
-    ++i;
-    bool neg = false;
-    if (i < len && (t[i] == '+' || t[i] == '-')) neg = t[i++] == '-';
-    for (; i < len; ++i) {
-      if (t[i] == '_') continue;
-      if (exp < 1'000'000'000) exp = exp * 10 + (t[i] - '0');
-    }
-    if (neg) exp = -exp;
-  }
+  int64_t exp = read_exponent(t, len, i);
   return (int_digits > 0 ? int_digits : -frac_zeros) + exp;
 }
 
@@ -257,18 +265,7 @@ double convert_decimal(const char* first, const char* last, const uint8_t* text,
     buf[kept++] = '1';
     --scale;
   }
-  int64_t exp = 0;
-  if (i < len && (t[i] | 0x20) == 'e') {
-    ++i;
-    bool neg = false;
-    if (i < len && (t[i] == '+' || t[i] == '-')) neg = t[i++] == '-';
-    for (; i < len; ++i) {
-      if (t[i] == '_') continue;
-      if (!is_decimal_digit(t[i])) invalid_decimal();
-      if (exp < 1'000'000'000) exp = exp * 10 + (t[i] - '0');
-    }
-    if (neg) exp = -exp;
-  }
+  int64_t exp = read_exponent(t, len, i);
   if (i != len) invalid_decimal();
   int64_t e = scale + exp;
   if (e + int64_t(kept) > 400) return std::numeric_limits<double>::infinity();
