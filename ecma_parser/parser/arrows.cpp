@@ -27,8 +27,7 @@ Parser::ParenthesizedList Parser::parse_cover_list(bool typed) {
   const uint32_t open_start = token.start;
   if (!bump_token()) return list;
   ScratchMark mark(cover_scratch);
-  SavedValue<uint8_t> grammar(grammar_flags, uint8_t(grammar_flags | GrammarFlags::IN));
-  SavedValue<uint8_t> ctx(context_flags, uint8_t(context_flags | ContextFlags::ARROW_RETURN_TYPE_ALLOWED));
+  BracketedFlags brackets(grammar_flags, context_flags);
   uint32_t last_end = open_start + 1;
   uint8_t trailing = 0;
   while (!at(TokenKind::RParen)) {

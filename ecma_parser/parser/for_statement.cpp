@@ -104,7 +104,6 @@ ParseResult Parser::parse_for_declaration_head(uint32_t for_start, bool is_await
   ListRange declarators;
   {
     SavedValue<uint8_t> grammar(grammar_flags, uint8_t(grammar_flags & ~GrammarFlags::IN));
-    ScratchMark mark(list_scratch);
     if (!parse_variable_declarator_list(kind, DeclaratorContext::ForHead, declarators)) return ParseResult::failed();
   }
   Span decl_span{decl_start, lexer.prev_token_end};

@@ -37,21 +37,24 @@ FunctionResult Parser::parse_function(FunctionFlags flags, uint32_t start) {
   SavedValue<uint8_t> grammar(grammar_flags);
   SavedValue<uint8_t> ctx(context_flags);
 
-  // The name of an expression is read with the function's own yield/await
-  // rules; a declaration's name with the caller's.
-  if (is_expression) {
-    goal_flags = uint8_t(goal_flags & ~GoalFlags::RECORD_AWAIT_IN_ARROW_PARAMS);
-    grammar_flags = uint8_t((grammar_flags & ~(GrammarFlags::YIELD | GrammarFlags::AWAIT)) | function_grammar);
-  }
   NodeId name = NO_NODE;
-  if (token.is_identifier_name()) {
-    ParseResult id = parse_binding_identifier();
-    if (!id.is_ok()) return failed;
-    name = id.node;
-  } else if (!is_expression && !flags.is_default_export) {
-    push_error(token.start, token.end, ParserText::FunctionNameRequired, ParserText::FunctionNameRequiredHelp);
+  {
+    // The name of an expression is read with the function's own yield/await
+    // rules; a declaration's name with the caller's.
+    SavedValue<uint8_t> name_goal(
+        goal_flags, is_expression ? uint8_t(goal_flags & ~GoalFlags::RECORD_AWAIT_IN_ARROW_PARAMS) : goal_flags);
+    SavedValue<uint8_t> name_grammar(
+        grammar_flags,
+        is_expression ? uint8_t((grammar_flags & ~(GrammarFlags::YIELD | GrammarFlags::AWAIT)) | function_grammar)
+                      : grammar_flags);
+    if (token.is_identifier_name()) {
+      ParseResult id = parse_binding_identifier();
+      if (!id.is_ok()) return failed;
+      name = id.node;
+    } else if (!is_expression && !flags.is_default_export) {
+      push_error(token.start, token.end, ParserText::FunctionNameRequired, ParserText::FunctionNameRequiredHelp);
+    }
   }
-  grammar_flags = grammar.saved();
   // Top-level-await tracking, deferred CommonJS evidence and await recording
   // stop at a function boundary.
   goal_flags = GoalFlags::NEW_TARGET_ALLOWED;
@@ -107,9 +110,6 @@ FunctionResult Parser::parse_function(FunctionFlags flags, uint32_t start) {
     body = b.node;
     end = node_span(b.node).end;
   }
-  goal_flags = goal.saved();
-  grammar_flags = grammar.saved();
-  context_flags = ctx.saved();
 
   if (!is_expression && in_single_statement_context()) {
     if (flags.is_async) push_error(start_pos, end, ParserText::AsyncFunctionInSingleStatement);
@@ -146,8 +146,7 @@ ParseResult Parser::parse_function_body() {
   if (!advance_token_plain()) return ParseResult::failed();
   ListRange directives, statements;
   {
-    SavedValue<uint8_t> grammar(grammar_flags, uint8_t(grammar_flags | GrammarFlags::IN | GrammarFlags::RETURN));
-    SavedValue<uint8_t> ctx(context_flags, uint8_t(context_flags | ContextFlags::ARROW_RETURN_TYPE_ALLOWED));
+    BracketedFlags brackets(grammar_flags, context_flags, GrammarFlags::RETURN);
     SavedValue<StatementContext> statement(statement_context, StatementContext::StatementList);
     ScratchMark mark(statement_scratch);
     bool prologue = true;

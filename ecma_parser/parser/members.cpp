@@ -29,9 +29,9 @@ constexpr bool is_template_start(const Token& t) {
 
 // ---- The chain ----------------------------------------------------------------
 
-ParseResult Parser::parse_member_call_chain(NodeId operand) { return parse_member_call_chain_from(operand, false); }
+ParseResult Parser::parse_member_call_chain(NodeId operand) { return parse_member_call_chain_from(operand, false, 0); }
 
-ParseResult Parser::parse_member_call_chain_from(NodeId operand, bool optional_seen) {
+ParseResult Parser::parse_member_call_chain_from(NodeId operand, bool optional_seen, uint8_t mode) {
   NodeId e = operand;
   for (;;) {
     ParseResult r;
@@ -42,7 +42,10 @@ ParseResult Parser::parse_member_call_chain_from(NodeId operand, bool optional_s
         r = parse_optional_chain_link(e);
         break;
       case TokenKind::LParen: r = parse_call(e, false, NO_NODE, false); break;
-      case TokenKind::LBracket: r = parse_computed_member(e, false); break;
+      case TokenKind::LBracket:
+        if (mode == 2 && !optional_seen) goto done;
+        r = parse_computed_member(e, false);
+        break;
       case TokenKind::NoSubstitutionTemplate:
       case TokenKind::TemplateHead: r = parse_tagged_template(e, false, NO_NODE, optional_seen); break;
       case TokenKind::Dot:
@@ -56,7 +59,7 @@ ParseResult Parser::parse_member_call_chain_from(NodeId operand, bool optional_s
         uint32_t taken = try_type_arguments_after_expression_seam(type_arguments);
         if (taken == 0) goto done;
         if (taken == 2) return ParseResult::failed();
-        TypeArgumentsCall call = parse_call_after_type_arguments(e, type_arguments, 0, optional_seen);
+        TypeArgumentsCall call = parse_call_after_type_arguments(e, type_arguments, mode, optional_seen);
         if (call.status == 2) return ParseResult::failed();
         if (call.status == 1) {
           e = push_ts_instantiation_expression(call.node, call.type_arguments);
@@ -104,8 +107,7 @@ ParseResult Parser::parse_computed_member(NodeId object, bool optional) {
   if (!bump_token()) return ParseResult::failed();
   ParseResult property;
   {
-    SavedValue<uint8_t> grammar(grammar_flags, uint8_t(grammar_flags | GrammarFlags::IN));
-    SavedValue<uint8_t> ctx(context_flags, uint8_t(context_flags | ContextFlags::ARROW_RETURN_TYPE_ALLOWED));
+    BracketedFlags brackets(grammar_flags, context_flags);
     property = parse_expression_chain(0, false);
   }
   if (!property.is_ok()) return property;
@@ -151,8 +153,7 @@ Parser::ArgumentList Parser::parse_arguments(ParserText close_text, ParserText c
   ListRange arguments;
   {
     ScratchMark mark(list_scratch);
-    SavedValue<uint8_t> grammar(grammar_flags, uint8_t(grammar_flags | GrammarFlags::IN));
-    SavedValue<uint8_t> ctx(context_flags, uint8_t(context_flags | ContextFlags::ARROW_RETURN_TYPE_ALLOWED));
+    BracketedFlags brackets(grammar_flags, context_flags);
     while (!at(TokenKind::RParen) && !at(TokenKind::Eof)) {
       NodeId argument;
       if (at(TokenKind::DotDotDot)) {
@@ -451,8 +452,7 @@ ParseResult Parser::parse_import_call_or_meta() {
 ParseResult Parser::parse_dynamic_import(uint32_t start, uint32_t phase, bool sync) {
   if (!at(TokenKind::LParen)) return fail_expected(ParserText::ExpectedParenAfterImport);
   if (!bump_token()) return ParseResult::failed();
-  SavedValue<uint8_t> grammar(grammar_flags, uint8_t(grammar_flags | GrammarFlags::IN));
-  SavedValue<uint8_t> ctx(context_flags, uint8_t(context_flags | ContextFlags::ARROW_RETURN_TYPE_ALLOWED));
+  BracketedFlags brackets(grammar_flags, context_flags);
   ParseResult source = parse_expression_chain(3, false);
   if (!source.is_ok()) return source;
   NodeId options = NO_NODE;

@@ -59,9 +59,7 @@ ParseResult Parser::parse_property_key(KeyContext context) {
       if (!bump_token()) return ParseResult::failed();
       ParseResult expression;
       {
-        SavedValue<uint8_t> grammar(grammar_flags, uint8_t(grammar_flags | GrammarFlags::IN));
-        SavedValue<uint8_t> ctx(context_flags, uint8_t((context_flags & ~ContextFlags::IN_FORMAL_PARAMETERS) |
-                                                       ContextFlags::ARROW_RETURN_TYPE_ALLOWED));
+        BracketedFlags brackets(grammar_flags, context_flags, 0, ContextFlags::IN_FORMAL_PARAMETERS);
         expression = computed_key_memo_active ? parse_computed_key_memoized() : parse_assignment_expression();
         if (!expression.is_ok()) return ParseResult::failed();
         if (at(TokenKind::Comma)) {
@@ -200,8 +198,7 @@ Parser::LiteralListResult Parser::parse_object_literal() {
   const uint32_t open_start = token.start;
   if (!bump_token()) return failed;
   ScratchMark mark(cover_scratch);
-  SavedValue<uint8_t> grammar(grammar_flags, uint8_t(grammar_flags | GrammarFlags::IN));
-  SavedValue<uint8_t> ctx(context_flags, uint8_t(context_flags | ContextFlags::ARROW_RETURN_TYPE_ALLOWED));
+  BracketedFlags brackets(grammar_flags, context_flags);
   uint32_t last_end = open_start + 1;
   while (!at(TokenKind::RBrace)) {
     if (at(TokenKind::Eof)) {
@@ -395,8 +392,7 @@ Parser::LiteralListResult Parser::parse_array_literal() {
   const uint32_t open_start = token.start;
   if (!bump_token()) return failed;
   ScratchMark mark(cover_scratch);
-  SavedValue<uint8_t> grammar(grammar_flags, uint8_t(grammar_flags | GrammarFlags::IN));
-  SavedValue<uint8_t> ctx(context_flags, uint8_t(context_flags | ContextFlags::ARROW_RETURN_TYPE_ALLOWED));
+  BracketedFlags brackets(grammar_flags, context_flags);
   uint32_t last_end = open_start + 1;
   for (;;) {
     switch (token.kind()) {

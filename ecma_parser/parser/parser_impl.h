@@ -139,6 +139,23 @@ class [[nodiscard]] SavedValue {
   T saved_;
 };
 
+// Opens a bracketed sub-expression: 'in' is an operator again and an arrow
+// may take a return type, for the guard's extent. `grammar_also` adds
+// grammar bits (function bodies add RETURN); `context_clear` drops context
+// bits before ARROW_RETURN_TYPE_ALLOWED is set.
+class [[nodiscard]] BracketedFlags {
+ public:
+  BracketedFlags(uint8_t& grammar, uint8_t& context, uint8_t grammar_also = 0, uint8_t context_clear = 0)
+      : grammar_(grammar, uint8_t(grammar | GrammarFlags::IN | grammar_also)),
+        context_(context, uint8_t((context & ~context_clear) | ContextFlags::ARROW_RETURN_TYPE_ALLOWED)) {}
+  BracketedFlags(const BracketedFlags&) = delete;
+  BracketedFlags& operator=(const BracketedFlags&) = delete;
+
+ private:
+  SavedValue<uint8_t> grammar_;
+  SavedValue<uint8_t> context_;
+};
+
 // Notes a scratch stack's length and cuts the stack back to it on scope exit.
 class [[nodiscard]] ScratchMark {
  public:

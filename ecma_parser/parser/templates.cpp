@@ -22,8 +22,7 @@ ParseResult Parser::parse_template_literal(bool tagged) {
   if (!enter_recursion()) return ParseResult::failed();
   ScratchMark quasi_mark(list_scratch);
   ScratchMark expression_mark(element_scratch);
-  SavedValue<uint8_t> grammar(grammar_flags, uint8_t(grammar_flags | GrammarFlags::IN));
-  SavedValue<uint8_t> ctx(context_flags, uint8_t(context_flags | ContextFlags::ARROW_RETURN_TYPE_ALLOWED));
+  BracketedFlags brackets(grammar_flags, context_flags);
   uint32_t start = token.start;
   list_scratch.push_back(push_template_element(token.word, Span{token.start, token.end}, false, tagged));
   if (!bump_token()) return ParseResult::failed();

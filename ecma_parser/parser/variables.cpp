@@ -28,10 +28,7 @@ ParseResult Parser::parse_variable_declaration(VariableKind kind, bool declare, 
   DeclaratorContext ctx =
       (declare || (context_flags & ContextFlags::AMBIENT_CONTEXT)) ? DeclaratorContext::Ambient : DeclaratorContext::Plain;
   ListRange declarators;
-  {
-    ScratchMark mark(list_scratch);
-    if (!parse_variable_declarator_list(kind, ctx, declarators)) return ParseResult::failed();
-  }
+  if (!parse_variable_declarator_list(kind, ctx, declarators)) return ParseResult::failed();
   uint32_t end = parse_statement_terminator();
   if (end == NO_OFFSET) return ParseResult::failed();
   if (in_single_statement_context() && kind != VariableKind::Var)
@@ -48,7 +45,7 @@ bool Parser::parse_variable_declarator_list(VariableKind kind, DeclaratorContext
     out = push_list(ast.extra_data, std::span<const NodeId>(&first.node, 1));
     return true;
   }
-  uint32_t mark = uint32_t(list_scratch.size());
+  ScratchMark mark(list_scratch);
   list_scratch.push_back(first.node);
   while (at(TokenKind::Comma)) {
     if (!bump_token()) return false;
@@ -61,7 +58,7 @@ bool Parser::parse_variable_declarator_list(VariableKind kind, DeclaratorContext
       break;
     }
   }
-  out = move_scratch_to_extra_data(list_scratch, mark);
+  out = move_scratch_to_extra_data(list_scratch, mark.mark());
   return true;
 }
 

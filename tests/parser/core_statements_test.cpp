@@ -403,5 +403,21 @@ TEST(CoreStatements, ForStatements) {
   EXPECT_EQ(r.span(r.statement(0)), (Span{0, 11}));
 }
 
+// A declarator list inside an argument list shares the list scratch stack
+// with it: the declarators must be gone before the next argument is pushed.
+TEST(CoreStatements, DeclaratorListsInsideArgumentsLeaveNoScratch) {
+  for (const char* src : {"f(() => { var a, b; }, c)", "f(function () { let a, b, d; }, c)",
+                          "f(class { static { const a = 1, b = 2; } }, c)", "f(g(() => { var a, b; }), c)"}) {
+    SCOPED_TRACE(src);
+    Parsed r = parse(src);
+    ASSERT_EQ(r.diagnostic_count(), 0u);
+    NodeId call = r.get<node::ExpressionStatement>(r.statement(0)).expression;
+    auto c = r.get<node::CallExpression>(call);
+    auto args = r.list(node::CallExpressionBlock::read(r.ast().extra_data, c.block).arguments);
+    ASSERT_EQ(args.size(), 2u);
+    EXPECT_EQ(r.kind(args[1]), NodeKind::IdentifierReference);
+  }
+}
+
 }  // namespace
 }  // namespace ecma::test

@@ -31,6 +31,11 @@ TEST(ModuleDecorators, ExpressionShapes) {
        decorated_x("(Decorator (ChainExpression (MemberExpression (IdentifierReference 'a') (NumericLiteral) "
                    ":computed :optional)))"),
        {}},
+      // Inside an optional chain a computed access continues the decorator.
+      {"@a?.b[0] class X {}",
+       decorated_x("(Decorator (ChainExpression (MemberExpression (MemberExpression (IdentifierReference 'a') "
+                   "(IdentifierName 'b') :optional) (NumericLiteral) :computed)))"),
+       {}},
       {"@a.default class X {}",
        decorated_x("(Decorator (MemberExpression (IdentifierReference 'a') (IdentifierName 'default')))"), {}},
       {"@a.d\\u0065fault class X {}",
