@@ -161,14 +161,7 @@ LexError next_token(Lexer& lx, Token& token) {
   const uint8_t* s = lx.source;
   const uint32_t len = lx.len;
   const uint32_t p = lx.pos;
-  if (p >= len) {
-    Token t = Token::make(EOF_WORD, p, p, lx.scan_flags);
-    lx.scan_flags = 0;
-    attach_pending_comments(lx, t);
-    lx.prev_token_word = EOF_WORD;
-    token = t;
-    return LEX_OK;
-  }
+  if (p >= len) return commit_outcome(lx, ok_outcome(lx, EOF_WORD, p, p), token);
 
   uint8_t c = s[p];
   ScanOutcome r;
