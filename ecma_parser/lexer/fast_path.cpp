@@ -10,7 +10,7 @@
 #include "ecma_parser/lexer/keywords.h"
 #include "ecma_parser/lexer/lexer_internal.h"
 #include "ecma_parser/lexer/search.h"
-#include "ecma_parser/number.h"
+#include "ecma_parser/lexer/number.h"
 
 namespace ecma {
 

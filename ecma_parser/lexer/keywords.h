@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "ecma_parser/token.h"
+#include "ecma_parser/lexer/token.h"
 
 namespace ecma {
 

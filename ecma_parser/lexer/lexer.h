@@ -19,8 +19,8 @@
 #include "allocator/vec/raw_vec.h"
 #include "ecma_ast/basic.h"
 #include "ecma_ast/comment.h"
-#include "ecma_parser/lex_error.h"
-#include "ecma_parser/token.h"
+#include "ecma_parser/lexer/lex_error.h"
+#include "ecma_parser/lexer/token.h"
 
 namespace ecma {
 

@@ -8,9 +8,9 @@
 // `pos` marks where the problem is to be shown.
 #include "ecma_parser/lexer/keywords.h"
 #include "ecma_parser/lexer/lexer_internal.h"
-#include "ecma_parser/number.h"
-#include "ecma_parser/unicode_tables.h"
-#include "ecma_parser/util.h"
+#include "ecma_parser/lexer/number.h"
+#include "ecma_parser/lexer/unicode_tables.h"
+#include "ecma_parser/lexer/util.h"
 
 namespace ecma {
 

@@ -8,7 +8,7 @@
 // hold any escape.
 #include "ecma_parser/lexer/lexer_internal.h"
 #include "ecma_parser/lexer/search.h"
-#include "ecma_parser/util.h"
+#include "ecma_parser/lexer/util.h"
 
 namespace ecma {
 

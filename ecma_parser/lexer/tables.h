@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "ecma_parser/token.h"
+#include "ecma_parser/lexer/token.h"
 
 namespace ecma {
 

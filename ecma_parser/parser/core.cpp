@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "ecma_parser/parser/parser.h"
-#include "ecma_parser/util.h"
+#include "ecma_parser/lexer/util.h"
 
 namespace ecma {
 

@@ -23,7 +23,7 @@
 #include "ecma_parser/lexer/lexer.h"
 #include "ecma_parser/parser/messages.h"
 #include "ecma_parser/parser/parser.h"
-#include "ecma_parser/token.h"
+#include "ecma_parser/lexer/token.h"
 
 namespace ecma {
 

@@ -6,9 +6,9 @@
 // re-scans from there. Literal values are computed only here, when a node is
 // built: texts that equal a stretch of the source stay source ranges, and
 // only decoded texts are cooked (into one reused buffer) and interned.
-#include "ecma_parser/number.h"
+#include "ecma_parser/lexer/number.h"
 #include "ecma_parser/parser/parser_impl.h"
-#include "ecma_parser/util.h"
+#include "ecma_parser/lexer/util.h"
 
 namespace ecma {
 

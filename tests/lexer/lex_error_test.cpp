@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "ecma_parser/lex_error.h"
+#include "ecma_parser/lexer/lex_error.h"
 
 namespace ecma {
 namespace {

@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "ecma_parser/number.h"
+#include "ecma_parser/lexer/number.h"
 
 namespace ecma {
 namespace {

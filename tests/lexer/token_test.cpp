@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ecma_parser/lexer/keywords.h"
-#include "ecma_parser/token.h"
+#include "ecma_parser/lexer/token.h"
 #include "scanner_harness.h"
 
 namespace ecma {

@@ -3,7 +3,7 @@
 // total population of both tables as a guard against a corrupted bitmap.
 #include <gtest/gtest.h>
 
-#include "ecma_parser/unicode_tables.h"
+#include "ecma_parser/lexer/unicode_tables.h"
 
 namespace ecma {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ecma_parser/util.h"
+#include "ecma_parser/lexer/util.h"
 
 namespace ecma {
 namespace {

@@ -1,7 +1,7 @@
 // Text decoding helpers: strict UTF-8, `\u` escape digits, WTF-8 output and
 // the cooking of escaped string and template text. All reads are bounded by
 // the given length because the source carries no padding.
-#include "ecma_parser/util.h"
+#include "ecma_parser/lexer/util.h"
 
 #include <cstring>
 

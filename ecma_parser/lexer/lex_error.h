@@ -12,7 +12,7 @@ namespace ecma {
 
 enum class LexError : uint8_t {
 #define LEX_ERROR(name, message, help) name,
-#include "ecma_parser/lex_error.def"
+#include "ecma_parser/lexer/lex_error.def"
 #undef LEX_ERROR
 };
 
@@ -21,7 +21,7 @@ inline constexpr LexError LEX_OK = static_cast<LexError>(255);
 
 inline constexpr uint32_t LEX_ERROR_COUNT = 0
 #define LEX_ERROR(name, message, help) +1
-#include "ecma_parser/lex_error.def"
+#include "ecma_parser/lexer/lex_error.def"
 #undef LEX_ERROR
     ;
 static_assert(LEX_ERROR_COUNT == 21, "the lexer has 21 error codes");
@@ -30,17 +30,17 @@ static_assert(static_cast<uint8_t>(LexError::JsxTagNameBackslash) == 20);
 namespace detail {
 inline constexpr const char* LEX_ERROR_MESSAGES[LEX_ERROR_COUNT] = {
 #define LEX_ERROR(name, message, help) message,
-#include "ecma_parser/lex_error.def"
+#include "ecma_parser/lexer/lex_error.def"
 #undef LEX_ERROR
 };
 inline constexpr const char* LEX_ERROR_HELPS[LEX_ERROR_COUNT] = {
 #define LEX_ERROR(name, message, help) help,
-#include "ecma_parser/lex_error.def"
+#include "ecma_parser/lexer/lex_error.def"
 #undef LEX_ERROR
 };
 inline constexpr const char* LEX_ERROR_NAMES[LEX_ERROR_COUNT] = {
 #define LEX_ERROR(name, message, help) #name,
-#include "ecma_parser/lex_error.def"
+#include "ecma_parser/lexer/lex_error.def"
 #undef LEX_ERROR
 };
 }  // namespace detail

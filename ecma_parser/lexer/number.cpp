@@ -7,7 +7,7 @@
 // hardware rounds half to even; long decimal texts go to std::from_chars,
 // which is correctly rounded at any length; long radix-2/8/16 texts are
 // rounded here from their significant bits.
-#include "ecma_parser/number.h"
+#include "ecma_parser/lexer/number.h"
 
 #include <bit>
 #include <charconv>
@@ -15,7 +15,7 @@
 #include <limits>
 
 #include "allocator/fail.h"
-#include "ecma_parser/util.h"
+#include "ecma_parser/lexer/util.h"
 
 namespace ecma {
 

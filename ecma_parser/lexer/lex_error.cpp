@@ -1,8 +1,8 @@
 // Lookups over the lexer error table generated from lex_error.def.
-#include "ecma_parser/lex_error.h"
+#include "ecma_parser/lexer/lex_error.h"
 
 #include "allocator/fail.h"
-#include "ecma_parser/util.h"
+#include "ecma_parser/lexer/util.h"
 
 namespace ecma {
 

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "ecma_parser/lex_error.h"
+#include "ecma_parser/lexer/lex_error.h"
 
 namespace ecma {
 

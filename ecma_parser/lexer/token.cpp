@@ -1,5 +1,5 @@
 // Names of the token kinds, generated from token.def (tests and debugging).
-#include "ecma_parser/token.h"
+#include "ecma_parser/lexer/token.h"
 
 namespace ecma {
 
@@ -10,7 +10,7 @@ constexpr auto KIND_NAMES = [] {
   } t{};
   for (auto& name : t.v) name = "<invalid>";
 #define TOKEN(name, kind, spelling, word, power, marks, classes) t.v[kind] = #name;
-#include "ecma_parser/token.def"
+#include "ecma_parser/lexer/token.def"
 #undef TOKEN
   return t;
 }();

@@ -17,13 +17,13 @@ namespace ecma {
 
 enum class TokenKind : uint8_t {
 #define TOKEN(name, kind, spelling, word, power, marks, classes) name = kind,
-#include "ecma_parser/token.def"
+#include "ecma_parser/lexer/token.def"
 #undef TOKEN
 };
 
 inline constexpr uint32_t TOKEN_KIND_COUNT = 0
 #define TOKEN(name, kind, spelling, word, power, marks, classes) +1
-#include "ecma_parser/token.def"
+#include "ecma_parser/lexer/token.def"
 #undef TOKEN
     ;
 static_assert(TOKEN_KIND_COUNT == 159, "kinds run from 0x01 to 0x9F");
@@ -80,7 +80,7 @@ inline constexpr auto KIND_INFO = [] {
   } t{};
 #define TOKEN(name, kind, spelling, word, power, marks, classes) \
   t.v[kind] = KindInfo{uint32_t(word), spelling};
-#include "ecma_parser/token.def"
+#include "ecma_parser/lexer/token.def"
 #undef TOKEN
   return t;
 }();
@@ -93,7 +93,7 @@ constexpr bool rows_are_consistent() {
   if ((uint32_t(kind) | (uint32_t((power) | (marks)) << 8) | (uint32_t(classes) << 16)) != \
       uint32_t(word))                                                                    \
     return false;
-#include "ecma_parser/token.def"
+#include "ecma_parser/lexer/token.def"
 #undef TOKEN
   return true;
 }
