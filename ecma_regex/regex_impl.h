@@ -24,6 +24,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 
 #include "allocator/hash.h"
 #include "allocator/heap.h"
@@ -58,6 +59,8 @@ struct ClassAtomValue {
 // and the spilled capacity is kept for reuse within the pass.
 template <class T, uint32_t N>
 class FrameStack {
+  static_assert(std::is_trivially_default_constructible_v<T> && std::is_trivially_copyable_v<T>);
+
  public:
   uint32_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
@@ -65,18 +68,23 @@ class FrameStack {
   const T& operator[](uint32_t i) const { return i < N ? inline_[i] : spill_[i - N]; }
   T& back() { return (*this)[size_ - 1]; }
   void push(const T& v) {
-    if (size_ < N)
-      inline_[size_] = v;
-    else if (size_ - N < spill_.size())
+    if (size_ < N) [[likely]]
+      inline_[size_++] = v;
+    else
+      push_spilled(v);
+  }
+  void pop() { --size_; }
+
+ private:
+  [[gnu::noinline]] void push_spilled(const T& v) {
+    if (size_ - N < spill_.size())
       spill_[size_ - N] = v;
     else
       spill_.push_back(v);
     ++size_;
   }
-  void pop() { --size_; }
 
- private:
-  T inline_[N]{};
+  T inline_[N];  // left uninitialised: frames are written before they are read
   uint32_t size_ = 0;
   HeapVec<T> spill_;
 };
@@ -90,9 +98,9 @@ enum class DisjunctionKind : uint8_t { Pattern, Group, Lookahead, Lookbehind };
 
 // One open Disjunction: the step {disjunction id, alternative} of the path.
 struct DisjunctionFrame {
-  uint32_t disjunction = 0;       // id taken from next_disjunction_id when it opened
-  uint32_t node = NO_PATH_NODE;   // tree node of the current alternative, once a name needs it
-  DisjunctionKind kind = DisjunctionKind::Pattern;
+  uint32_t disjunction;  // id taken from next_disjunction_id when it opened
+  uint32_t node;         // tree node of the current alternative (NO_PATH_NODE until a name needs it)
+  DisjunctionKind kind;
 };
 
 // One alternative of one Disjunction in the tree of alternative paths. A
@@ -108,9 +116,9 @@ struct AlternativeNode {
 // One open class of the `v` grammar.
 struct ClassFrame {
   enum State : uint8_t { First, Union, Intersection, Subtraction };
-  uint8_t negated = 0;
-  State state = First;
-  uint8_t may_contain_strings = 0;
+  uint8_t negated;
+  State state;
+  uint8_t may_contain_strings;
 };
 
 using GroupNameMap = tsl::robin_map<std::string_view, uint32_t, BytesHash, std::equal_to<std::string_view>,
