@@ -159,9 +159,6 @@ class PatternParser {
   // the pattern's end.
   bool parse_pattern();
 
-  // Standalone class parse (the cursor at '['); used by tests.
-  ClassAtomValue parse_character_class();
-
  private:
   // ---- cursor -----------------------------------------------------------------------------
   bool at_end() const { return pos_ >= len_; }
@@ -208,6 +205,7 @@ class PatternParser {
   bool parse_regexp_identifier_name(GroupName& name);
 
   // ---- classes ----------------------------------------------------------------------------
+  ClassAtomValue parse_character_class();
   bool parse_class_ranges();
   ClassAtomValue parse_class_atom();
   ClassAtomValue parse_class_set();

@@ -87,5 +87,27 @@ TEST(RegexLimits, TruncatedForms) {
   SUCCEED();
 }
 
+TEST(RegexLimits, RandomPatternsStayInBounds) {
+  // Seeded random texts over the bytes the grammar looks at, in every mode:
+  // only memory safety and termination are checked here (the sanitizer build
+  // reports any read past the exact-size buffer).
+  static constexpr std::string_view kPieces[] = {
+      "(", ")", "[", "]", "{", "}", "|", "\\", "^", "$", "*", "+", "?", ".", "-", "&", "!", ":", "=", "<", ">",
+      ",", "0", "1", "7", "9", "a", "b", "c", "d", "k", "p", "P", "q", "u", "x", "B", "_", "L", "\xC3\xA9",
+      "\xF0\x9F\x98\x80", "\xE2\x80\xA8", "\xC3", "(?<", "\\k<", "\\u{", "\\p{", "\\q{", "[^", "&&", "--"};
+  uint64_t state = 0x5eed;
+  auto next = [&] {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return uint32_t(state >> 33);
+  };
+  uint32_t valid = 0;
+  for (int i = 0; i < 20000; ++i) {
+    std::string pattern;
+    for (uint32_t n = next() % 16; n > 0; --n) pattern += kPieces[next() % std::size(kPieces)];
+    for (std::string_view flags : {"", "u", "v"}) valid += valid_exact(pattern, flags);
+  }
+  EXPECT_GT(valid, 0u);
+}
+
 }  // namespace
 }  // namespace ecma::regex_test
