@@ -43,6 +43,9 @@ TEST(RegexGrammar, AnnexBBraces) {
       {"a{1}*", false, false, false},
       {"*", false, false, false},
       {"a|*", false, false, false},
+      {"{*", true, false, false},
+      {"}?", true, false, false},
+      {"(?!.){0,}?", true, false, false},
   });
 }
 

@@ -23,6 +23,12 @@ TEST(RegexLiteral, Flags) {
       {"\\p{L}", "", true},
       {"\\p{L}", "u", true},
       {"\\p{l}", "u", false},
+      // Flags as the lexer cuts them: escapes and letters outside the set.
+      {".", "\\u0069", false},
+      {".", "\\u{69}", false},
+      {".", "ii", false},
+      {"[a-z]", "z", false},
+      {".", "a", false},
   });
 }
 
