@@ -107,6 +107,13 @@ ClassAtomValue PatternParser::single_character(uint32_t c) const {
   return {ClassAtomValue::SINGLE_CHARACTER, c, c, 0};
 }
 
+ClassAtomValue PatternParser::parse_whole_class(std::string_view text, RegexModes modes) {
+  RegexParseState state;
+  PatternParser parser(text, modes, state);
+  ClassAtomValue value = parser.parse_character_class();
+  return parser.at_end() ? value : ClassAtomValue::failure();
+}
+
 // CharacterClass :: '[' '^'? ClassContents ']', at the '['.
 ClassAtomValue PatternParser::parse_character_class() {
   if (modes_.unicode_sets_mode) return parse_class_set();

@@ -68,8 +68,10 @@ bool PatternParser::parse_character_escape(uint32_t& value) {
     case 'x': {
       const uint32_t start = pos_;
       ++pos_;
-      if (is_hex_digit(uint8_t(peek())) && peek() >= 0 && peek(1) >= 0 && is_hex_digit(uint8_t(peek(1)))) {
-        value = uint32_t(HEX_DIGIT_VALUE[uint8_t(peek())]) * 16 + HEX_DIGIT_VALUE[uint8_t(peek(1))];
+      // Past the end peek() is -1, which is no hex digit as a byte (0xFF).
+      const uint8_t h1 = uint8_t(peek()), h2 = uint8_t(peek(1));
+      if (is_hex_digit(h1) && is_hex_digit(h2)) {
+        value = uint32_t(HEX_DIGIT_VALUE[h1]) * 16 + HEX_DIGIT_VALUE[h2];
         pos_ += 2;
         return true;
       }

@@ -159,6 +159,10 @@ class PatternParser {
   // the pattern's end.
   bool parse_pattern();
 
+  // Standalone entry: one CharacterClass with a fresh state, followed by the
+  // end of the text; the class value, or a failure.
+  static ClassAtomValue parse_whole_class(std::string_view text, RegexModes modes);
+
  private:
   // ---- cursor -----------------------------------------------------------------------------
   bool at_end() const { return pos_ >= len_; }

@@ -1,6 +1,7 @@
 // Character classes: ClassRanges with the Annex B relaxations, and the
 // class-set grammar of flag v.
 #include "regex_cases.h"
+#include "ecma_regex/regex_impl.h"
 
 namespace ecma::regex_test {
 namespace {
@@ -104,6 +105,45 @@ TEST(RegexClasses, StringsAndNegation) {
       {"[^[^a]]", "v", true},
       {"[^[a\\q{bc}]&&a]", "v", true},
   });
+}
+
+}  // namespace
+}  // namespace ecma::regex_test
+
+namespace ecma::regex_test {
+namespace {
+
+TEST(RegexClasses, MayContainStrings) {
+  using regex_detail::ClassAtomValue;
+  using regex_detail::PatternParser;
+  const regex_detail::RegexModes v{1, 1, 1};
+  struct StringsCase {
+    std::string_view text;
+    int strings;  // -1: not one class
+  };
+  for (StringsCase c : std::initializer_list<StringsCase>{
+           {"[a]", 0},
+           {"[\\q{ab}]", 1},
+           {"[\\q{a|b}]", 0},
+           {"[\\q{}]", 1},
+           {"[a\\q{bc}]", 1},
+           {"[\\p{RGI_Emoji}&&a]", 0},
+           {"[\\p{RGI_Emoji}&&\\q{ab}]", 1},
+           {"[[\\q{ab}]--a]", 1},
+           {"[a--[\\q{ab}]]", 0},
+           {"[[[\\q{ab}]]]", 1},
+           {"[]", 0},
+           {"[a]b", -1},
+           {"[a", -1},
+       }) {
+    ClassAtomValue value = PatternParser::parse_whole_class(c.text, v);
+    if (c.strings < 0) {
+      EXPECT_TRUE(value.failed()) << c.text;
+    } else {
+      EXPECT_EQ(value.kind, ClassAtomValue::CLASS) << c.text;
+      EXPECT_EQ(value.may_contain_strings, c.strings) << c.text;
+    }
+  }
 }
 
 }  // namespace
