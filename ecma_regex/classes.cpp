@@ -375,10 +375,19 @@ ClassAtomValue PatternParser::parse_character_class_escape() {
   ++pos_;
   if (!eat('{')) return ClassAtomValue::failure();
   auto text = [&](uint32_t s, uint32_t e) { return std::string_view(reinterpret_cast<const char*>(text_) + s, e - s); };
-  const uint32_t start = pos_;
-  while (is_property_name_character(peek())) ++pos_;
   uint8_t strings = 0;
-  if (pos_ > start && peek() == '=') {
+  uint32_t start;
+  bool has_name;
+  {
+    // Name=Value when name characters are followed by '='; otherwise the
+    // whole text is one lone name, read again from just after the '{'.
+    auto mark = checkpoint();
+    start = mark.position();
+    while (is_property_name_character(peek())) ++pos_;
+    has_name = pos_ > start && peek() == '=';
+    if (has_name) mark.commit();
+  }
+  if (has_name) {
     // UnicodePropertyName '=' UnicodePropertyValue
     const std::string_view name = text(start, pos_);
     ++pos_;
@@ -396,7 +405,6 @@ ClassAtomValue PatternParser::parse_character_class_escape() {
     if (!lookup_property_name(table, value)) return ClassAtomValue::failure();
   } else {
     // LoneUnicodePropertyNameOrValue
-    pos_ = start;
     while (is_property_value_character(peek())) ++pos_;
     if (pos_ == start) return ClassAtomValue::failure();
     const std::string_view name = text(start, pos_);

@@ -59,25 +59,26 @@ bool PatternParser::parse_character_escape(uint32_t& value) {
       ++pos_;
       return true;
     case 'u': {
-      const uint32_t start = pos_;
-      if (parse_unicode_escape_sequence(unicode, value)) return true;
-      if (unicode) return false;
-      pos_ = start;
-      return parse_identity_escape(value);
+      {
+        auto mark = checkpoint();
+        if (parse_unicode_escape_sequence(unicode, value)) {
+          mark.commit();
+          return true;
+        }
+      }
+      // Annex B: back at the 'u', which is an identity escape.
+      return !unicode && parse_identity_escape(value);
     }
     case 'x': {
-      const uint32_t start = pos_;
-      ++pos_;
       // Past the end peek() is -1, which is no hex digit as a byte (0xFF).
-      const uint8_t h1 = uint8_t(peek()), h2 = uint8_t(peek(1));
+      const uint8_t h1 = uint8_t(peek(1)), h2 = uint8_t(peek(2));
       if (is_hex_digit(h1) && is_hex_digit(h2)) {
         value = uint32_t(HEX_DIGIT_VALUE[h1]) * 16 + HEX_DIGIT_VALUE[h2];
-        pos_ += 2;
+        pos_ += 3;
         return true;
       }
-      if (unicode) return false;
-      pos_ = start;
-      return parse_identity_escape(value);
+      // Annex B: the 'x' alone is an identity escape.
+      return !unicode && parse_identity_escape(value);
     }
     default:
       break;
@@ -139,11 +140,9 @@ bool PatternParser::parse_four_hex_digits(uint32_t& value) {
   return true;
 }
 
+// Four hex digits in U+DC00..U+DFFF; the caller rewinds on failure.
 bool PatternParser::parse_trail_surrogate(uint32_t& value) {
-  const uint32_t start = pos_;
-  if (parse_four_hex_digits(value) && (value & 0xFC00) == 0xDC00) return true;
-  pos_ = start;
-  return false;
+  return parse_four_hex_digits(value) && (value & 0xFC00) == 0xDC00;
 }
 
 // RegExpUnicodeEscapeSequence at the 'u'. `unicode_form` allows `u{...}`
@@ -159,13 +158,14 @@ bool PatternParser::parse_unicode_escape_sequence(bool unicode_form, uint32_t& v
   }
   if (!parse_four_hex_digits(value)) return false;
   if (unicode_form && (value & 0xFC00) == 0xD800 && peek() == '\\' && peek(1) == 'u') {
-    const uint32_t after_lead = pos_;
+    // Without a trail the lead stands alone, just after its four digits.
+    auto mark = checkpoint();
     pos_ += 2;
     uint32_t trail;
-    if (parse_trail_surrogate(trail))
+    if (parse_trail_surrogate(trail)) {
+      mark.commit();
       value = (value - 0xD800) * 0x400 + (trail - 0xDC00) + 0x10000;
-    else
-      pos_ = after_lead;
+    }
   }
   return true;
 }
@@ -181,7 +181,8 @@ bool PatternParser::parse_regexp_identifier_name(GroupName& name) {
   name = GroupName{pos_, pos_, false};
   HeapVec<char>& decoded = state_.name_scratch;
   for (bool first = true;; first = false) {
-    const uint32_t char_start = pos_;
+    auto mark = checkpoint();  // the first character that does not qualify ends the name
+    const uint32_t char_start = mark.position();
     uint32_t c = 0;
     bool escape = peek() == '\\';
     bool ok = escape ? (++pos_, parse_unicode_escape_sequence(true, c)) : next_char(c);
@@ -189,9 +190,9 @@ bool PatternParser::parse_regexp_identifier_name(GroupName& name) {
     ok = ok && (first ? is_identifier_start(c) : is_identifier_part(c));
     if (!ok) {
       if (first) return false;
-      pos_ = char_start;  // the first character that does not qualify ends the name
       break;
     }
+    mark.commit();
     if (escape && !name.escaped) {
       name.escaped = true;
       decoded.assign(reinterpret_cast<const char*>(text_) + name.start,

@@ -262,7 +262,7 @@ QuantifierOutcome PatternParser::parse_quantifier() {
     return QuantifierOutcome::Valid;
   }
   if (c != '{' || !is_ascii_digit(peek(1))) return QuantifierOutcome::NotQuantifier;
-  const uint32_t start = pos_;
+  auto mark = checkpoint();
   ++pos_;
   uint32_t min_start, min_end, max_start = 0, max_end = 0;
   parse_decimal_digits(min_start, min_end);
@@ -271,10 +271,8 @@ QuantifierOutcome PatternParser::parse_quantifier() {
     parse_decimal_digits(max_start, max_end);
     has_max = true;
   }
-  if (!eat('}')) {
-    pos_ = start;
-    return QuantifierOutcome::NotQuantifier;
-  }
+  if (!eat('}')) return QuantifierOutcome::NotQuantifier;
+  mark.commit();
   if (has_max) {
     auto text = [&](uint32_t s, uint32_t e) { return std::string_view(reinterpret_cast<const char*>(text_) + s, e - s); };
     if (compare_decimal_strings(text(min_start, min_end), text(max_start, max_end)) > 0)

@@ -132,11 +132,11 @@ struct RegexParseState {
   std::optional<GroupNameMap> group_names;            // created by the first name defined or referenced
   HeapVec<HeapVec<char>> owned_names;                 // decoded names (with escapes) the map keys point to
   HeapVec<char> name_scratch;                         // a decoded name before it is known to be new
-  uint64_t capture_count = 0;
-  uint64_t max_backreference = 0;  // unicode_mode only
-  uint32_t next_disjunction_id = 0;
-  uint32_t undefined_names = 0;  // entries of group_names still UNDEFINED_GROUP
-  bool duplicate_group_name = false;
+  uint64_t capture_count = 0;        // groups opened so far, named or not
+  uint64_t max_backreference = 0;    // largest \N seen (unicode_mode only)
+  uint32_t next_disjunction_id = 0;  // taken by every Disjunction as it opens
+  uint32_t undefined_names = 0;      // entries of group_names still UNDEFINED_GROUP
+  bool duplicate_group_name = false; // set by a conflicting definition, never cleared
 };
 
 // A group name as parsed: its source bytes, decoded into name_scratch when
@@ -149,6 +149,26 @@ struct GroupName {
 
 class PatternParser {
  public:
+  // The one rewind mechanism of the grammar: a form that is tried and may
+  // be abandoned takes a checkpoint, and unless the form is committed the
+  // cursor returns to the checkpoint when the guard ends.
+  class [[nodiscard]] Checkpoint {
+   public:
+    explicit Checkpoint(PatternParser& p) : parser_(p), pos_(p.pos_) {}
+    Checkpoint(const Checkpoint&) = delete;
+    Checkpoint& operator=(const Checkpoint&) = delete;
+    ~Checkpoint() {
+      if (!committed_) parser_.pos_ = pos_;
+    }
+    void commit() { committed_ = true; }
+    uint32_t position() const { return pos_; }
+
+   private:
+    PatternParser& parser_;
+    const uint32_t pos_;
+    bool committed_ = false;
+  };
+
   PatternParser(std::string_view pattern, RegexModes modes, RegexParseState& state)
       : text_(reinterpret_cast<const uint8_t*>(pattern.data())),
         len_(uint32_t(pattern.size())),
@@ -165,6 +185,7 @@ class PatternParser {
 
  private:
   // ---- cursor -----------------------------------------------------------------------------
+  [[nodiscard]] Checkpoint checkpoint() { return Checkpoint(*this); }
   bool at_end() const { return pos_ >= len_; }
   // Byte `ahead` positions on, or -1 past the end: never reads beyond it.
   int peek(uint32_t ahead = 0) const { return ahead < len_ - pos_ ? text_[pos_ + ahead] : -1; }
@@ -221,7 +242,7 @@ class PatternParser {
 
   const uint8_t* text_;  // the pattern bytes; fixed
   uint32_t len_;         // their count; fixed
-  uint32_t pos_ = 0;     // the cursor; every routine moves it, rewinds are local to the routine
+  uint32_t pos_ = 0;     // the cursor; every routine moves it, rewinds go through a Checkpoint
   RegexModes modes_;     // fixed for the pass
   RegexParseState& state_;  // owned by the caller for one pass
 };
