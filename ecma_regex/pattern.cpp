@@ -19,29 +19,18 @@ namespace regex_detail {
 
 namespace {
 
-// Flag bits by letter, 'd' to 'y'; 0 for a letter that is no flag.
-enum : uint8_t {
-  FLAG_HAS_INDICES = 0x01,
-  FLAG_GLOBAL = 0x02,
-  FLAG_IGNORE_CASE = 0x04,
-  FLAG_MULTILINE = 0x08,
-  FLAG_DOT_ALL = 0x10,
-  FLAG_UNICODE = 0x20,
-  FLAG_UNICODE_SETS = 0x40,
-  FLAG_STICKY = 0x80,
+// The bits of a flag set, one per flag letter.
+struct RegexFlags {
+#define ECMA_REGEX_FLAG(name, letter, bit) static constexpr uint8_t name = (bit);
+#include "ecma_regex/regex_flags.def"
 };
+// Flag bits by letter, 'd' to 'y'; 0 for a letter that is no flag.
 constexpr auto REGEX_FLAG_BITS = [] {
   struct Table {
     uint8_t v['y' - 'd' + 1];
   } t{};
-  t.v['d' - 'd'] = FLAG_HAS_INDICES;
-  t.v['g' - 'd'] = FLAG_GLOBAL;
-  t.v['i' - 'd'] = FLAG_IGNORE_CASE;
-  t.v['m' - 'd'] = FLAG_MULTILINE;
-  t.v['s' - 'd'] = FLAG_DOT_ALL;
-  t.v['u' - 'd'] = FLAG_UNICODE;
-  t.v['v' - 'd'] = FLAG_UNICODE_SETS;
-  t.v['y' - 'd'] = FLAG_STICKY;
+#define ECMA_REGEX_FLAG(name, letter, bit) t.v[(letter) - 'd'] = (bit);
+#include "ecma_regex/regex_flags.def"
   return t;
 }();
 static_assert(sizeof(REGEX_FLAG_BITS.v) == 22);
@@ -55,7 +44,7 @@ std::optional<uint8_t> parse_flags(std::string_view flags) {
     uint8_t bit = REGEX_FLAG_BITS.v[b - 'd'];
     if (bit == 0 || (set & bit)) return std::nullopt;
     set |= bit;
-    if ((set & (FLAG_UNICODE | FLAG_UNICODE_SETS)) == (FLAG_UNICODE | FLAG_UNICODE_SETS)) return std::nullopt;
+    if ((set & (RegexFlags::Unicode | RegexFlags::UnicodeSets)) == (RegexFlags::Unicode | RegexFlags::UnicodeSets)) return std::nullopt;
   }
   return set;
 }
@@ -490,8 +479,8 @@ bool is_valid_regexp_literal(std::string_view pattern, std::string_view flags) {
   auto set = parse_flags(flags);
   if (!set) return false;
   RegexModes modes;
-  modes.unicode_mode = (*set & (FLAG_UNICODE | FLAG_UNICODE_SETS)) != 0;
-  modes.unicode_sets_mode = (*set & FLAG_UNICODE_SETS) != 0;
+  modes.unicode_mode = (*set & (RegexFlags::Unicode | RegexFlags::UnicodeSets)) != 0;
+  modes.unicode_sets_mode = (*set & RegexFlags::UnicodeSets) != 0;
   modes.named_groups = modes.unicode_mode;
   // Patterns are indexed with 32-bit positions; sources are below 4 GiB.
   if (pattern.size() >= 0xFFFFFFFFu) return false;
