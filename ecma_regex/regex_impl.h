@@ -15,7 +15,8 @@
 // Group names are checked for duplicates against a parent-linked tree of
 // alternatives (one node per Disjunction alternative that defines a name),
 // built lazily: a pattern without named groups allocates nothing for it, and
-// a definition costs amortised near-constant time however deep it sits.
+// a definition costs amortised logarithmic time at worst however deep it
+// sits (a union-find walk with path compression, not a copy of the path).
 #pragma once
 
 #include <tsl/robin_map.h>
