@@ -18,13 +18,19 @@ inline uint32_t rd32(std::span<const uint8_t> b, uint64_t at) {
   return v;
 }
 
+// Where the packed diagnostics start: the header and the fixed sections.
+inline uint64_t diagnostics_offset(std::span<const uint8_t> b) {
+  const uint64_t n = rd32(b, 0), e = rd32(b, 4), s = rd32(b, 8), c = rd32(b, 16);
+  return 40 + 8 * n + (n + 7) / 8 * 8 + 16 * n + 4 * e + (s + 3) / 4 * 4 + 16 * c;
+}
+
 // The length the sections and diagnostics add up to; UINT64_MAX when a
 // count or a text length points past the end.
 inline uint64_t decoded_length(std::span<const uint8_t> b) {
   constexpr uint64_t bad = ~uint64_t(0);
   if (b.size() < 40) return bad;
-  const uint64_t n = rd32(b, 0), e = rd32(b, 4), s = rd32(b, 8), c = rd32(b, 16), d = rd32(b, 24);
-  uint64_t p = 40 + 8 * n + (n + 7) / 8 * 8 + 16 * n + 4 * e + (s + 3) / 4 * 4 + 16 * c;
+  const uint64_t d = rd32(b, 24);
+  uint64_t p = diagnostics_offset(b);
   auto text = [&] {
     const uint32_t len = rd32(b, p);
     p += 4 + uint64_t(len);

@@ -13,7 +13,9 @@
 // pool; comments and diagnostics lie within the source; the bytes written
 // equal buffer_size and decode to exactly the buffer's length; a second parse
 // of the same input gives identical bytes; a source without diagnostics still
-// has none once a line break is appended.
+// has none once a line break is appended; semantic analysis adds diagnostics
+// and changes nothing before them (the same input without it gives the same
+// tree, strings and comments).
 #pragma once
 
 #include <cstdint>
@@ -214,6 +216,18 @@ inline void check_whole_call(std::span<const uint8_t> source, const CallOptions&
           second.bytes.size());
   require(first.bytes.empty() || std::memcmp(first.bytes.data(), second.bytes.data(), first.bytes.size()) == 0,
           "the same input gives identical bytes");
+  if ((options.word >> 11 & 3) == 2) {
+    CallOptions without = options;
+    without.word = (options.word & ~(3u << 11)) | 1u << 11;
+    CheckedCall plain = checked_call(exact.span(), without);
+    const uint64_t tree_bytes = bridge::walk::diagnostics_offset(first.bytes);
+    require(tree_bytes == bridge::walk::diagnostics_offset(plain.bytes) &&
+                std::memcmp(first.bytes.data() + 28, plain.bytes.data() + 28, tree_bytes - 28) == 0 &&
+                std::memcmp(first.bytes.data(), plain.bytes.data(), 24) == 0,
+            "semantic analysis leaves the tree unchanged");
+    require(first.diagnostics >= plain.diagnostics, "semantic analysis keeps the syntax diagnostics",
+            first.diagnostics, plain.diagnostics);
+  }
   if (first.diagnostics == 0) {
     const ExactSource extended(source, true);
     CheckedCall appended = checked_call(extended.span(), options);
