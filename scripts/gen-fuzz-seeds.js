@@ -202,13 +202,14 @@ const lexerSeed = (html, bytes) => seed('lexer', Buffer.concat([Buffer.from([htm
 
 for (const [text, area] of snippets) {
   const bytes = Buffer.from(text, 'latin1');
+  // The regular-expression tables' strings are patterns (tests/regex/).
   if (area === 'regex') {
     for (const flags of ['', 'u', 'v', 'gimsyd']) seed('regex', Buffer.concat([bytes, Buffer.from('/' + flags)]));
     parseSeed({}, Buffer.concat([Buffer.from('/'), bytes, Buffer.from('/u')]));
     continue;
   }
   parseSeed({}, bytes);
-  parseSeed({ lang: LANG.ts }, bytes);
+  parseSeed({ lang: LANG.ts, semantic: 2 }, bytes);
   parseSeed({ lang: LANG.tsx, parens: 1, map: 1 }, bytes);
   parseSeed({ source: SOURCE.script, semantic: 2, comments: 2 }, bytes);
   lexerSeed(false, bytes);
