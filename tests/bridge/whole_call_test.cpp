@@ -42,5 +42,67 @@ TEST(WholeCall, InvariantsHoldUnderEveryOption) {
   }
 }
 
+// The checker is not vacuous: each broken tree stops it with its message.
+struct HandTree {
+  Arena arena;
+  Ast ast;
+  HandTree() {
+    ast.arena = &arena;
+    ast.nodes = NodeStore::make(arena);
+    ast.extra_data = ExtraData::make(arena);
+    ast.comments = ArenaVec<Comment>::make(arena);
+    ast.strings = StringPool::make(arena, std::string_view("x = [1];"));
+  }
+  NodeId push(Span span, NodeKind kind, NodeData d = {}) { return ast.nodes.push_raw(span, kind, d); }
+  // Program [statements] as the last node.
+  void program(std::initializer_list<NodeId> statements) {
+    std::vector<NodeId> ids(statements);
+    ListRange list = push_list(ast.extra_data, ids);
+    node::ProgramBlock block;
+    block.statements = list;
+    node::Program p;
+    p.block = block.push(ast.extra_data);
+    ast.root = ast.nodes.push(Span{0, 8}, p);
+  }
+};
+
+TEST(WholeCallDeathTest, TheCheckerStopsOnEachBrokenTree) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  {
+    HandTree t;
+    NodeData d;
+    d.w[0] = 1;  // the statement names the node after it
+    t.push({0, 7}, NodeKind::ExpressionStatement, d);
+    t.push({4, 7}, NodeKind::NullLiteral);
+    t.program({0});
+    EXPECT_DEATH(TreeChecker(t.ast).check_all(), "child comes before its parent");
+  }
+  {
+    HandTree t;
+    t.push({4, 9}, NodeKind::NullLiteral);  // ends past the 8-byte source
+    t.program({0});
+    EXPECT_DEATH(TreeChecker(t.ast).check_all(), "node span within the source");
+  }
+  {
+    HandTree t;
+    NodeData d;
+    d.w[0] = 0, d.w[1] = 40;  // a list past extra_data
+    t.push({4, 7}, NodeKind::ArrayExpression, d);
+    t.program({0});
+    EXPECT_DEATH(TreeChecker(t.ast).check_all(), "list within extra_data");
+  }
+  {
+    HandTree t;
+    t.push({4, 7}, NodeKind::NullLiteral);
+    t.program({0});
+    t.ast.comments.push(Comment{5, 9});
+    EXPECT_DEATH(TreeChecker(t.ast).check_all(), "comment span within the source");
+    HandTree ok;
+    ok.push({4, 7}, NodeKind::NullLiteral);
+    ok.program({0});
+    TreeChecker(ok.ast).check_all();
+  }
+}
+
 }  // namespace
 }  // namespace ecma::fuzz
