@@ -15,7 +15,8 @@
 // of the same input gives identical bytes; a source without diagnostics still
 // has none once a line break is appended; semantic analysis adds diagnostics
 // and changes nothing before them (the same input without it gives the same
-// tree, strings and comments).
+// tree, strings and comments); leaving comments out changes nothing but the
+// comments section.
 #pragma once
 
 #include <cstdint>
@@ -227,6 +228,23 @@ inline void check_whole_call(std::span<const uint8_t> source, const CallOptions&
             "semantic analysis leaves the tree unchanged");
     require(first.diagnostics >= plain.diagnostics, "semantic analysis keeps the syntax diagnostics",
             first.diagnostics, plain.diagnostics);
+  }
+  if ((options.word >> 9 & 3) == 2) {
+    CallOptions with = options;
+    with.word = (options.word & ~(3u << 9)) | 1u << 9;
+    CheckedCall commented = checked_call(exact.span(), with);
+    const std::span<const uint8_t> a(first.bytes.data(), first.bytes.size());
+    const std::span<const uint8_t> b(commented.bytes.data(), commented.bytes.size());
+    const uint64_t tree_bytes = bridge::walk::diagnostics_offset(a);
+    const uint64_t b_diagnostics = bridge::walk::diagnostics_offset(b);
+    const uint64_t b_comments = b_diagnostics - 16ull * bridge::walk::rd32(b, 16);
+    require(bridge::walk::rd32(a, 16) == 0, "no comments are collected when they are off");
+    require(b_comments == tree_bytes && std::memcmp(a.data(), b.data(), 16) == 0 &&
+                std::memcmp(a.data() + 20, b.data() + 20, tree_bytes - 20) == 0,
+            "leaving comments out keeps the tree");
+    require(a.size() - tree_bytes == b.size() - b_diagnostics &&
+                std::memcmp(a.data() + tree_bytes, b.data() + b_diagnostics, a.size() - tree_bytes) == 0,
+            "leaving comments out keeps the diagnostics");
   }
   if (first.diagnostics == 0) {
     const ExactSource extended(source, true);
