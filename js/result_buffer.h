@@ -34,6 +34,6 @@ uint64_t buffer_size(const Ast& ast, std::span<const Diagnostic> diagnostics);
 // built only when `utf16_length` differs from the source length. Returns the
 // number of bytes written, which checking callers compare with buffer_size.
 uint64_t write_result_buffer(std::span<uint8_t> out, const Ast& ast, std::span<const Diagnostic> diagnostics,
-                         uint32_t utf16_length);
+                             uint32_t utf16_length);
 
 }  // namespace ecma::bridge
