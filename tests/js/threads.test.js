@@ -64,19 +64,22 @@ function forWorker(calls) {
 const sha = (buf) => crypto.createHash('sha256').update(buf).digest('hex');
 
 // One round over the calls, starting at `offset`: all buffers first, then
-// their hashes (in call order).
-function parseRound(parseSync, calls, offset) {
+// their hashes (in call order). With `keep`, the first `keep` buffers
+// themselves are handed to `kept`.
+function parseRound(parseSync, calls, offset, keep = 0, kept = null) {
   const buffers = new Array(calls.length);
   for (let k = 0; k < calls.length; k++) {
     const i = (k + offset) % calls.length;
     const c = calls[i];
     buffers[i] = parseSync(c.bytes, c.utf16, c.word);
   }
+  if (kept) kept.push(...buffers.slice(0, keep));
   return buffers.map(sha);
 }
 
 // The worker's side, as source for `eval: true`: load the module, say ready,
-// wait for 'go', run the rounds and post the hashes of each.
+// wait for 'go', run the rounds and post the hashes of each, with the
+// buffers of the first calls themselves (cloned across threads).
 const workerSource = `
 const { parentPort, workerData } = require('node:worker_threads');
 const crypto = require('node:crypto');
@@ -87,8 +90,11 @@ ${parseRound.toString()}
 const sha = (buf) => crypto.createHash('sha256').update(buf).digest('hex');
 parentPort.once('message', () => {
   const rounds = [];
-  for (let r = 0; r < workerData.rounds; r++) rounds.push(parseRound(parseSync, calls, workerData.offset + r * 7));
-  parentPort.postMessage(rounds);
+  const kept = [];
+  for (let r = 0; r < workerData.rounds; r++) {
+    rounds.push(parseRound(parseSync, calls, workerData.offset + r * 7, workerData.keep, kept));
+  }
+  parentPort.postMessage({ rounds, kept });
 });
 parentPort.postMessage('ready');
 `;
@@ -112,17 +118,18 @@ function startWorker(workerData) {
 
 test('workers and the main thread parsing at once give the single-threaded bytes', async () => {
   const calls = loadSources();
-  const reference = parseRound(native.parseSync, calls, 0);
+  const referenceBuffers = [];
+  const reference = parseRound(native.parseSync, calls, 0, 2 * builtIn.length, referenceBuffers);
   const shared = forWorker(calls);
   const workers = [];
   for (let w = 0; w < 4; w++) {
-    workers.push(startWorker({ modulePath, ...shared, rounds: 2, offset: w * 3 }));
+    workers.push(startWorker({ modulePath, ...shared, rounds: 2, offset: w * 3, keep: 2 * builtIn.length }));
   }
   await Promise.all(workers.map((w) => w.ready));
   for (const w of workers) w.worker.postMessage('go');
   // The main thread parses while the workers do.
   const mainRounds = [parseRound(native.parseSync, calls, 1), parseRound(native.parseSync, calls, 5)];
-  const workerRounds = await Promise.all(workers.map((w) => w.done));
+  const workerResults = await Promise.all(workers.map((w) => w.done));
   await Promise.all(workers.map((w) => w.worker.terminate()));
   const check = (hashes, who) => {
     for (let i = 0; i < calls.length; i++) {
@@ -130,7 +137,13 @@ test('workers and the main thread parsing at once give the single-threaded bytes
     }
   };
   mainRounds.forEach((h, r) => check(h, `main thread, round ${r}`));
-  workerRounds.forEach((rounds, w) => rounds.forEach((h, r) => check(h, `worker ${w}, round ${r}`)));
+  workerResults.forEach(({ rounds, kept }, w) => {
+    rounds.forEach((h, r) => check(h, `worker ${w}, round ${r}`));
+    kept.forEach((bytes, i) => {
+      const expected = referenceBuffers[i % referenceBuffers.length];
+      assert.ok(Buffer.from(bytes).equals(expected), `worker ${w}: posted buffer of ${calls[i % referenceBuffers.length].name}`);
+    });
+  });
 });
 
 test('a worker that loads the module, parses and is terminated, again and again', async () => {
@@ -142,7 +155,7 @@ test('a worker that loads the module, parses and is terminated, again and again'
     const idle = startWorker({ modulePath, ...shared, rounds: 1, offset: i });
     await idle.ready;
     idle.worker.postMessage('go');
-    const [hashes] = await idle.done;
+    const { rounds: [hashes] } = await idle.done;
     assert.deepStrictEqual(hashes, reference, `round ${i}`);
     await idle.worker.terminate();
     // Busy at termination: terminated while its rounds run.
