@@ -4,6 +4,8 @@
 
 #include <mimalloc.h>
 
+#include <cstdlib>
+
 #include "allocator/fail.h"
 
 namespace ecma {
@@ -27,7 +29,11 @@ Arena::~Arena() {
   Chunk* c = last_;
   while (c) {
     Chunk* prev = c->prev;
-    mi_free(c);
+    if constexpr (ECMA_ASAN) {
+      std::free(c);
+    } else {
+      mi_free(c);
+    }
     c = prev;
   }
 }
@@ -37,8 +43,11 @@ void* Arena::alloc_slow(size_t size, size_t align) {
   if (need < size) fatal("arena allocation size overflow");
   size_t bytes = next_chunk_bytes_;
   while (bytes < need) bytes = bytes * 2 > bytes ? bytes * 2 : need;
-  void* mem = mi_malloc_aligned(bytes, 64);
+  if constexpr (ECMA_ASAN) bytes = (bytes + 63) & ~size_t(63);
+  void* mem = ECMA_ASAN ? std::aligned_alloc(64, bytes) : mi_malloc_aligned(bytes, 64);
   if (!mem) fatal("out of memory");
+  // Nothing past the header is live until it is handed out.
+  asan_poison(static_cast<char*>(mem) + kHeader, bytes - kHeader);
   Chunk* chunk = static_cast<Chunk*>(mem);
   chunk->prev = last_;
   last_ = chunk;
@@ -49,6 +58,22 @@ void* Arena::alloc_slow(size_t size, size_t align) {
   cursor_ = p + size;
   limit_ = reinterpret_cast<uintptr_t>(mem) + bytes;
   return reinterpret_cast<void*>(p);
+}
+
+void* Arena::alloc_checked(size_t size, size_t align) {
+  constexpr size_t kGap = 16;
+  if (align < 8) align = 8;
+  if (size + kGap < size) fatal("arena allocation size overflow");
+  uintptr_t p = (cursor_ + (align - 1)) & ~(uintptr_t(align) - 1);
+  void* block;
+  if (p + size + kGap <= limit_ && p >= cursor_) {
+    cursor_ = p + size + kGap;
+    block = reinterpret_cast<void*>(p);
+  } else {
+    block = alloc_slow(size + kGap, align);
+  }
+  asan_unpoison(block, size);
+  return block;
 }
 
 }  // namespace ecma

@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "allocator/asan.h"
+
 namespace ecma {
 
 class Arena {
@@ -22,6 +24,7 @@ class Arena {
 
   // `align` must be a power of two no larger than 4096.
   [[gnu::always_inline]] inline void* alloc(size_t size, size_t align) {
+    if constexpr (ECMA_ASAN) return alloc_checked(size, align);
     uintptr_t p = (cursor_ + (align - 1)) & ~(uintptr_t(align) - 1);
     if (p + size <= limit_ && p >= cursor_) [[likely]] {
       cursor_ = p + size;
@@ -40,6 +43,9 @@ class Arena {
 
  private:
   [[gnu::noinline]] void* alloc_slow(size_t size, size_t align);
+  // Under AddressSanitizer: each block starts on its own 8-byte granule and
+  // is followed by a poisoned gap, so a read past its end is reported.
+  [[gnu::noinline]] void* alloc_checked(size_t size, size_t align);
 
   struct Chunk {
     Chunk* prev;

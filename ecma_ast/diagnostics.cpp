@@ -10,7 +10,7 @@ namespace ecma {
 namespace {
 
 char* heap_bytes(size_t n) {
-  void* p = mi_malloc(n);
+  void* p = heap_alloc(n);
   if (!p) fatal("out of memory");
   return static_cast<char*>(p);
 }

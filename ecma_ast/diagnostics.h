@@ -72,7 +72,7 @@ class DiagnosticText {
 
  private:
   void release() {
-    if (is_owned() && ptr_) mi_free(const_cast<char*>(ptr_));
+    if (is_owned() && ptr_) heap_free(const_cast<char*>(ptr_));
   }
   void forget() {
     ptr_ = nullptr;

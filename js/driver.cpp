@@ -107,14 +107,16 @@ Result<napi::BufferRef> parse_to_buffer(napi_env env, std::span<const uint8_t> s
 }
 
 Result<HeapVec<uint8_t>> parse_to_bytes(std::span<const uint8_t> source, uint32_t utf16_length,
-                                        uint32_t options_word) {
+                                        uint32_t options_word, const ParseInspector& inspect) {
   BridgeOptions options;
   std::optional<Result<HeapVec<uint8_t>>> failure;
   if (!precheck(source, options_word, options, failure)) return std::move(*failure);
   return run_parse(source, options,
                    [&](const Ast& ast, std::span<const Diagnostic> diagnostics) -> Result<HeapVec<uint8_t>> {
                      HeapVec<uint8_t> bytes(size_t(buffer_size(ast, diagnostics)), 0);
-                     write_result_buffer({bytes.data(), bytes.size()}, ast, diagnostics, utf16_length);
+                     const uint64_t written =
+                         write_result_buffer({bytes.data(), bytes.size()}, ast, diagnostics, utf16_length);
+                     if (inspect) inspect(ast, diagnostics, {bytes.data(), bytes.size()}, written);
                      return bytes;
                    });
 }

@@ -82,8 +82,8 @@ uint64_t buffer_size(const Ast& ast, std::span<const Diagnostic> diagnostics) {
   return size;
 }
 
-void write_result_buffer(std::span<uint8_t> out, const Ast& ast, std::span<const Diagnostic> diagnostics,
-                         uint32_t utf16_length) {
+uint64_t write_result_buffer(std::span<uint8_t> out, const Ast& ast, std::span<const Diagnostic> diagnostics,
+                             uint32_t utf16_length) {
   const uint64_t source_len64 = ast.strings.source_len;
   const uint32_t source_len = checked_u32(source_len64, "AST source length exceeds u32");
   const uint32_t diagnostic_count = checked_u32(diagnostics.size(), "diagnostic count exceeds u32");
@@ -153,6 +153,7 @@ void write_result_buffer(std::span<uint8_t> out, const Ast& ast, std::span<const
       w.text(l.text);
     }
   }
+  return w.pos();
 }
 
 }  // namespace ecma::bridge

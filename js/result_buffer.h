@@ -31,8 +31,9 @@ ResultLayout result_layout(const Ast& ast);
 uint64_t buffer_size(const Ast& ast, std::span<const Diagnostic> diagnostics);
 
 // `out` is zero-filled and at least buffer_size bytes long. The offset map is
-// built only when `utf16_length` differs from the source length.
-void write_result_buffer(std::span<uint8_t> out, const Ast& ast, std::span<const Diagnostic> diagnostics,
-                         uint32_t utf16_length);
+// built only when `utf16_length` differs from the source length. Returns the
+// number of bytes written, which checking callers compare with buffer_size.
+uint64_t write_result_buffer(std::span<uint8_t> out, const Ast& ast, std::span<const Diagnostic> diagnostics,
+                             uint32_t utf16_length);
 
 }  // namespace ecma::bridge

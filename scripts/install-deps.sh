@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs. As root it runs apt-get;
-# otherwise it names what is missing and stops.
+# otherwise it names what is missing and stops. The fuzz flavour
+# (`install-deps.sh fuzz`) also needs clang and its runtime libraries, which
+# hold libFuzzer and clang's sanitizer runtimes.
 set -euo pipefail
 packages=(cmake g++ make libmimalloc-dev robin-map-dev libtsl-ordered-map-dev libgtest-dev libgmock-dev libbenchmark-dev nodejs)
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang libclang-rt-dev)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -1,4 +1,5 @@
-// The bump arena: alignment and zero-byte requests.
+// The bump arena: alignment and zero-byte requests, and under the sanitizer
+// the poisoned edges of each block.
 #include "allocator/arena.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,20 @@ TEST(Arena, EveryRequestGetsAnAlignedRealAddress) {
   EXPECT_NE(fresh.alloc(0, 1), nullptr);
   EXPECT_GT(fresh.chunk_bytes(), 0u);
 }
+
+#if ECMA_ASAN
+// Under AddressSanitizer the arena's blocks have edges the sanitizer sees: a
+// read one byte past a block, or in the gap before the next, is reported.
+TEST(ArenaDeathTest, AReadPastABlockIsReported) {
+  Arena arena;
+  auto* p = static_cast<volatile uint8_t*>(arena.alloc(5, 1));
+  auto* q = static_cast<volatile uint8_t*>(arena.alloc(8, 8));
+  p[4] = 1;
+  q[7] = 1;
+  EXPECT_DEATH((void)p[5], "use-after-poison");
+  EXPECT_DEATH((void)q[8], "use-after-poison");
+}
+#endif
 
 }  // namespace
 }  // namespace ecma

@@ -10,6 +10,8 @@
 #include <random>
 #include <string>
 
+#include "tests/bridge/buffer_walk.h"
+
 namespace ecma::bridge {
 namespace {
 
@@ -17,29 +19,9 @@ std::span<const uint8_t> bytes(const std::string& s) {
   return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
 }
 
-uint32_t rd32(const HeapVec<uint8_t>& b, uint64_t at) {
-  uint32_t v;
-  std::memcpy(&v, b.data() + at, 4);
-  return v;
-}
+uint32_t rd32(const HeapVec<uint8_t>& b, uint64_t at) { return walk::rd32({b.data(), b.size()}, at); }
 
-// Walks the sections and diagnostics; returns the decoded length.
-uint64_t decoded_length(const HeapVec<uint8_t>& b) {
-  const uint64_t n = rd32(b, 0), e = rd32(b, 4), s = rd32(b, 8), c = rd32(b, 16), d = rd32(b, 24);
-  uint64_t p = 40 + 8 * n + (n + 7) / 8 * 8 + 16 * n + 4 * e + (s + 3) / 4 * 4 + 16 * c;
-  for (uint64_t i = 0; i < d; ++i) {
-    p += 9;
-    p += 4 + rd32(b, p);
-    if (b[p++]) p += 4 + rd32(b, p);
-    uint32_t labels = rd32(b, p);
-    p += 4;
-    for (uint32_t j = 0; j < labels; ++j) {
-      p += 8;
-      p += 4 + rd32(b, p);
-    }
-  }
-  return p;
-}
+uint64_t decoded_length(const HeapVec<uint8_t>& b) { return walk::decoded_length({b.data(), b.size()}); }
 
 TEST(Driver, RefusesBadOptionsAndHugeSourcesBeforeParsing) {
   auto bad = parse_to_bytes(bytes("x"), 1, 2);
