@@ -34,19 +34,37 @@ constexpr size_t total_bytes(const std::array<std::string_view, N>& names) {
   return n;
 }
 
-constexpr std::array BINARY_PROPERTIES = {
+// Each size is counted before its table is spelled out: deducing the size of
+// a long initializer list trips clang's fold-expression limit.
+constexpr size_t BINARY_PROPERTIES_COUNT = 0
+#define ECMA_BINARY_PROPERTY(name) +1
+#include "ecma_regex/property_names.def"
+    ;
+constexpr std::array<std::string_view, BINARY_PROPERTIES_COUNT> BINARY_PROPERTIES = {
 #define ECMA_BINARY_PROPERTY(name) std::string_view(name),
 #include "ecma_regex/property_names.def"
 };
-constexpr std::array STRING_PROPERTIES = {
+constexpr size_t STRING_PROPERTIES_COUNT = 0
+#define ECMA_STRING_PROPERTY(name) +1
+#include "ecma_regex/property_names.def"
+    ;
+constexpr std::array<std::string_view, STRING_PROPERTIES_COUNT> STRING_PROPERTIES = {
 #define ECMA_STRING_PROPERTY(name) std::string_view(name),
 #include "ecma_regex/property_names.def"
 };
-constexpr std::array GENERAL_CATEGORY_VALUES = {
+constexpr size_t GENERAL_CATEGORY_VALUES_COUNT = 0
+#define ECMA_GENERAL_CATEGORY_VALUE(name) +1
+#include "ecma_regex/property_names.def"
+    ;
+constexpr std::array<std::string_view, GENERAL_CATEGORY_VALUES_COUNT> GENERAL_CATEGORY_VALUES = {
 #define ECMA_GENERAL_CATEGORY_VALUE(name) std::string_view(name),
 #include "ecma_regex/property_names.def"
 };
-constexpr std::array SCRIPT_VALUES = {
+constexpr size_t SCRIPT_VALUES_COUNT = 0
+#define ECMA_SCRIPT_VALUE(name) +1
+#include "ecma_regex/property_names.def"
+    ;
+constexpr std::array<std::string_view, SCRIPT_VALUES_COUNT> SCRIPT_VALUES = {
 #define ECMA_SCRIPT_VALUE(name) std::string_view(name),
 #include "ecma_regex/property_names.def"
 };

@@ -6,16 +6,29 @@
 // pattern pair, so that the fuzzer spends every input on the pattern grammar.
 #include "tests/fuzz/regex_entry.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "ecma_regex/regex.h"
+
 namespace ecma::fuzz {
 
+namespace {
+
+[[noreturn]] void fail(const char* what) {
+  std::fprintf(stderr, "assertion failed: %s\n", what);
+  std::abort();
+}
+
+}  // namespace
+
 void fuzz_regex_entry(std::string_view flags, std::string_view pattern) {
-  // INTEGRATOR: call the validator's standalone entry here with `flags` and
-  // `pattern` (with the arena or diagnostic list it takes). A literal yields
-  // at most one diagnostic: abort with "assertion failed: ..." when more
-  // come back; otherwise only crashes, leaks, hangs and sanitizer reports
-  // count.
-  (void)flags;
-  (void)pattern;
+  const Span span{0, uint32_t(pattern.size() + flags.size() + 2)};
+  std::optional<Diagnostic> d = validate_regexp_literal(pattern, flags, span);
+  // The record and the plain decision are the same validation.
+  if (d.has_value() == is_valid_regexp_literal(pattern, flags)) fail("validator decisions agree");
+  if (d && (d->start != span.start || d->end != span.end)) fail("diagnostic spans the literal");
 }
 
 }  // namespace ecma::fuzz
