@@ -297,7 +297,8 @@ ParseResult Parser::parse_arrow_function(uint32_t start, NodeId params, bool is_
                                                                GoalFlags::RECORD_AWAIT_IN_ARROW_PARAMS)));
     SavedValue<uint8_t> grammar(grammar_flags, uint8_t((grammar_flags & ~(GrammarFlags::YIELD | GrammarFlags::AWAIT)) |
                                                        (is_async ? GrammarFlags::AWAIT : 0)));
-    SavedValue<uint8_t> ctx(context_flags);
+    // An enclosing namespace does not silence the body's yield/await rules.
+    SavedValue<uint8_t> ctx(context_flags, uint8_t(context_flags & ~ContextFlags::IN_NAMESPACE_OR_ENUM));
     expression_body = !at(TokenKind::LBrace);
     body = expression_body ? parse_expression_chain(3, false) : parse_function_body();
   }

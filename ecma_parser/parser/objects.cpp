@@ -345,6 +345,9 @@ ParseResult Parser::parse_object_method(uint32_t property_start, NodeId key, uin
   }
   grammar_flags = uint8_t((grammar_flags & ~(GrammarFlags::YIELD | GrammarFlags::AWAIT)) |
                           (generator ? GrammarFlags::YIELD : 0) | (is_async ? GrammarFlags::AWAIT : 0));
+  // From the parameters on, the method's own yield/await rules hold, even
+  // inside a namespace.
+  context_flags &= uint8_t(~ContextFlags::IN_NAMESPACE_OR_ENUM);
   ParameterListResult params = parse_formal_parameters(FormalParameterKind::Method, false);
   if (params.failed()) return ParseResult::failed();
 
