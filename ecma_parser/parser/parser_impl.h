@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include <tsl/robin_set.h>
+
 #include "allocator/fail.h"
 #include "allocator/heap.h"
 #include "ecma_ast/ast.h"
@@ -417,7 +419,6 @@ class Parser {
   uint32_t is_ts_declaration_start();
   ParseResult parse_ts_declaration();
   ParseResult parse_ts_enum_declaration(uint32_t start, bool is_const);
-  ParseResult parse_ts_type_annotation();
 
   // ---- Variable declarations (variables.cpp) ------------------------------
   ParseResult parse_variable_declaration(VariableKind kind, bool declare, uint32_t start);
@@ -442,6 +443,7 @@ class Parser {
 #include "ecma_parser/parser/expr_decls.inc"
 #include "ecma_parser/parser/cover_decls.inc"
 #include "ecma_parser/parser/module_decls.inc"
+#include "ecma_parser/parser/type_decls.inc"
 };
 
 // A script attempt built by reparse_as_script, with its program parts.

@@ -87,11 +87,10 @@ ParseResult Parser::parse_sub_statement(StatementContext ctx) {
 }
 
 // ---- TypeScript seams ------------------------------------------------------------------
-// The TypeScript declaration statements and type annotations arrive with the
-// type grammar. Until then no token starts a TypeScript declaration, `const
-// enum` reads as the plain grammar reads it (a const declaration whose name
-// is the reserved word), and a type annotation fails as the plain grammar
-// does at ':'.
+// The TypeScript declaration statements arrive with their own grammar. Until
+// then no token starts a TypeScript declaration and `const enum` reads as the
+// plain grammar reads it (a const declaration whose name is the reserved
+// word).
 
 uint32_t Parser::is_ts_declaration_start() { return 0; }
 
@@ -105,10 +104,6 @@ ParseResult Parser::parse_ts_declaration() {
 ParseResult Parser::parse_ts_enum_declaration(uint32_t start, bool is_const) {
   (void)is_const;
   return parse_variable_declaration(VariableKind::Const, false, start);
-}
-
-ParseResult Parser::parse_ts_type_annotation() {
-  return fail_expected(ParserText::ExpectedSemicolon, ParserText::ExpectedSemicolonHelp);
 }
 
 // ---- Statement lists and directives ----------------------------------------------------
