@@ -11,9 +11,9 @@
 // when the body closes. Flag bytes and scratch marks are RAII-saved, so every
 // way out (failures included) restores them.
 //
-// The TypeScript modifier words and the 'declare' prefix are at the end of
-// this file; type parameters, super type arguments and index signatures meet
-// the type grammar's *_seam methods there.
+// TypeScript heads and members take their types from the type grammar; the
+// TypeScript modifier words and the 'declare' prefix are at the end of this
+// file.
 
 #include "ecma_parser/parser/parser.h"
 
@@ -115,7 +115,7 @@ ParseResult Parser::parse_class(ClassFlags flags, uint32_t start, ListRange deco
 
   NodeId type_parameters = NO_NODE;
   if (is_ts() && (at(TokenKind::Lt) || at(TokenKind::LtLt))) {
-    ParseResult tp = parse_ts_type_parameters_seam();
+    ParseResult tp = parse_ts_declaration_type_parameters();
     if (!tp.is_ok()) return tp;
     type_parameters = tp.node;
   }
@@ -137,7 +137,7 @@ ParseResult Parser::parse_class(ClassFlags flags, uint32_t start, ListRange deco
         super_class = inst.expression;
         super_type_arguments = inst.type_arguments;
       } else if (at(TokenKind::Lt) || at(TokenKind::LtLt)) {
-        ParseResult ta = parse_ts_super_type_arguments_seam();
+        ParseResult ta = parse_type_arguments_in_type();
         if (!ta.is_ok()) return ta;
         super_type_arguments = ta.node;
       }
@@ -291,11 +291,11 @@ ParseResult Parser::parse_class_member() {
       m.generator = true;
     }
     if (is_ts() && at(TokenKind::LBracket)) {
-      uint32_t index = is_ts_index_signature_start_seam();
+      uint32_t index = is_ts_index_signature_start();
       if (index == 2) return ParseResult::failed();
       if (index == 1) {
         // Decorators and other modifiers are dropped without a message.
-        ParseResult sig = parse_ts_index_signature_seam(m.start, m.readonly, m.is_static);
+        ParseResult sig = parse_ts_index_signature(m.start, m.readonly, m.is_static);
         if (!sig.is_ok()) return sig;
         if (node_kind(sig.node) != NodeKind::TsIndexSignature)
           fatal("internal error: entered unreachable code: parse_index_signature always creates a TS index signature");
@@ -410,7 +410,7 @@ ParseResult Parser::parse_class_method(MemberModifiers& m, NodeId key, bool comp
     SavedValue<uint8_t> grammar(grammar_flags);
     SavedValue<uint8_t> ctx(context_flags);
     if (is_ts() && at(TokenKind::Lt)) {
-      ParseResult tp = parse_ts_type_parameters_seam();
+      ParseResult tp = parse_ts_declaration_type_parameters();
       if (!tp.is_ok()) return tp;
       type_parameters = tp.node;
     }
@@ -435,7 +435,7 @@ ParseResult Parser::parse_class_method(MemberModifiers& m, NodeId key, bool comp
     }
 
     if (is_ts() && at(TokenKind::Colon)) {
-      ParseResult rt = parse_ts_return_type_annotation_seam();
+      ParseResult rt = parse_ts_return_type_annotation();
       if (!rt.is_ok()) return rt;
       return_type = rt.node;
     }
@@ -610,16 +610,6 @@ bool Parser::is_ts_member_modifier_word() const {
     default:
       return false;
   }
-}
-
-ParseResult Parser::parse_ts_type_parameters_seam() { return ParseResult::ok(NO_NODE); }
-
-ParseResult Parser::parse_ts_super_type_arguments_seam() { return ParseResult::ok(NO_NODE); }
-
-uint32_t Parser::is_ts_index_signature_start_seam() { return 0; }
-
-ParseResult Parser::parse_ts_index_signature_seam(uint32_t, bool, bool) {
-  return fail_expected(ParserText::ExpectedComputedKeyClose);
 }
 
 }  // namespace ecma

@@ -61,7 +61,7 @@ FunctionResult Parser::parse_function(FunctionFlags flags, uint32_t start) {
 
   NodeId type_parameters = NO_NODE;
   if (is_ts() && at(TokenKind::Lt)) {
-    ParseResult tp = parse_ts_type_parameters_seam();
+    ParseResult tp = parse_ts_declaration_type_parameters();
     if (!tp.is_ok()) return failed;
     type_parameters = tp.node;
   }
@@ -76,7 +76,7 @@ FunctionResult Parser::parse_function(FunctionFlags flags, uint32_t start) {
 
   NodeId return_type = NO_NODE;
   if (is_ts() && at(TokenKind::Colon)) {
-    ParseResult rt = parse_ts_return_type_annotation_seam();
+    ParseResult rt = parse_ts_return_type_annotation();
     if (!rt.is_ok()) return failed;
     return_type = rt.node;
     if (rt.node != NO_NODE) end = node_span(rt.node).end;
@@ -399,9 +399,5 @@ Parser::ParameterTail Parser::parse_parameter_initializer(bool cover_has_default
   }
   return tail;
 }
-
-// TypeScript seam: return types (with predicates) belong to the type
-// grammar. Until it exists nothing is read here.
-ParseResult Parser::parse_ts_return_type_annotation_seam() { return ParseResult::ok(NO_NODE); }
 
 }  // namespace ecma

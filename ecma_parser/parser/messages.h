@@ -2,7 +2,7 @@
 //
 // Each area of the parser keeps its own X-macro list (messages_core.def,
 // messages_expr.def, messages_cover.def, messages_module.def,
-// messages_decl.def) so that no two
+// messages_decl.def, messages_types.def) so that no two
 // people edit one file; this header joins them into one `ParserText` enum and
 // one table of static strings, so a text exists exactly once and a push site
 // names it instead of spelling it. Templates carry "{}" holes that
@@ -21,6 +21,7 @@ enum class ParserText : uint16_t {
 #include "ecma_parser/parser/messages_cover.def"
 #include "ecma_parser/parser/messages_module.def"
 #include "ecma_parser/parser/messages_decl.def"
+#include "ecma_parser/parser/messages_types.def"
 #undef PARSER_TEXT
   Count_
 };
@@ -33,6 +34,7 @@ inline constexpr std::string_view PARSER_TEXTS[] = {
 #include "ecma_parser/parser/messages_cover.def"
 #include "ecma_parser/parser/messages_module.def"
 #include "ecma_parser/parser/messages_decl.def"
+#include "ecma_parser/parser/messages_types.def"
 #undef PARSER_TEXT
 };
 static_assert(sizeof(PARSER_TEXTS) / sizeof(PARSER_TEXTS[0]) == size_t(ParserText::Count_));

@@ -13,8 +13,7 @@
 //
 // The TypeScript forms ('import type', 'import x =', 'export =', 'export as
 // namespace', 'export type', 'export import', 'export default interface' and
-// 'abstract class') end at the *_seam methods, which answer "not this form"
-// until the TypeScript grammar fills them in.
+// 'abstract class') are read at the end of this file.
 
 #include "ecma_parser/parser/parser.h"
 

@@ -339,7 +339,7 @@ ParseResult Parser::parse_object_method(uint32_t property_start, NodeId key, uin
   SavedValue<uint8_t> ctx(context_flags);
   NodeId type_parameters = NO_NODE;
   if (is_ts() && (at(TokenKind::Lt) || at(TokenKind::LtLt))) {
-    ParseResult tp = parse_ts_type_parameters_seam();
+    ParseResult tp = parse_ts_declaration_type_parameters();
     if (!tp.is_ok()) return tp;
     type_parameters = tp.node;
   }
@@ -371,7 +371,7 @@ ParseResult Parser::parse_object_method(uint32_t property_start, NodeId key, uin
 
   NodeId return_type = NO_NODE;
   if (is_ts() && at(TokenKind::Colon)) {
-    ParseResult rt = parse_ts_return_type_annotation_seam();
+    ParseResult rt = parse_ts_return_type_annotation();
     if (!rt.is_ok()) return rt;
     return_type = rt.node;
   }

@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include <tsl/robin_set.h>
+
 #include "allocator/fail.h"
 #include "allocator/heap.h"
 #include "ecma_ast/ast.h"
@@ -422,7 +424,6 @@ class Parser {
   ParseResult parse_switch_statement();
   ParseResult parse_try_statement();
   ParseResult parse_expression_or_labeled_statement();
-  ParseResult parse_ts_type_annotation();
 
   // ---- Variable declarations (variables.cpp) ------------------------------
   ParseResult parse_variable_declaration(VariableKind kind, bool declare, uint32_t start);
@@ -447,8 +448,8 @@ class Parser {
 #include "ecma_parser/parser/expr_decls.inc"
 #include "ecma_parser/parser/cover_decls.inc"
 #include "ecma_parser/parser/module_decls.inc"
+#include "ecma_parser/parser/type_decls.inc"
 #include "ecma_parser/parser/ts_decl_decls.inc"
-#include "ecma_parser/parser/ts_type_stubs.inc"
 };
 
 // A script attempt built by reparse_as_script, with its program parts.

@@ -86,14 +86,6 @@ ParseResult Parser::parse_sub_statement(StatementContext ctx) {
   return parse_statement();
 }
 
-// ---- TypeScript seams ------------------------------------------------------------------
-// Type annotations arrive with the type grammar; until then one fails as the
-// plain grammar does at ':'.
-
-ParseResult Parser::parse_ts_type_annotation() {
-  return fail_expected(ParserText::ExpectedSemicolon, ParserText::ExpectedSemicolonHelp);
-}
-
 // ---- Statement lists and directives ----------------------------------------------------
 
 Parser::ListItem Parser::parse_directive_candidate() {

@@ -156,7 +156,7 @@ ParseResult Parser::parse_ts_type_alias_declaration(uint32_t start, bool declare
   if (!name.is_ok()) return name;
   NodeId type_parameters = NO_NODE;
   if (at(TokenKind::Lt) || at(TokenKind::LtLt)) {
-    ParseResult tp = parse_ts_type_parameters_seam();
+    ParseResult tp = parse_ts_declaration_type_parameters();
     if (!tp.is_ok()) return tp;
     type_parameters = tp.node;
   }
@@ -173,14 +173,14 @@ ParseResult Parser::parse_ts_type_alias_declaration(uint32_t start, bool declare
       type = push_node(Span{word.start, word.end}, node::TsIntrinsicKeyword{});
       if (!at(TokenKind::Semicolon) && !at(TokenKind::Eof) && !at(TokenKind::RBrace) && !token.line_break_before()) {
         // The keyword node stays in the store unreferenced.
-        ParseResult r = recover_ts_intrinsic_type(word.token_word(), Span{word.start, word.end}, type);
+        ParseResult r = recover_ts_intrinsic_type(word, type);
         if (!r.is_ok()) return r;
         type = r.node;
       }
     }
   }
   if (type == NO_NODE) {
-    ParseResult t = parse_ts_nested_type_seam();
+    ParseResult t = parse_ts_nested_type();
     if (!t.is_ok()) return t;
     type = t.node;
   }

@@ -17,7 +17,7 @@ ParseResult Parser::parse_ts_interface_declaration(uint32_t start, bool declare)
   if (!name.is_ok()) return name;
   NodeId type_parameters = NO_NODE;
   if (at(TokenKind::Lt) || at(TokenKind::LtLt)) {
-    ParseResult tp = parse_ts_type_parameters_seam();
+    ParseResult tp = parse_ts_declaration_type_parameters();
     if (!tp.is_ok()) return tp;
     type_parameters = tp.node;
   }
@@ -33,13 +33,13 @@ ParseResult Parser::parse_ts_interface_declaration(uint32_t start, bool declare)
     return fail_expected(ParserText::ExpectedInterfaceBodyOpen, ParserText::ExpectedInterfaceBodyOpenHelp);
   uint32_t body_start = token.start;
   if (!bump_token()) return ParseResult::failed();
-  TsMemberList members;
+  MemberListResult members;
   {
     ScratchMark mark(list_scratch);
     members = parse_ts_type_members(false, mark.mark());
   }
   if (!members.ok) return ParseResult::failed();
-  NodeId body = push_node(Span{body_start, members.end}, node::TsInterfaceBody{members.run});
+  NodeId body = push_node(Span{body_start, members.end}, node::TsInterfaceBody{members.members});
   ExtraDataIndex block = node::TsInterfaceDeclarationBlock{.heritage = heritage, .body = body}.push(ast.extra_data);
   return ParseResult::ok(push_node(Span{start, members.end}, node::TsInterfaceDeclaration{.name = name.node,
                                                                                           .type_parameters = type_parameters,
@@ -75,7 +75,7 @@ Parser::HeritageListResult Parser::parse_ts_heritage_list(bool implements, uint3
     }
     NodeId type_arguments = NO_NODE;
     if (at(TokenKind::Lt) || at(TokenKind::LtLt)) {
-      ParseResult ta = parse_ts_super_type_arguments_seam();
+      ParseResult ta = parse_type_arguments_in_type();
       if (!ta.is_ok()) return failed;
       type_arguments = ta.node;
     }

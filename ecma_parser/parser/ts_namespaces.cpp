@@ -40,14 +40,14 @@ ParseResult Parser::parse_ts_module_declaration(uint32_t start, bool is_module, 
     if (!at(TokenKind::LBrace)) return fail_expected(ParserText::ExpectedModuleAttributesOpen);
     uint32_t open_start = token.start;
     if (!bump_token()) return ParseResult::failed();
-    TsMemberList members;
+    MemberListResult members;
     {
       ScratchMark mark(list_scratch);
       members = parse_ts_type_members(true, mark.mark());
     }
     if (!members.ok) return ParseResult::failed();
-    attributes = push_node(Span{open_start, members.end}, node::TsTypeLiteral{members.run});
-    check_ts_module_attributes(members.run);
+    attributes = push_node(Span{open_start, members.end}, node::TsTypeLiteral{members.members});
+    check_ts_module_attributes(members.members);
   }
 
   NodeId body = NO_NODE;
