@@ -3,10 +3,8 @@
 // JavaScript corpus, installed by scripts/fetch-corpus.sh) is valid code:
 // every .d.ts, .ts and .tsx file must parse as a module of its dialect with
 // no diagnostic at all. The failures are listed by file with their first
-// message, so one run shows every construct still missing.
-//
-// Opt-in with ECMA_TS_CORPUS=1 until the whole corpus parses; skipped
-// without a corpus.
+// message, so one run shows every construct still missing. Skipped without
+// a corpus.
 const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('node:fs');
@@ -25,11 +23,10 @@ function walk(d, out) {
 }
 
 const files = fs.existsSync(dir) ? walk(dir, []).sort() : [];
-const enabled = process.env.ECMA_TS_CORPUS === '1';
 
 test(
   'TypeScript corpus files parse without diagnostics',
-  { skip: (!enabled && 'set ECMA_TS_CORPUS=1') || (files.length === 0 && 'no corpus') },
+  { skip: files.length === 0 && 'no corpus' },
   (t) => {
     const failures = [];
     for (const file of files) {

@@ -95,6 +95,74 @@ TEST(TsDeclarations, AmbientContext) {
   for (const ModuleCase& c : cases) check_case(c);
 }
 
+TEST(TsDeclarations, TypeAliases) {
+  const ModuleCase cases[] = {
+      ts("type T = intrinsic;", "(TsTypeAliasDeclaration (BindingIdentifier 'T') _ (TsIntrinsicKeyword))"),
+      ts("type T = intrinsic.Foo",
+         "(TsTypeAliasDeclaration (BindingIdentifier 'T') _ (TsTypeReference (TsQualifiedName (IdentifierReference "
+         "'intrinsic') (IdentifierName 'Foo')) _))"),
+      ts("type T = intrinsic | string",
+         "(TsTypeAliasDeclaration (BindingIdentifier 'T') _ (TsUnionType [(TsIntrinsicKeyword) (TsStringKeyword)]))",
+         {"Expected a semicolon after an intrinsic type, but found '|'"}),
+      ts("type T<U> = U[]",
+         "(TsTypeAliasDeclaration (BindingIdentifier 'T') (TsTypeParameterDeclaration [(TsTypeParameter "
+         "(BindingIdentifier 'U') _ _)]) (TsArrayType (TsTypeReference (IdentifierReference 'U') _)))"),
+      ts("type T U", "", {"Expected '=' in type alias declaration, but found 'U'"}),
+      ts("type yield = 1", "(TsTypeAliasDeclaration (BindingIdentifier 'yield') _ (TsLiteralType (NumericLiteral)))"),
+      ts("type T = 1 x", "", {"Expected a semicolon or an implicit semicolon after a statement, but found 'x'"}),
+      ts("declare type T = 1", "(TsTypeAliasDeclaration (BindingIdentifier 'T') _ (TsLiteralType (NumericLiteral)) :declare)"),
+      ts("export type T = U",
+         "(ExportNamedDeclaration (TsTypeAliasDeclaration (BindingIdentifier 'T') _ (TsTypeReference "
+         "(IdentifierReference 'U') _)) _ :type_only {})"),
+      // After 'export default' no declaration but interface and class is recognised.
+      ts("export default type T = U", "", {"Expected a semicolon or an implicit semicolon after a statement, but found 'T'"}),
+      ts("declare const x: number;",
+         "(VariableDeclaration [(VariableDeclarator (BindingIdentifier 'x') (TsTypeAnnotation (TsNumberKeyword)) _)] "
+         "kind=2 :declare)"),
+  };
+  for (const ModuleCase& c : cases) check_case(c);
+  const SpanCase spans[] = {
+      {"declare type T = 1;", NodeKind::TsTypeAliasDeclaration, "declare type T = 1;"},
+      {"type T = intrinsic\nx", NodeKind::TsTypeAliasDeclaration, "type T = intrinsic"},
+  };
+  check_spans(std::begin(spans), std::end(spans));
+}
+
+TEST(TsDeclarations, ModuleAttributes) {
+  // The first member that is not a plain `key: "string"` is reported at the
+  // node that breaks the rule, and testing stops there.
+  struct Case {
+    const char* attributes;
+    const char* reported;  // "" for none
+  };
+  const Case cases[] = {
+      {"{ kind: \"x\" }", ""},
+      {"{}", ""},
+      {"{ \"resolution-mode\": \"x\" }", "\"resolution-mode\""},
+      {"{ \"resolution-mode\": 1 }", "\"resolution-mode\""},
+      {"{ kind: 1 }", "1"},
+      {"{ kind: string }", "string"},
+      {"{ readonly kind: \"x\" }", "readonly kind: \"x\""},
+      {"{ kind?: \"x\" }", "kind?: \"x\""},
+      {"{ [k]: \"x\" }", "k"},
+      {"{ 1: \"x\" }", "1"},
+      {"{ m(): void }", "m(): void"},
+      {"{ a: \"x\", b: 1, c: 2 }", "1"},
+  };
+  for (const Case& c : cases) {
+    std::string source = std::string("declare module \"m\" with ") + c.attributes + " {}";
+    Parsed r = parse(source, kTs);
+    SCOPED_TRACE(source);
+    ASSERT_EQ(first_text(r, NodeKind::TsTypeLiteral), c.attributes);
+    if (*c.reported == 0) {
+      EXPECT_EQ(r.messages(), std::vector<std::string>{});
+      continue;
+    }
+    ASSERT_EQ(r.messages(), std::vector<std::string>{"Invalid import attribute in module declaration"});
+    EXPECT_EQ(r.text(r.diagnostic_span(0)), c.reported);
+  }
+}
+
 TEST(TsDeclarations, Enums) {
   const ModuleCase cases[] = {
       ts("enum E { A, B = A + 1, \"c\" = 2, [\"d\"] }",
@@ -156,6 +224,22 @@ TEST(TsDeclarations, InterfacesAndHeritage) {
          "(TsInterfaceDeclaration (BindingIdentifier 'I') _ { heritage=[(TsInterfaceHeritage (MemberExpression "
          "(IdentifierReference 'A') (PrivateIdentifier 'b')) _)] body=(TsInterfaceBody [])})"),
       ts("interface I extends A. {}", "", {"Expected property name after '.', but found '{'"}),
+      ts("interface I<T> extends A<T>, B.C { x: number; m(): void }",
+         "(TsInterfaceDeclaration (BindingIdentifier 'I') (TsTypeParameterDeclaration [(TsTypeParameter "
+         "(BindingIdentifier 'T') _ _)]) { heritage=[(TsInterfaceHeritage (IdentifierReference 'A') "
+         "(TsTypeParameterInstantiation [(TsTypeReference (IdentifierReference 'T') _)])) (TsInterfaceHeritage "
+         "(MemberExpression (IdentifierReference 'B') (IdentifierName 'C')) _)] body=(TsInterfaceBody "
+         "[(TsPropertySignature (IdentifierName 'x') (TsTypeAnnotation (TsNumberKeyword))) (TsMethodSignature "
+         "(IdentifierName 'm') _ { params=(FormalParameters [] _ kind=3) return_type=(TsTypeAnnotation "
+         "(TsVoidKeyword))})])})"),
+      // Dotted names come before type arguments only.
+      ts("interface I extends A<B>.C {}", "", {"Expected '{' to start an interface body, but found '.'"}),
+      ts("interface I extends A\n<T> {}",
+         "(TsInterfaceDeclaration (BindingIdentifier 'I') _ { heritage=[(TsInterfaceHeritage (IdentifierReference 'A') "
+         "(TsTypeParameterInstantiation [(TsTypeReference (IdentifierReference 'T') _)]))] body=(TsInterfaceBody [])})"),
+      ts("class C implements B<T> {}",
+         "(Class (BindingIdentifier 'C') _ { implements=[(TsClassImplements (IdentifierReference 'B') "
+         "(TsTypeParameterInstantiation [(TsTypeReference (IdentifierReference 'T') _)]))] " + EMPTY_CLASS_BODY),
       ts("interface I ;", "", {"Expected '{' to start an interface body, but found ';'"}),
       ts("declare interface I {}", "(TsInterfaceDeclaration (BindingIdentifier 'I') _ :declare { body=(TsInterfaceBody [])})"),
       ts("export default interface I {}",
@@ -173,6 +257,8 @@ TEST(TsDeclarations, InterfacesAndHeritage) {
   const SpanCase spans[] = {
       {"declare interface I {}", NodeKind::TsInterfaceDeclaration, "declare interface I {}"},
       {"interface I extends A.B {}", NodeKind::TsInterfaceHeritage, "A.B"},
+      {"interface I extends A<T> {}", NodeKind::TsInterfaceHeritage, "A<T>"},
+      {"interface I { x: T }", NodeKind::TsInterfaceBody, "{ x: T }"},
   };
   check_spans(std::begin(spans), std::end(spans));
 }
