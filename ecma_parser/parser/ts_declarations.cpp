@@ -149,17 +149,30 @@ ParseResult Parser::parse_ts_declaration() {
   }
 }
 
-// ['declare'] 'type' Name [TypeParameters] '=' Type terminator
-ParseResult Parser::parse_ts_type_alias_declaration(uint32_t start, bool declare) {
-  if (!bump_token()) return ParseResult::failed();  // 'type'
+Parser::TsDeclarationHead Parser::parse_ts_declaration_head() {
+  TsDeclarationHead head;
+  if (!bump_token()) return head;  // the keyword
   ParseResult name = parse_binding_identifier();
-  if (!name.is_ok()) return name;
-  NodeId type_parameters = NO_NODE;
+  if (!name.is_ok()) return head;
+  head.name = name.node;
   if (at(TokenKind::Lt) || at(TokenKind::LtLt)) {
     ParseResult tp = parse_ts_declaration_type_parameters();
-    if (!tp.is_ok()) return tp;
-    type_parameters = tp.node;
+    if (!tp.is_ok()) return head;
+    head.type_parameters = tp.node;
   }
+  head.ok = true;
+  return head;
+}
+
+Parser::MemberListResult Parser::parse_ts_braced_members(bool type_level) {
+  ScratchMark mark(list_scratch);
+  return parse_ts_type_members(type_level, mark.mark());
+}
+
+// ['declare'] 'type' Name [TypeParameters] '=' Type terminator
+ParseResult Parser::parse_ts_type_alias_declaration(uint32_t start, bool declare) {
+  TsDeclarationHead head = parse_ts_declaration_head();
+  if (!head.ok) return ParseResult::failed();
   if (!at(TokenKind::Eq)) return fail_expected(ParserText::ExpectedTypeAliasEquals, ParserText::ExpectedTypeAliasEqualsHelp);
   if (!bump_token()) return ParseResult::failed();
 
@@ -186,8 +199,8 @@ ParseResult Parser::parse_ts_type_alias_declaration(uint32_t start, bool declare
   }
   uint32_t end = parse_statement_terminator();
   if (end == NO_OFFSET) return ParseResult::failed();
-  return ParseResult::ok(push_node(Span{start, end}, node::TsTypeAliasDeclaration{.name = name.node,
-                                                                                  .type_parameters = type_parameters,
+  return ParseResult::ok(push_node(Span{start, end}, node::TsTypeAliasDeclaration{.name = head.name,
+                                                                                  .type_parameters = head.type_parameters,
                                                                                   .type = type,
                                                                                   .declare = declare}));
 }

@@ -12,15 +12,8 @@ namespace ecma {
 
 // 'interface' Name [TypeParameters] ['extends' Heritage] '{' TypeMembers '}'
 ParseResult Parser::parse_ts_interface_declaration(uint32_t start, bool declare) {
-  if (!bump_token()) return ParseResult::failed();  // 'interface'
-  ParseResult name = parse_binding_identifier();
-  if (!name.is_ok()) return name;
-  NodeId type_parameters = NO_NODE;
-  if (at(TokenKind::Lt) || at(TokenKind::LtLt)) {
-    ParseResult tp = parse_ts_declaration_type_parameters();
-    if (!tp.is_ok()) return tp;
-    type_parameters = tp.node;
-  }
+  TsDeclarationHead head = parse_ts_declaration_head();
+  if (!head.ok) return ParseResult::failed();
   ListRange heritage{};
   if (at(TokenKind::Extends)) {
     if (!bump_token()) return ParseResult::failed();
@@ -33,16 +26,12 @@ ParseResult Parser::parse_ts_interface_declaration(uint32_t start, bool declare)
     return fail_expected(ParserText::ExpectedInterfaceBodyOpen, ParserText::ExpectedInterfaceBodyOpenHelp);
   uint32_t body_start = token.start;
   if (!bump_token()) return ParseResult::failed();
-  MemberListResult members;
-  {
-    ScratchMark mark(list_scratch);
-    members = parse_ts_type_members(false, mark.mark());
-  }
+  MemberListResult members = parse_ts_braced_members(false);
   if (!members.ok) return ParseResult::failed();
   NodeId body = push_node(Span{body_start, members.end}, node::TsInterfaceBody{members.members});
   ExtraDataIndex block = node::TsInterfaceDeclarationBlock{.heritage = heritage, .body = body}.push(ast.extra_data);
-  return ParseResult::ok(push_node(Span{start, members.end}, node::TsInterfaceDeclaration{.name = name.node,
-                                                                                          .type_parameters = type_parameters,
+  return ParseResult::ok(push_node(Span{start, members.end}, node::TsInterfaceDeclaration{.name = head.name,
+                                                                                          .type_parameters = head.type_parameters,
                                                                                           .declare = declare,
                                                                                           .block = block}));
 }

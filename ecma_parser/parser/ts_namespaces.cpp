@@ -40,11 +40,7 @@ ParseResult Parser::parse_ts_module_declaration(uint32_t start, bool is_module, 
     if (!at(TokenKind::LBrace)) return fail_expected(ParserText::ExpectedModuleAttributesOpen);
     uint32_t open_start = token.start;
     if (!bump_token()) return ParseResult::failed();
-    MemberListResult members;
-    {
-      ScratchMark mark(list_scratch);
-      members = parse_ts_type_members(true, mark.mark());
-    }
+    MemberListResult members = parse_ts_braced_members(true);
     if (!members.ok) return ParseResult::failed();
     attributes = push_node(Span{open_start, members.end}, node::TsTypeLiteral{members.members});
     check_ts_module_attributes(members.members);
