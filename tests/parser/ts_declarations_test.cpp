@@ -86,6 +86,12 @@ TEST(TsDeclarations, AmbientContext) {
        {"An implementation cannot be declared in ambient contexts"}, kDts},
       {"declare const x", "(VariableDeclaration [(VariableDeclarator (BindingIdentifier 'x') _ _)] kind=2 :declare)", {},
        kDts},
+      {"declare module \"m\" { export function f(): void; }",
+       "(TsModuleDeclaration (StringLiteral 'm') _ (TsModuleBlock [] [(ExportNamedDeclaration (TsFunction "
+       "(BindingIdentifier 'f') _ { params=(FormalParameters [] _) return_type=(TsTypeAnnotation (TsVoidKeyword))}) _ "
+       "{})]) :module_keyword :declare)",
+       {}, kDts},
+      {"enum E { A } const x = <div />", ANY, {}, kModuleTsx},
       ts("declare namespace N { function f() {} } function g() {}",
          "(TsModuleDeclaration (BindingIdentifier 'N') _ (TsModuleBlock [] [(TsFunction (BindingIdentifier 'f') _ { "
          "params=(FormalParameters [] _)})]) :declare)\n"
