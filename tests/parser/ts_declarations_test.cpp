@@ -308,6 +308,10 @@ TEST(TsDeclarations, NamespacesAndModules) {
       {"declare global { }", NodeKind::TsGlobalDeclaration, "declare global { }"},
   };
   check_spans(std::begin(spans), std::end(spans));
+  // 'export' inside a namespace is no module syntax; one at the top level is.
+  EXPECT_EQ(parse("namespace N { export const x = 1 }", kUnambiguousTs).ast().source_type, SourceType::Script);
+  EXPECT_EQ(parse("namespace N { export const x = 1 }\nexport {}", kUnambiguousTs).ast().source_type,
+            SourceType::Module);
 }
 
 TEST(TsDeclarations, NamespaceAwaitAndYield) {
