@@ -499,6 +499,10 @@ TEST(TsDeclarations, ClassModifiers) {
   const SpanCase spans[] = {
       {"@dec declare class X {}", NodeKind::Class, "@dec declare class X {}"},
       {"declare abstract class A {}", NodeKind::Class, "declare abstract class A {}"},
+      {"declare async function f(): void;", NodeKind::TsFunction, "declare async function f(): void;"},
+      {"declare function f(): void\nx", NodeKind::TsFunction, "declare function f(): void"},
+      {"declare const x: number;", NodeKind::VariableDeclaration, "declare const x: number;"},
+      {"export default abstract class {}", NodeKind::Class, "abstract class {}"},
   };
   check_spans(std::begin(spans), std::end(spans));
 }
