@@ -77,6 +77,7 @@ Parser::AttemptKey Parser::attempt_key(uint8_t kind, bool is_async, uint32_t pos
 }
 
 uint8_t Parser::speculation_memo_record(const SpeculationMemoKey& key, uint8_t bits) {
+  speculation_memo_end = std::max(speculation_memo_end, key.start + 1);
   auto [it, inserted] = speculation_memo.try_emplace(key, bits);
   if (inserted) return 0;
   const uint8_t previous = it->second;
@@ -85,7 +86,7 @@ uint8_t Parser::speculation_memo_record(const SpeculationMemoKey& key, uint8_t b
 }
 
 bool Parser::speculation_memo_failed(const SpeculationMemoKey& key, uint8_t bits) const {
-  if (speculation_memo.empty()) return false;
+  if (key.start >= speculation_memo_end) return false;
   auto it = speculation_memo.find(key);
   return it != speculation_memo.end() && (it->second & bits) != 0;
 }
