@@ -175,19 +175,8 @@ ParseResult Parser::parse_ts_function_type() {
     constructor = true;
     if (!bump_token()) return ParseResult::failed();
   }
-  NodeId type_parameters = NO_NODE;
-  if (at(K::Lt) || at(K::LtLt)) {
-    TypeListResult tp = parse_ts_type_parameters(TypeArgumentsMode::Committed, true);
-    if (tp.result != 1) return ParseResult::failed();
-    type_parameters = tp.node;
-  }
-  ParameterListResult params = parse_formal_parameters(FormalParameterKind::Signature, false);
-  if (params.failed()) return ParseResult::failed();
-  if (constructor && params.has_this == 1) {
-    Span s = node_span(params.params);
-    push_error(s.start, s.end, ParserText::ThisParameterNotAllowed);
-    return ParseResult::failed();
-  }
+  SignatureHead head = parse_ts_signature_head(true, constructor, false);
+  if (!head.ok) return ParseResult::failed();
   if (!at(K::Arrow)) return fail_expected(ParserText::ExpectedFunctionTypeArrow, ParserText::ExpectedFunctionTypeArrowHelp);
   const uint32_t arrow_start = token.start;
   if (!bump_token()) return ParseResult::failed();
@@ -196,13 +185,35 @@ ParseResult Parser::parse_ts_function_type() {
   const uint32_t end = node_span(rt.node).end;
   NodeId annotation = push_node(Span{arrow_start, end}, node::TsTypeAnnotation{rt.node});
   if (constructor)
-    return ParseResult::ok(push_node(Span{start, end}, node::TsConstructorType{.type_parameters = type_parameters,
-                                                                                .params = params.params,
+    return ParseResult::ok(push_node(Span{start, end}, node::TsConstructorType{.type_parameters = head.type_parameters,
+                                                                                .params = head.params.params,
                                                                                 .return_type = annotation,
                                                                                 .abstract = abstract}));
-  return ParseResult::ok(push_node(
-      Span{start, end}, node::TsFunctionType{type_parameters, params.has_this == 1 ? params.this_parameter : NO_NODE,
-                                             params.params, annotation}));
+  return ParseResult::ok(push_node(Span{start, end}, node::TsFunctionType{head.type_parameters, head.this_parameter(),
+                                                                          head.params.params, annotation}));
+}
+
+Parser::SignatureHead Parser::parse_ts_signature_head(bool type_level, bool reject_this, bool with_return_type) {
+  SignatureHead head{false, NO_NODE, {2, NO_NODE, NO_NODE}, NO_NODE};
+  if (at(K::Lt) || at(K::LtLt)) {
+    TypeListResult tp = parse_ts_type_parameters(TypeArgumentsMode::Committed, type_level);
+    if (tp.result != 1) return head;
+    head.type_parameters = tp.node;
+  }
+  head.params = parse_formal_parameters(FormalParameterKind::Signature, false);
+  if (head.params.failed()) return head;
+  if (reject_this && head.params.has_this == 1) {
+    const Span s = node_span(head.params.params);
+    push_error(s.start, s.end, ParserText::ThisParameterNotAllowed);
+    return head;
+  }
+  if (with_return_type && at(K::Colon)) {
+    ParseResult rt = parse_ts_return_type_annotation();
+    if (!rt.is_ok()) return head;
+    head.return_type = rt.node;
+  }
+  head.ok = true;
+  return head;
 }
 
 // '|' A ..., '& A ...' and '| & A ...': the node is built even for one member.
@@ -634,14 +645,7 @@ ParseResult Parser::parse_ts_template_literal_type() {
     element_scratch.push_back(type.node);
     if (!at(K::RBrace))
       return fail_expected(ParserText::ExpectedTemplateTypeClose, ParserText::ExpectedTemplateTypeCloseHelp);
-    const Token brace = token;
-    LexError error = continue_template(lexer, token);
-    if (error != LEX_OK) {
-      push_diagnostic(DiagnosticClass::Syntax,
-                      make_diagnostic(brace.start, brace.end, DiagnosticText::static_text(lex_error_message(error)),
-                                      DiagnosticExtras::with_help(lex_error_help(error))));
-      return ParseResult::failed();
-    }
+    if (!continue_template_at_brace()) return ParseResult::failed();
     const Token part = token;
     const bool tail = part.is(K::TemplateTail);
     list_scratch.push_back(push_template_element(part.word, Span{part.start, part.end}, tail, false));
@@ -676,13 +680,7 @@ ParseResult Parser::recover_ts_intrinsic_type(const Token& intrinsic, NodeId int
 Parser::TypeListResult Parser::parse_ts_type_parameters(TypeArgumentsMode mode, bool type_level) {
   const TypeListResult failed{2, NO_NODE};
   const uint32_t open_start = token.start;
-  if (at(K::LtLt)) {
-    if (!split_angle_token(K::Lt)) return failed;
-  } else if (at(K::Lt)) {
-    if (!bump_token()) return failed;
-  } else {
-    return failed;
-  }
+  if (!open_ts_angle_list()) return failed;
   ScratchMark mark(list_scratch);
   bool comma_seen = false;
   for (;;) {
