@@ -46,26 +46,20 @@ constexpr std::array<bool, 256> RESERVED_TYPE_START = [] {
 
 bool in_type_start_set(const Token& t) { return TYPE_START[uint8_t(t.word)] || t.is_identifier_like(); }
 
-// Keyword types by token kind (kind 0: not a keyword type).
-constexpr std::array<NodeKind, 256> KEYWORD_TYPE = [] {
-  std::array<NodeKind, 256> t{};
-  for (auto& e : t) e = NodeKind(0);
-  t[kind_byte(K::Null)] = NodeKind::TsNullKeyword;
-  t[kind_byte(K::Void)] = NodeKind::TsVoidKeyword;
-  t[kind_byte(K::Any)] = NodeKind::TsAnyKeyword;
-  t[kind_byte(K::Bigint)] = NodeKind::TsBigIntKeyword;
-  t[kind_byte(K::Boolean)] = NodeKind::TsBooleanKeyword;
-  t[kind_byte(K::Never)] = NodeKind::TsNeverKeyword;
-  t[kind_byte(K::Number)] = NodeKind::TsNumberKeyword;
-  t[kind_byte(K::Object)] = NodeKind::TsObjectKeyword;
-  t[kind_byte(K::String)] = NodeKind::TsStringKeyword;
-  t[kind_byte(K::Symbol)] = NodeKind::TsSymbolKeyword;
-  t[kind_byte(K::Undefined)] = NodeKind::TsUndefinedKeyword;
-  t[kind_byte(K::Unknown)] = NodeKind::TsUnknownKeyword;
+// The keyword types: token kind, node kind.
+#define ECMA_TS_KEYWORD_TYPES(X)                                                                              \
+  X(Null, TsNullKeyword) X(Void, TsVoidKeyword) X(Any, TsAnyKeyword) X(Bigint, TsBigIntKeyword)                \
+  X(Boolean, TsBooleanKeyword) X(Never, TsNeverKeyword) X(Number, TsNumberKeyword) X(Object, TsObjectKeyword) \
+  X(String, TsStringKeyword) X(Symbol, TsSymbolKeyword) X(Undefined, TsUndefinedKeyword)                      \
+  X(Unknown, TsUnknownKeyword)
+
+constexpr std::array<bool, 256> KEYWORD_TYPE = [] {
+  std::array<bool, 256> t{};
+#define ECMA_MARK(token_kind, node_kind) t[kind_byte(K::token_kind)] = true;
+  ECMA_TS_KEYWORD_TYPES(ECMA_MARK)
+#undef ECMA_MARK
   return t;
 }();
-static_assert(uint8_t(NodeKind::TsAnyKeyword) + 11 == uint8_t(NodeKind::TsObjectKeyword),
-              "keyword types are contiguous");
 
 // Source bytes after a word that may lead (through trivia) to the token a
 // lookahead is looking for; `extra` adds the bytes a form needs.
@@ -435,7 +429,7 @@ uint32_t Parser::ts_word_takes_reference_row() {
     }
     default: break;
   }
-  if (KEYWORD_TYPE[uint8_t(t.word)] != NodeKind(0)) {
+  if (KEYWORD_TYPE[uint8_t(t.word)]) {
     if (escaped) return 1;
     return peek_ts_keyword_type_qualified();
   }
@@ -459,7 +453,7 @@ ParseResult Parser::parse_ts_primary_type() {
     case K::Asserts: return parse_ts_asserts_predicate();
     default: break;
   }
-  if (KEYWORD_TYPE[uint8_t(token.word)] != NodeKind(0)) return parse_ts_keyword_type();
+  if (KEYWORD_TYPE[uint8_t(token.word)]) return parse_ts_keyword_type();
   return parse_ts_non_keyword_type();
 }
 
@@ -473,11 +467,15 @@ ParseResult Parser::parse_ts_reference_row() {
 }
 
 ParseResult Parser::parse_ts_keyword_type() {
-  NodeKind k = KEYWORD_TYPE[uint8_t(token.word)];
-  if (k == NodeKind(0)) fatal("internal error: entered unreachable code");
   const Span span{token.start, token.end};
-  // Keyword types have all-zero payloads: one raw push covers the twelve.
-  NodeId id = ast.nodes.push_raw(span, k, NodeData{});
+  NodeId id;
+  switch (token.kind()) {
+#define ECMA_PUSH(token_kind, node_kind) \
+  case K::token_kind: id = push_node(span, node::node_kind{}); break;
+    ECMA_TS_KEYWORD_TYPES(ECMA_PUSH)
+#undef ECMA_PUSH
+    default: fatal("internal error: entered unreachable code");
+  }
   if (!bump_token()) return ParseResult::failed();
   return ParseResult::ok(id);
 }
