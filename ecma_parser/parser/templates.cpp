@@ -23,6 +23,9 @@ bool Parser::continue_template_at_brace() {
   LexError error = continue_template(lexer, token);
   if (error == LEX_OK) [[likely]]
     return true;
+  // Remembered as push_lexer_error remembers its errors (a rewind may drop
+  // the report).
+  lookahead_error = {error, brace.start, brace.end, uint32_t(diagnostics.size())};
   push_diagnostic(DiagnosticClass::Syntax,
                   make_diagnostic(brace.start, brace.end, DiagnosticText::static_text(lex_error_message(error)),
                                   DiagnosticExtras::with_help(lex_error_help(error))));

@@ -77,7 +77,12 @@ TEST(TsExpressions, TypeAssertions) {
   EXPECT_EQ(parse_ts("<T>x += 1;").messages(), Messages{"An unparenthesized type assertion cannot be an assignment target"});
   EXPECT_EQ(parse_ts("<T>>x;").messages(), Messages{"Expected '>' to close a type assertion, but found '>>'"});
   EXPECT_EQ(parse_ts("<T x;").messages(), Messages{"Expected '>' to close a type assertion, but found 'x'"});
-  // In Tsx the same text is an element.
+  // In Tsx the same text is an element, and a tag may take type arguments.
+  Parsed tag = parse_lang("let a = <C<string> prop />;", Lang::Tsx);
+  EXPECT_EQ(tag.messages(), Messages{});
+  NodeId element = tag.get<node::VariableDeclarator>(first_declarator(tag)).init;
+  EXPECT_EQ(type_shape(tag, tag.get<node::JsxOpeningElement>(tag.get<node::JsxElement>(element).opening).type_arguments),
+            "(TypeParameterInstantiation [string])");
   Parsed tsx = parse_lang("let a = <T>x</T>;", Lang::Tsx);
   EXPECT_EQ(tsx.messages(), Messages{});
   EXPECT_EQ(tsx.kind(tsx.get<node::VariableDeclarator>(first_declarator(tsx)).init), NodeKind::JsxElement);
