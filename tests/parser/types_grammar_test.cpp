@@ -69,6 +69,14 @@ TEST(TsTypes, Operators) {
   });
 }
 
+TEST(TsTypes, ParenthesesRemovedUnlessPreserved) {
+  Options o{SourceType::Module, Lang::Ts};
+  o.preserve_parens = false;
+  Parsed p = parse("let x: ((A | B))[];", o);
+  EXPECT_EQ(type_shape(p, annotated_type(p)), "(ArrayType (UnionType [A B]))");
+  EXPECT_EQ(annotation_of("((A | B))[]").shape, "(ArrayType (ParenthesizedType (ParenthesizedType (UnionType [A B]))))");
+}
+
 TEST(TsTypes, OperatorDiagnostics) {
   const std::string type_b = "Expected a type, but found 'b'";
   expect_messages({
