@@ -269,6 +269,8 @@ TEST(TsSpeculation, DeepNesting) {
                                "let x: " + repeat("{ [K in ", n) + "T" + repeat("]: V }", n) + ";",
                                "let x: " + repeat("`${", n) + "T" + repeat("}`", n) + ";",
                                "f<" + repeat("[", n) + repeat("]", n) + ">(x);",
+                               "let x: (" + repeat("[", n) + repeat("]", n) + ") => T;",
+                               "let x: " + repeat("(a: ", n) + "T" + repeat(") => T", n) + ";",
                                "<T>(x: " + repeat("(", n) + "T" + repeat(")", n) + ") => x;"}) {
     Parsed p = parse_ts(s);
     EXPECT_EQ(p.parts.ok, 0u) << s.substr(0, 30);
