@@ -270,6 +270,8 @@ TEST(TsSpeculation, DeepNesting) {
                                "let x: " + repeat("`${", n) + "T" + repeat("}`", n) + ";",
                                "f<" + repeat("[", n) + repeat("]", n) + ">(x);",
                                "let x: (" + repeat("[", n) + repeat("]", n) + ") => T;",
+                               "let x: infer U extends " + repeat("(", n) + "T" + repeat(")", n) + ";",
+                               "x ? (y): " + repeat("(", n) + "T" + repeat(")", n) + " => z : w;",
                                "let x: " + repeat("(a: ", n) + "T" + repeat(") => T", n) + ";",
                                "<T>(x: " + repeat("(", n) + "T" + repeat(")", n) + ") => x;"}) {
     Parsed p = parse_ts(s);
