@@ -259,8 +259,9 @@ ParseResult Parser::parse_ts_property_or_method_signature(bool type_level, uint3
     if (at(K::Colon)) {
       ParseResult annotation = parse_ts_type_annotation();
       if (!annotation.is_ok()) return annotation;
-      return ParseResult::ok(push_node(Span{start, node_span(annotation.node).end},
-                                       node::TsPropertySignature{key.node, annotation.node, computed, optional, readonly}));
+      return ParseResult::ok(
+          push_node(Span{start, node_span(annotation.node).end},
+                    node::TsPropertySignature{key.node, annotation.node, computed, optional, readonly}));
     }
     if (!at(K::LParen) && !at(K::Lt))
       return ParseResult::ok(
@@ -275,8 +276,9 @@ ParseResult Parser::parse_ts_property_or_method_signature(bool type_level, uint3
   }
   ExtraDataIndex block =
       node::TsMethodSignatureBlock{head.this_parameter(), head.params.params, return_type}.push(ast.extra_data);
-  return ParseResult::ok(push_node(Span{start, lexer.prev_token_end},
-                                   node::TsMethodSignature{key.node, head.type_parameters, kind, computed, optional, block}));
+  return ParseResult::ok(
+      push_node(Span{start, lexer.prev_token_end},
+                node::TsMethodSignature{key.node, head.type_parameters, kind, computed, optional, block}));
 }
 
 // ---- Index signatures ---------------------------------------------------------------------------
@@ -364,9 +366,10 @@ uint8_t Parser::parse_ts_mapped_type_modifier(TokenKind word) {
   const uint8_t value = at(K::Plus) ? 2 : 3;
   if (!bump_token()) return 255;
   if (!at(word)) {
-    push_expected_but_found(token.start, token.end,
-                            word == K::Readonly ? ParserText::ExpectedMappedReadonly : ParserText::ExpectedMappedQuestion,
-                            ParserText::MappedModifierHelp);
+    push_expected_but_found(
+        token.start, token.end,
+        word == K::Readonly ? ParserText::ExpectedMappedReadonly : ParserText::ExpectedMappedQuestion,
+        ParserText::MappedModifierHelp);
     return 255;
   }
   return bump_token() ? value : 255;
@@ -411,7 +414,8 @@ ParseResult Parser::parse_ts_mapped_type(uint32_t start) {
   const uint32_t end = token.end;
   if (!bump_token()) return ParseResult::failed();
   ExtraDataIndex block = node::TsMappedTypeBlock{name_type, value_type}.push(ast.extra_data);
-  return ParseResult::ok(push_node(Span{start, end}, node::TsMappedType{key, constraint.node, optional, readonly, block}));
+  return ParseResult::ok(
+      push_node(Span{start, end}, node::TsMappedType{key, constraint.node, optional, readonly, block}));
 }
 
 }  // namespace ecma

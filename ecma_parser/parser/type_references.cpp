@@ -235,7 +235,8 @@ ParseResult Parser::parse_ts_import_type() {
       if (at(K::Comma) && !bump_token()) return ParseResult::failed();
     }
   }
-  if (!at(K::RParen)) return fail_expected(ParserText::ExpectedImportTypeClose, ParserText::ExpectedImportTypeCloseHelp);
+  if (!at(K::RParen))
+    return fail_expected(ParserText::ExpectedImportTypeClose, ParserText::ExpectedImportTypeCloseHelp);
   if (!bump_token()) return ParseResult::failed();
   NodeId qualifier = NO_NODE;
   if (at(K::Dot)) {

@@ -171,7 +171,8 @@ ParseResult Parser::parse_ts_function_type() {
   }
   SignatureHead head = parse_ts_signature_head(true, constructor, false);
   if (!head.ok) return ParseResult::failed();
-  if (!at(K::Arrow)) return fail_expected(ParserText::ExpectedFunctionTypeArrow, ParserText::ExpectedFunctionTypeArrowHelp);
+  if (!at(K::Arrow))
+    return fail_expected(ParserText::ExpectedFunctionTypeArrow, ParserText::ExpectedFunctionTypeArrowHelp);
   const uint32_t arrow_start = token.start;
   if (!bump_token()) return ParseResult::failed();
   ParseResult rt = parse_ts_return_type();
@@ -370,7 +371,8 @@ ParseResult Parser::parse_ts_conditional_type(NodeId check) {
   ParseResult false_type = parse_ts_type_element();
   if (!false_type.is_ok()) return false_type;
   Span span{node_span(check).start, node_span(false_type.node).end};
-  return ParseResult::ok(push_node(span, node::TsConditionalType{check, extends.node, true_type.node, false_type.node}));
+  return ParseResult::ok(
+      push_node(span, node::TsConditionalType{check, extends.node, true_type.node, false_type.node}));
 }
 
 ParseResult Parser::parse_ts_array_or_indexed_access_type(NodeId node) {
@@ -788,7 +790,8 @@ ParseResult Parser::parse_ts_type_predicate(uint32_t start, NodeId subject, bool
     NodeId annotation = push_node(ts, node::TsTypeAnnotation{type.node});
     return ParseResult::ok(push_node(Span{start, ts.end}, node::TsTypePredicate{subject, annotation, asserts}));
   }
-  return ParseResult::ok(push_node(Span{start, node_span(subject).end}, node::TsTypePredicate{subject, NO_NODE, asserts}));
+  return ParseResult::ok(
+      push_node(Span{start, node_span(subject).end}, node::TsTypePredicate{subject, NO_NODE, asserts}));
 }
 
 // ---- Type assertions ------------------------------------------------------------------------
@@ -799,7 +802,8 @@ ParseResult Parser::parse_ts_type_assertion() {
   if (!bump_token()) return ParseResult::failed();
   ParseResult type = parse_ts_nested_type();
   if (!type.is_ok()) return type;
-  if (!at(K::Gt)) return fail_expected(ParserText::ExpectedTypeAssertionClose, ParserText::ExpectedTypeAssertionCloseHelp);
+  if (!at(K::Gt))
+    return fail_expected(ParserText::ExpectedTypeAssertionClose, ParserText::ExpectedTypeAssertionCloseHelp);
   if (!bump_token()) return ParseResult::failed();
   ParseResult operand = parse_expression_chain(17, false);
   if (!operand.is_ok()) return operand;
