@@ -4,8 +4,8 @@
 // messages_expr.def, messages_cover.def, messages_module.def,
 // messages_types.def) so that no two people edit one file; this header joins
 // them into one `ParserText` enum and one table of static strings, so a text
-// exists exactly once and a push site names it instead of spelling it. Templates carry "{}" holes that
-// `format_parser_text` fills in order.
+// exists exactly once and a push site names it instead of spelling it.
+// Templates carry "{}" holes that `format_parser_text` fills in order.
 #pragma once
 
 #include <cstdint>
