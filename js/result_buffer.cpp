@@ -40,8 +40,12 @@ class Cursor {
     uint8_t* p = take(n);
     if (n) std::memcpy(p, src, n);
   }
-  // The buffer is zero-filled: padding only moves the cursor.
-  void skip(uint64_t n) { take(n); }
+  // Padding is written here rather than by zero-filling the whole buffer
+  // first: one pass over the result instead of two.
+  void zeros(uint64_t n) {
+    uint8_t* p = take(n);
+    if (n) std::memset(p, 0, n);
+  }
   void text(const DiagnosticText& t) {
     u32(checked_u32(t.size(), "byte sequence length exceeds u32"));
     bytes(t.data(), t.size());
@@ -122,11 +126,11 @@ void write_result_buffer(std::span<uint8_t> out, const Ast& ast, std::span<const
     }
   }
   w.bytes(ast.nodes.kinds, n);
-  w.skip(round_up(n, 8) - n);
+  w.zeros(round_up(n, 8) - n);
   w.bytes(ast.nodes.data, 16ull * n);
   w.bytes(ast.extra_data.data, 4ull * ast.extra_data.len);
   w.bytes(ast.strings.extra.data, ast.strings.extra.len);
-  w.skip(round_up(ast.strings.extra.len, 4) - ast.strings.extra.len);
+  w.zeros(round_up(ast.strings.extra.len, 4) - ast.strings.extra.len);
 
   for (const Comment& c : ast.comments) {
     w.u32(utf16(c.start));

@@ -38,7 +38,8 @@ struct Fixture {
     ast.root = n - 1;
   }
   HeapVec<uint8_t> write(uint32_t utf16_length) {
-    HeapVec<uint8_t> out(size_t(buffer_size(ast, diagnostics)), 0);
+    // Not zero-filled: the writer owes every byte, padding included.
+    HeapVec<uint8_t> out(size_t(buffer_size(ast, diagnostics)), 0xA5);
     write_result_buffer({out.data(), out.size()}, ast, diagnostics, utf16_length);
     return out;
   }
