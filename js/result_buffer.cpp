@@ -98,7 +98,8 @@ void write_result_buffer(std::span<uint8_t> out, const Ast& ast, std::span<const
   const uint32_t first_non_ascii = checked_u32(offsets.first_non_ascii, "AST source length exceeds u32");
   const bool convert = !offsets.map.empty();
   OffsetCache cache(offsets.map, source_len);
-  auto utf16 = [&](uint32_t o) { return convert ? to_utf16_offset(cache, o) : o; };
+  const OffsetBlocks blocks = convert ? build_offset_blocks(offsets.map, source_len) : OffsetBlocks();
+  auto utf16 = [&](uint32_t o) { return convert ? to_utf16_offset(blocks, cache, o) : o; };
 
   const NodeId root = ast.root_id();
   const uint32_t n = ast.nodes.len;
@@ -121,7 +122,7 @@ void write_result_buffer(std::span<uint8_t> out, const Ast& ast, std::span<const
   } else {
     uint8_t* p = w.take(8ull * n);
     for (uint32_t i = 0; i < n; ++i) {
-      uint32_t pair[2] = {to_utf16_offset(cache, spans[i].start), to_utf16_offset(cache, spans[i].end)};
+      uint32_t pair[2] = {to_utf16_offset(blocks, cache, spans[i].start), to_utf16_offset(blocks, cache, spans[i].end)};
       std::memcpy(p + 8ull * i, pair, 8);
     }
   }
