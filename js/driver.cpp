@@ -6,8 +6,6 @@
 // the call returns or when a limit error unwinds it.
 #include "js/driver.h"
 
-#include <sys/mman.h>
-
 #include <cstring>
 #include <utility>
 
@@ -17,6 +15,7 @@
 #include "ecma_semantic/semantic.h"
 #include "js/options.h"
 #include "js/result_buffer.h"
+#include "js/result_memory.h"
 
 namespace ecma::bridge {
 
@@ -34,22 +33,6 @@ size_t first_chunk_bytes(uint64_t len) {
   if (want < 64 * 1024) want = 64 * 1024;
   if (want > (uint64_t(64) << 20)) want = uint64_t(64) << 20;
   return size_t(want);
-}
-
-// A large result Buffer from the host is usually freshly mapped memory, and
-// writing it costs one page fault per 4 KiB page (5000 per call for a 9 MB
-// source, a tenth of the call). Asking for transparent huge pages on the
-// 2 MiB-aligned interior of the Buffer, before the first write touches it,
-// turns that into a few faults. Only a hint: a kernel without THP (or
-// with THP disabled) ignores it, and the mapping stays the host's.
-void advise_huge_pages(void* data, size_t size) {
-#ifdef MADV_HUGEPAGE
-  constexpr uintptr_t kHuge = uintptr_t(2) << 20;
-  if (size < 2 * kHuge) return;
-  const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
-  const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + size) & ~(kHuge - 1);
-  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#endif
 }
 
 // Parses `source` as the options say and hands the finished tree and the
@@ -104,7 +87,7 @@ Result<napi::BufferRef> parse_to_buffer(napi_env env, std::span<const uint8_t> s
                      const uint64_t size = buffer_size(ast, diagnostics);
                      void* data = nullptr;
                      napi_value value;
-                     napi_status status = api.napi_create_buffer(env, size_t(size), &data, &value);
+                     napi_status status = create_result_buffer(env, size_t(size), &data, &value);
                      if (status != napi_ok) return Error("", status);
                      napi::BufferRef buffer;
                      buffer.env = env;
@@ -114,7 +97,6 @@ Result<napi::BufferRef> parse_to_buffer(napi_env env, std::span<const uint8_t> s
                      status = api.napi_get_buffer_info(env, value, &data, &len);
                      if (status != napi_ok) return Error("Failed to get Buffer pointer and length", status);
                      if (len < size) fatal("assertion failed: bytes.len() >= buffer_size");
-                     advise_huge_pages(data, size_t(size));
                      buffer.data = static_cast<uint8_t*>(data);
                      buffer.len = len;
                      buffer.cap = len;
