@@ -1,8 +1,8 @@
 'use strict';
-// parseSync from several worker threads at once, with results large enough
-// to live in the module's recycled memory: every result must equal the one
-// the main thread computed, and results a thread keeps alive must stay
-// intact while released ones are collected and their memory reused.
+// parseSync from several worker threads at once, each thread reusing its
+// own cached arena chunks from call to call, with results of several MiB:
+// every result must equal the one the main thread computed, and results a
+// thread keeps alive must stay intact while released ones are collected.
 const test = require('node:test');
 const assert = require('node:assert');
 const crypto = require('node:crypto');
@@ -43,7 +43,7 @@ async function hammer(native, texts, expected, rounds) {
     if (hash(buf) !== expected[i]) errors.push(`round ${r}: result of source ${i} differs`);
     if (r % 3 === 0) kept.push({ buf, i });
     gc();
-    await new Promise(setImmediate); // finalizers of released results run here
+    await new Promise(setImmediate); // let the other threads interleave
   }
   for (const { buf, i } of kept) if (hash(buf) !== expected[i]) errors.push(`kept result of source ${i} changed`);
   return errors;
