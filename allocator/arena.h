@@ -17,7 +17,7 @@ namespace ecma {
 // Bounds of the per-thread cache of released chunks: at most this many
 // chunks and bytes stay mapped between calls.
 inline constexpr size_t kArenaCacheChunks = 4;
-inline constexpr size_t kArenaCacheBytes = size_t(128) << 20;
+inline constexpr size_t kArenaCacheBytes = size_t(64) << 20;
 
 // Bytes of released chunks this thread keeps for reuse, and a way to give
 // them back to mimalloc (tests, and hosts that want the memory now).

@@ -3,6 +3,9 @@
 
 #include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "allocator/fail.h"
 #include "js/offset_map.h"
@@ -121,7 +124,26 @@ void write_result_buffer(std::span<uint8_t> out, const Ast& ast, std::span<const
     w.bytes(spans, 8ull * n);
   } else {
     uint8_t* p = w.take(8ull * n);
-    for (uint32_t i = 0; i < n; ++i) {
+    uint32_t i = 0;
+#if defined(__SSE2__)
+    // Offsets below the first map entry translate to themselves, and in most
+    // sources that is a long prefix: two spans at a time are tested with one
+    // compare (unsigned, through the sign-bit bias) and copied unchanged.
+    const __m128i bias = _mm_set1_epi32(int32_t(0x80000000u));
+    const __m128i below = _mm_set1_epi32(int32_t(offsets.map[0].byte_offset ^ 0x80000000u));
+    for (; i + 2 <= n; i += 2) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(spans + i));
+      if (_mm_movemask_epi8(_mm_cmplt_epi32(_mm_xor_si128(v, bias), below)) == 0xFFFF) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 8ull * i), v);
+        continue;
+      }
+      for (uint32_t k = i; k < i + 2; ++k) {
+        uint32_t pair[2] = {to_utf16_offset(blocks, cache, spans[k].start), to_utf16_offset(blocks, cache, spans[k].end)};
+        std::memcpy(p + 8ull * k, pair, 8);
+      }
+    }
+#endif
+    for (; i < n; ++i) {
       uint32_t pair[2] = {to_utf16_offset(blocks, cache, spans[i].start), to_utf16_offset(blocks, cache, spans[i].end)};
       std::memcpy(p + 8ull * i, pair, 8);
     }
