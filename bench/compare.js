@@ -73,13 +73,14 @@ function timeParse(build, files, runs) {
   });
 }
 
-function timeSync(build, files, runs) {
-  const out = run(process.execPath, [__filename, '--time-sync', build.module, String(runs), ...files]);
+function timeSync(build, files, runs, exact = false) {
+  const out = run(process.execPath, [__filename, '--time-sync', build.module, String(runs), String(exact), ...files]);
   return JSON.parse(out);
 }
 
-// Child: times parseSync of one module on the files; prints JSON.
-function timeSyncChild(modulePath, runs, files) {
+// Child: times parseSync of one module on the files; prints JSON. With
+// `exact`, each file gets exactly `runs` timed calls (for memory figures).
+function timeSyncChild(modulePath, runs, exact, files) {
   const native = require(modulePath);
   const { encodeOptions } = require(path.join(__dirname, '..', 'js', 'decode.js'));
   const inputs = files.map((file) => {
@@ -98,7 +99,7 @@ function timeSyncChild(modulePath, runs, files) {
     let total = 0;
     let calls = 0;
     const faults0 = process.resourceUsage().minorPageFault;
-    for (; calls < 200 && (calls < runs || total < 0.5); calls++) {
+    for (; calls < 200 && (calls < runs || (!exact && total < 0.5)); calls++) {
       const t0 = process.hrtime.bigint();
       native.parseSync(source, utf16, options);
       const t = Number(process.hrtime.bigint() - t0) / 1e9;
@@ -193,13 +194,22 @@ function main({ root, corpus, groups, args }) {
     line(`  ${group} total`, rows(indexes));
   }
 
-  // Memory: the largest file alone, in fresh processes of each build.
+  // Memory: the largest file alone, in fresh processes of each build. The
+  // peak of a process that keeps calling depends on how many dead results
+  // the garbage collector has not freed yet (steps of one result), so the
+  // end-to-end process makes one call, and each figure is the lowest of
+  // three processes.
   const largest = bytes.indexOf(Math.max(...bytes));
   const size = bytes[largest];
-  out(`peak resident memory, ${path.relative(corpus, files[largest])} (${mb(size).toFixed(2)} MB) alone, MiB per MB of source:`);
+  out(
+    `peak resident memory, ${path.relative(corpus, files[largest])} (${mb(size).toFixed(2)} MB) alone, ` +
+      'MiB per MB of source (lowest of 3 processes):',
+  );
+  const lowest = (f) => [0, 1, 2].map(f).reduce((a, x) => (a === null || (x !== null && x < a) ? x : a), null);
   for (const b of builds) {
-    const parse = parsePeakRss(b, files[largest]);
-    const sync = timeSync(b, [files[largest]], runs);
+    const parse = lowest(() => parsePeakRss(b, files[largest]));
+    const syncs = [0, 1, 2].map(() => timeSync(b, [files[largest]], 0, true));
+    const sync = syncs.reduce((a, x) => (x.maxRss < a.maxRss ? x : a));
     const parseText = parse === null ? 'n/a (/usr/bin/time missing)' : `${(parse / 1048576 / mb(size)).toFixed(2)} (${mib(parse)} MiB)`;
     out(
       `  ${b.label.padEnd(10)} parse only ${parseText}; end to end ${(sync.maxRss / 1048576 / mb(size)).toFixed(2)}` +
@@ -209,7 +219,7 @@ function main({ root, corpus, groups, args }) {
 }
 
 if (require.main === module && process.argv[2] === '--time-sync') {
-  timeSyncChild(process.argv[3], Number(process.argv[4]), process.argv.slice(5));
+  timeSyncChild(process.argv[3], Number(process.argv[4]), process.argv[5] === 'true', process.argv.slice(6));
 }
 
 module.exports = { main };
