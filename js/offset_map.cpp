@@ -1,7 +1,6 @@
 // Building and searching the byte-to-UTF-16 offset map.
 #include "js/offset_map.h"
 
-#include <bit>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -45,19 +44,6 @@ inline bool has_non_ascii(const uint8_t* p, const uint8_t* end) {
   const uint8_t* q = reinterpret_cast<const uint8_t*>((reinterpret_cast<uintptr_t>(p) + 8) & ~uintptr_t(7));
   for (; q + 8 <= end; q += 8) acc |= load8(q);
   return acc & kHighBits;
-}
-
-// The first byte >= 0x80 in [p, end), or end; sixteen bytes per SSE2 step
-// (a block with one non-ASCII character is otherwise walked byte by byte).
-inline const uint8_t* skip_ascii(const uint8_t* p, const uint8_t* end) {
-#if defined(__SSE2__)
-  for (; end - p >= 16; p += 16) {
-    const int high = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
-    if (high) return p + std::countr_zero(unsigned(high));
-  }
-#endif
-  while (p < end && *p < 0x80) ++p;
-  return p;
 }
 
 // Allowed range of the second byte by lead byte (WHATWG decoder): for a lead
@@ -125,7 +111,7 @@ OffsetMapBuild build_offset_map(std::span<const uint8_t> source) {
     }
     while (p < block_end) {
       if (*p < 0x80) {
-        p = skip_ascii(p + 1, block_end);
+        ++p;
         continue;
       }
       const uint32_t v = uint32_t(p - base);
@@ -146,20 +132,23 @@ OffsetMapBuild build_offset_map(std::span<const uint8_t> source) {
   return out;
 }
 
-OffsetRank build_offset_rank(const OffsetMap& map, uint32_t source_len) {
-  OffsetRank out;
-  out.source_len = source_len;
-  out.words.assign((size_t(source_len) >> 6) + 1, OffsetRank::Word{0, 0});
-  uint32_t count = 0;
+OffsetBlocks build_offset_blocks(const OffsetMap& map, uint32_t source_len) {
+  OffsetBlocks out;
+  out.deltas.assign((size_t(source_len) >> kOffsetBlockShift) + 1, 0);
+  uint32_t delta = 0;
+  size_t block = 0;
   for (const OffsetMapEntry& e : map) {
-    if (e.delta != ++count || e.byte_offset > source_len) fatal("assertion failed: offset map entries raise the delta by one");
-    out.words[e.byte_offset >> 6].bits |= uint64_t(1) << (e.byte_offset & 63);
+    // Blocks wholly before this entry keep the delta reached so far; the
+    // entry's own block is mixed unless the entry sits on its first byte.
+    const size_t b = e.byte_offset >> kOffsetBlockShift;
+    for (; block < b && block < out.deltas.size(); ++block)
+      if (out.deltas[block] != kMixedOffsetBlock) out.deltas[block] = delta;
+    if (b < out.deltas.size() && (e.byte_offset & ((1u << kOffsetBlockShift) - 1)) != 0)
+      out.deltas[b] = kMixedOffsetBlock;
+    delta = e.delta;
   }
-  uint32_t before = 0;
-  for (OffsetRank::Word& w : out.words) {
-    w.before = before;
-    if (w.bits) before += uint32_t(std::popcount(w.bits));  // most words are empty
-  }
+  for (; block < out.deltas.size(); ++block)
+    if (out.deltas[block] != kMixedOffsetBlock) out.deltas[block] = delta;
   return out;
 }
 

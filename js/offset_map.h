@@ -12,7 +12,6 @@
 // scan never reads past the end of the source.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <span>
 
@@ -61,29 +60,28 @@ struct OffsetCache {
   return lookup_utf16_offset(cache, offset);
 }
 
-// Exact translation in constant time, for the writer's many lookups. Every
-// map entry raises the delta by one (an entry per inner byte of a multi-byte
-// character, the last byte of a surrogate pair's character excepted), so the
-// delta at o is the number of entries at or below o. One bit per source
-// byte marks the entries, and each 64-byte word carries the count of the
-// entries before it: a lookup is one load, a mask and a popcount, whatever
-// the order of the offsets. Same results as to_utf16_offset.
-struct OffsetRank {
-  struct Word {
-    uint64_t bits;    // bit i: an entry at byte offset 64 * word + i
-    uint32_t before;  // entries at lower byte offsets
-  };
-  HeapVec<Word> words;  // (source length >> 6) + 1 of them
-  uint32_t source_len = 0;
+// A flat table over the map for the writer's many lookups: the delta of
+// every 256-byte block of the source whose offsets all translate with one
+// delta, or kMixedOffsetBlock for a block with an entry inside it. Most
+// sources have few non-ASCII characters, so nearly every offset resolves
+// with one load and no search, in whatever order the spans come; the rest
+// go through the cache. Same results as to_utf16_offset.
+inline constexpr uint32_t kOffsetBlockShift = 8;
+inline constexpr uint32_t kMixedOffsetBlock = 0xFFFFFFFFu;  // no delta reaches it: delta < source length
+
+struct OffsetBlocks {
+  HeapVec<uint32_t> deltas;  // (source length >> kOffsetBlockShift) + 1 blocks
 };
 
-OffsetRank build_offset_rank(const OffsetMap& map, uint32_t source_len);
+OffsetBlocks build_offset_blocks(const OffsetMap& map, uint32_t source_len);
 
-[[gnu::always_inline]] inline uint32_t to_utf16_offset(const OffsetRank& rank, uint32_t offset) {
-  if (offset > rank.source_len) return offset;
-  const OffsetRank::Word& w = rank.words[offset >> 6];
-  const uint64_t at_or_below = w.bits & (~uint64_t(0) >> (63 - (offset & 63)));
-  return offset - w.before - uint32_t(std::popcount(at_or_below));
+[[gnu::always_inline]] inline uint32_t to_utf16_offset(const OffsetBlocks& blocks, OffsetCache& cache,
+                                                       uint32_t offset) {
+  if (offset > cache.source_len) return offset;
+  const uint32_t d = blocks.deltas[offset >> kOffsetBlockShift];
+  if (d != kMixedOffsetBlock) [[likely]]
+    return offset - d;
+  return to_utf16_offset(cache, offset);
 }
 
 }  // namespace ecma::bridge

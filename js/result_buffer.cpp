@@ -63,42 +63,6 @@ class Cursor {
 
 static_assert(std::endian::native == std::endian::little, "sections are copied as little-endian words");
 
-// Where the compiler can make one, a POPCNT build of the span loop is picked
-// when the module loads (the portable popcount is a dozen instructions, and
-// this loop does two per node).
-#if defined(__x86_64__) && defined(__GNUC__)
-#define ECMA_POPCNT_CLONES [[gnu::target_clones("popcnt", "default")]]
-#else
-#define ECMA_POPCNT_CLONES
-#endif
-
-// Node spans through the offset map, into `out` (8 bytes per node).
-ECMA_POPCNT_CLONES void translate_spans(const Span* spans, uint32_t n, const OffsetRank& rank, uint32_t first_entry,
-                                        uint8_t* out) {
-  uint32_t i = 0;
-#if defined(__SSE2__)
-  // Offsets below the first map entry translate to themselves, and in most
-  // sources that is a long prefix: two spans at a time are tested with one
-  // compare (unsigned, through the sign-bit bias) and copied unchanged.
-  const __m128i bias = _mm_set1_epi32(int32_t(0x80000000u));
-  const __m128i below = _mm_set1_epi32(int32_t(first_entry ^ 0x80000000u));
-  for (; i + 2 <= n; i += 2) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(spans + i));
-    if (_mm_movemask_epi8(_mm_cmplt_epi32(_mm_xor_si128(v, bias), below)) == 0xFFFF) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8ull * i), v);
-      continue;
-    }
-    uint32_t quad[4] = {to_utf16_offset(rank, spans[i].start), to_utf16_offset(rank, spans[i].end),
-                        to_utf16_offset(rank, spans[i + 1].start), to_utf16_offset(rank, spans[i + 1].end)};
-    std::memcpy(out + 8ull * i, quad, 16);
-  }
-#endif
-  for (; i < n; ++i) {
-    uint32_t pair[2] = {to_utf16_offset(rank, spans[i].start), to_utf16_offset(rank, spans[i].end)};
-    std::memcpy(out + 8ull * i, pair, 8);
-  }
-}
-
 }  // namespace
 
 ResultLayout result_layout(const Ast& ast) {
@@ -136,8 +100,9 @@ void write_result_buffer(std::span<uint8_t> out, const Ast& ast, std::span<const
     offsets = build_offset_map({reinterpret_cast<const uint8_t*>(ast.strings.source), size_t(source_len64)});
   const uint32_t first_non_ascii = checked_u32(offsets.first_non_ascii, "AST source length exceeds u32");
   const bool convert = !offsets.map.empty();
-  const OffsetRank rank = convert ? build_offset_rank(offsets.map, source_len) : OffsetRank();
-  auto utf16 = [&](uint32_t o) { return convert ? to_utf16_offset(rank, o) : o; };
+  OffsetCache cache(offsets.map, source_len);
+  const OffsetBlocks blocks = convert ? build_offset_blocks(offsets.map, source_len) : OffsetBlocks();
+  auto utf16 = [&](uint32_t o) { return convert ? to_utf16_offset(blocks, cache, o) : o; };
 
   const NodeId root = ast.root_id();
   const uint32_t n = ast.nodes.len;
@@ -155,10 +120,34 @@ void write_result_buffer(std::span<uint8_t> out, const Ast& ast, std::span<const
   w.u32(first_non_ascii);
 
   const Span* spans = ast.nodes.spans;
-  if (!convert)
+  if (!convert) {
     w.bytes(spans, 8ull * n);
-  else
-    translate_spans(spans, n, rank, offsets.map[0].byte_offset, w.take(8ull * n));
+  } else {
+    uint8_t* p = w.take(8ull * n);
+    uint32_t i = 0;
+#if defined(__SSE2__)
+    // Offsets below the first map entry translate to themselves, and in most
+    // sources that is a long prefix: two spans at a time are tested with one
+    // compare (unsigned, through the sign-bit bias) and copied unchanged.
+    const __m128i bias = _mm_set1_epi32(int32_t(0x80000000u));
+    const __m128i below = _mm_set1_epi32(int32_t(offsets.map[0].byte_offset ^ 0x80000000u));
+    for (; i + 2 <= n; i += 2) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(spans + i));
+      if (_mm_movemask_epi8(_mm_cmplt_epi32(_mm_xor_si128(v, bias), below)) == 0xFFFF) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 8ull * i), v);
+        continue;
+      }
+      for (uint32_t k = i; k < i + 2; ++k) {
+        uint32_t pair[2] = {to_utf16_offset(blocks, cache, spans[k].start), to_utf16_offset(blocks, cache, spans[k].end)};
+        std::memcpy(p + 8ull * k, pair, 8);
+      }
+    }
+#endif
+    for (; i < n; ++i) {
+      uint32_t pair[2] = {to_utf16_offset(blocks, cache, spans[i].start), to_utf16_offset(blocks, cache, spans[i].end)};
+      std::memcpy(p + 8ull * i, pair, 8);
+    }
+  }
   w.bytes(ast.nodes.kinds, n);
   w.zeros(round_up(n, 8) - n);
   w.bytes(ast.nodes.data, 16ull * n);

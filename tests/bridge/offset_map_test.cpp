@@ -90,16 +90,14 @@ TEST(OffsetMap, CacheJumpsMatchFreshLookups) {
   }
 }
 
-TEST(OffsetMap, RankTableMatchesTheCacheEverywhere) {
-  // Characters on, just after and just before 64- and 256-byte boundaries,
-  // a stretch of dense non-ASCII, long ASCII stretches, invalid bytes and a
+TEST(OffsetMap, BlockTableMatchesTheCacheEverywhere) {
+  // Characters on, just after and just before 256-byte block starts, a
+  // block of dense non-ASCII, long ASCII stretches, invalid bytes and a
   // character ending the source; probed in random order and one past the end.
   std::string s(255, 'a');
   s += "\xC3\xA9";  // 255-256: the entry at 256 sits on a block start
-  s += std::string(62, 'b');
-  s += "\xC3\xA9";  // 319-320: on a 64-byte boundary
-  s += std::string(190, 'b');
-  s += "\xE2\x82\xAC";  // 511-513: inner bytes on both sides of 512
+  s += std::string(254, 'b');
+  s += "\xE2\x82\xAC";  // inner bytes 513, 514
   s += std::string(700, 'c');
   for (int i = 0; i < 120; ++i) s += (i % 2) ? "\xF0\x9F\x98\x80" : "\xC3\xA9";
   s += std::string(1000, 'd');
@@ -110,14 +108,15 @@ TEST(OffsetMap, RankTableMatchesTheCacheEverywhere) {
     const std::string src = s.substr(0, cut);
     OffsetMapBuild b = build_offset_map(bytes(src));
     const uint32_t len = uint32_t(src.size());
-    OffsetRank rank = build_offset_rank(b.map, len);
+    OffsetBlocks blocks = build_offset_blocks(b.map, len);
+    OffsetCache via_blocks(b.map, len);
     std::mt19937 rng(11);
     std::vector<uint32_t> probes;
     for (uint32_t o = 0; o <= len + 1; ++o) probes.push_back(o);
     std::shuffle(probes.begin(), probes.end(), rng);
     for (uint32_t o : probes) {
       OffsetCache fresh(b.map, len);
-      ASSERT_EQ(to_utf16_offset(rank, o), to_utf16_offset(fresh, o)) << "cut " << cut << " offset " << o;
+      ASSERT_EQ(to_utf16_offset(blocks, via_blocks, o), to_utf16_offset(fresh, o)) << "cut " << cut << " offset " << o;
     }
   }
 }
