@@ -6,7 +6,6 @@
 // the call returns or when a limit error unwinds it.
 #include "js/driver.h"
 
-#include <cstring>
 #include <utility>
 
 #include "allocator/arena.h"

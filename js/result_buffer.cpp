@@ -124,6 +124,11 @@ void write_result_buffer(std::span<uint8_t> out, const Ast& ast, std::span<const
     w.bytes(spans, 8ull * n);
   } else {
     uint8_t* p = w.take(8ull * n);
+    auto translate = [&](uint32_t k) {
+      const uint32_t pair[2] = {to_utf16_offset(blocks, cache, spans[k].start),
+                                to_utf16_offset(blocks, cache, spans[k].end)};
+      std::memcpy(p + 8ull * k, pair, 8);
+    };
     uint32_t i = 0;
 #if defined(__SSE2__)
     // Offsets below the first map entry translate to themselves, and in most
@@ -137,16 +142,11 @@ void write_result_buffer(std::span<uint8_t> out, const Ast& ast, std::span<const
         _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 8ull * i), v);
         continue;
       }
-      for (uint32_t k = i; k < i + 2; ++k) {
-        uint32_t pair[2] = {to_utf16_offset(blocks, cache, spans[k].start), to_utf16_offset(blocks, cache, spans[k].end)};
-        std::memcpy(p + 8ull * k, pair, 8);
-      }
+      translate(i);
+      translate(i + 1);
     }
 #endif
-    for (; i < n; ++i) {
-      uint32_t pair[2] = {to_utf16_offset(blocks, cache, spans[i].start), to_utf16_offset(blocks, cache, spans[i].end)};
-      std::memcpy(p + 8ull * i, pair, 8);
-    }
+    for (; i < n; ++i) translate(i);
   }
   w.bytes(ast.nodes.kinds, n);
   w.zeros(round_up(n, 8) - n);

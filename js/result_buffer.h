@@ -4,8 +4,9 @@
 // the node store as three column sections (spans in UTF-16 units, kinds,
 // payloads), extra_data, the string pool's bytes, comments and packed
 // diagnostics. The size is computed exactly first so that the host allocates
-// once; the writer then fills every byte of it (padding included) with bulk
-// copies, converting only spans. Every write is bounds-checked against the buffer.
+// once; the writer then fills every byte of it (padding included) with
+// bulk copies, converting only spans. Every write is bounds-checked against
+// the buffer.
 #pragma once
 
 #include <cstdint>
