@@ -31,11 +31,12 @@ function run(cmd, args, options = {}) {
   return r.stdout;
 }
 
-// Builds the module and parser_bench of an existing CMake tree (or configures
-// it first). Build logs go to stderr so that stdout carries only figures.
-function buildTree(src, out, jobs) {
+// Builds the module and parser_bench of a CMake tree, configuring it first
+// when needed (`extra` configure options). Build logs go to stderr so that
+// stdout carries only figures.
+function buildTree(src, out, jobs, extra = []) {
   if (!fs.existsSync(path.join(out, 'CMakeCache.txt')))
-    run('cmake', ['-S', src, '-B', out, '-DCMAKE_BUILD_TYPE=Release', '-DECMA_TESTS=OFF'], { stdio: ['ignore', 2, 2] });
+    run('cmake', ['-S', src, '-B', out, '-DCMAKE_BUILD_TYPE=Release', ...extra], { stdio: ['ignore', 2, 2] });
   run('cmake', ['--build', out, '--target', 'ecma_parse_module', 'parser_bench', '-j', String(jobs)], {
     stdio: ['ignore', 2, 2],
   });
@@ -52,7 +53,7 @@ function buildRevision(root, rev, jobs) {
     run('sh', ['-c', 'git -C "$1" archive "$2" | tar -x -C "$3"', 'sh', root, commit, src]);
   }
   process.stderr.write(`building ${rev} (${commit.slice(0, 12)}) in ${path.relative(root, dir)}\n`);
-  return { label: rev, commit, ...buildTree(src, path.join(dir, 'build'), jobs) };
+  return { label: rev, commit, ...buildTree(src, path.join(dir, 'build'), jobs, ['-DECMA_TESTS=OFF']) };
 }
 
 // parser_bench prints one line per file: "  name  <KiB> KiB  <MB/s> MB/s ...".
