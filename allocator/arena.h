@@ -5,6 +5,8 @@
 // one arena per call and released at once when the call ends. Allocation is a
 // pointer bump; chunks come from mimalloc and grow geometrically so that a
 // large source needs few of them. Nothing is ever freed individually.
+// Released chunks are kept in a bounded per-thread cache for the next arena
+// (see arena.cpp).
 #pragma once
 
 #include <cstddef>
@@ -13,6 +15,16 @@
 #include "allocator/asan.h"
 
 namespace ecma {
+
+// Bounds of the per-thread cache of released chunks: at most this many
+// chunks and bytes stay mapped between calls.
+inline constexpr size_t kArenaCacheChunks = 4;
+inline constexpr size_t kArenaCacheBytes = size_t(64) << 20;
+
+// Bytes of released chunks this thread keeps for reuse, and a way to give
+// them back to mimalloc (tests, and hosts that want the memory now).
+size_t arena_cached_bytes();
+void arena_release_cache();
 
 class Arena {
  public:
@@ -49,6 +61,7 @@ class Arena {
 
   struct Chunk {
     Chunk* prev;
+    size_t bytes;  // the chunk's full size, header included
   };
   // Before the first chunk the cursor sits past the limit, so every request
   // (a zero-byte one too) takes the slow path and gets a real address.

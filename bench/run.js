@@ -2,6 +2,8 @@
 'use strict';
 // `npm run bench`: throughput of parseSync over a corpus of large real-world
 // files, in MB/s per file group (JavaScript, TypeScript).
+// `npm run bench -- --compare REV`: REV against the current tree, parse-to-Ast
+// and parseSync, interleaved (bench/compare.js).
 //
 // The corpus is installed under build/corpus by scripts/fetch-corpus.sh; each
 // file is parsed a few times after a warm-up and the best run counts, so the
@@ -55,6 +57,11 @@ for (const file of walk(corpus, []).sort()) {
 if (groups.JavaScript.length + groups.TypeScript.length === 0) {
   process.stderr.write(`no corpus files under ${corpus} (scripts/fetch-corpus.sh needs the npm registry)\n`);
   process.exit(1);
+}
+
+if (process.argv.includes('--compare')) {
+  require('./compare.js').main({ root, corpus, groups, args: process.argv.slice(2) });
+  return;
 }
 
 // Files below this size (hundreds of small TypeScript sources) count in the

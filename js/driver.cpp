@@ -6,7 +6,6 @@
 // the call returns or when a limit error unwinds it.
 #include "js/driver.h"
 
-#include <cstring>
 #include <utility>
 
 #include "allocator/arena.h"
@@ -15,6 +14,7 @@
 #include "ecma_semantic/semantic.h"
 #include "js/options.h"
 #include "js/result_buffer.h"
+#include "js/result_memory.h"
 
 namespace ecma::bridge {
 
@@ -86,9 +86,8 @@ Result<napi::BufferRef> parse_to_buffer(napi_env env, std::span<const uint8_t> s
                      const uint64_t size = buffer_size(ast, diagnostics);
                      void* data = nullptr;
                      napi_value value;
-                     napi_status status = api.napi_create_buffer(env, size_t(size), &data, &value);
+                     napi_status status = create_result_buffer(env, size_t(size), &data, &value);
                      if (status != napi_ok) return Error("", status);
-                     if (size) std::memset(data, 0, size_t(size));
                      napi::BufferRef buffer;
                      buffer.env = env;
                      status = api.napi_create_reference(env, value, 1, &buffer.ref);

@@ -2,6 +2,9 @@
 #include "js/offset_map.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "allocator/fail.h"
 
@@ -17,10 +20,21 @@ inline uint64_t load8(const uint8_t* p) {
   return w;
 }
 
-// Whether [p, end) holds a byte >= 0x80: 8 bytes at a time for blocks of 8
-// bytes or more (first word, aligned words inside, last word).
+// Whether [p, end) holds a byte >= 0x80: a full 64-byte block in one SSE2
+// step (four loads, OR, one movemask: most sources are ASCII for long
+// stretches, and this scan is most of the map's cost); otherwise 8 bytes at
+// a time for blocks of 8 bytes or more (first word, aligned words inside,
+// last word).
 inline bool has_non_ascii(const uint8_t* p, const uint8_t* end) {
   size_t n = size_t(end - p);
+#if defined(__SSE2__)
+  if (n == 64) {
+    const auto* v = reinterpret_cast<const __m128i*>(p);
+    __m128i acc = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(v), _mm_loadu_si128(v + 1)),
+                               _mm_or_si128(_mm_loadu_si128(v + 2), _mm_loadu_si128(v + 3)));
+    return _mm_movemask_epi8(acc) != 0;
+  }
+#endif
   if (n < 8) {
     uint8_t acc = 0;
     for (; p < end; ++p) acc |= *p;
@@ -115,6 +129,26 @@ OffsetMapBuild build_offset_map(std::span<const uint8_t> source) {
       p += u.bytes;
     }
   }
+  return out;
+}
+
+OffsetBlocks build_offset_blocks(const OffsetMap& map, uint32_t source_len) {
+  OffsetBlocks out;
+  out.deltas.assign((size_t(source_len) >> kOffsetBlockShift) + 1, 0);
+  uint32_t delta = 0;
+  size_t block = 0;
+  for (const OffsetMapEntry& e : map) {
+    // Blocks wholly before this entry keep the delta reached so far; the
+    // entry's own block is mixed unless the entry sits on its first byte.
+    const size_t b = e.byte_offset >> kOffsetBlockShift;
+    for (; block < b && block < out.deltas.size(); ++block)
+      if (out.deltas[block] != kMixedOffsetBlock) out.deltas[block] = delta;
+    if (b < out.deltas.size() && (e.byte_offset & ((1u << kOffsetBlockShift) - 1)) != 0)
+      out.deltas[b] = kMixedOffsetBlock;
+    delta = e.delta;
+  }
+  for (; block < out.deltas.size(); ++block)
+    if (out.deltas[block] != kMixedOffsetBlock) out.deltas[block] = delta;
   return out;
 }
 

@@ -60,4 +60,28 @@ struct OffsetCache {
   return lookup_utf16_offset(cache, offset);
 }
 
+// A flat table over the map for the writer's many lookups: the delta of
+// every 256-byte block of the source whose offsets all translate with one
+// delta, or kMixedOffsetBlock for a block with an entry inside it. Most
+// sources have few non-ASCII characters, so nearly every offset resolves
+// with one load and no search, in whatever order the spans come; the rest
+// go through the cache. Same results as to_utf16_offset.
+inline constexpr uint32_t kOffsetBlockShift = 8;
+inline constexpr uint32_t kMixedOffsetBlock = 0xFFFFFFFFu;  // no delta reaches it: delta < source length
+
+struct OffsetBlocks {
+  HeapVec<uint32_t> deltas;  // (source length >> kOffsetBlockShift) + 1 blocks
+};
+
+OffsetBlocks build_offset_blocks(const OffsetMap& map, uint32_t source_len);
+
+[[gnu::always_inline]] inline uint32_t to_utf16_offset(const OffsetBlocks& blocks, OffsetCache& cache,
+                                                       uint32_t offset) {
+  if (offset > cache.source_len) return offset;
+  const uint32_t d = blocks.deltas[offset >> kOffsetBlockShift];
+  if (d != kMixedOffsetBlock) [[likely]]
+    return offset - d;
+  return to_utf16_offset(cache, offset);
+}
+
 }  // namespace ecma::bridge

@@ -3,6 +3,9 @@
 
 #include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "allocator/fail.h"
 #include "js/offset_map.h"
@@ -40,8 +43,12 @@ class Cursor {
     uint8_t* p = take(n);
     if (n) std::memcpy(p, src, n);
   }
-  // The buffer is zero-filled: padding only moves the cursor.
-  void skip(uint64_t n) { take(n); }
+  // Padding is written here rather than by zero-filling the whole buffer
+  // first: one pass over the result instead of two.
+  void zeros(uint64_t n) {
+    uint8_t* p = take(n);
+    if (n) std::memset(p, 0, n);
+  }
   void text(const DiagnosticText& t) {
     u32(checked_u32(t.size(), "byte sequence length exceeds u32"));
     bytes(t.data(), t.size());
@@ -94,7 +101,8 @@ uint64_t write_result_buffer(std::span<uint8_t> out, const Ast& ast, std::span<c
   const uint32_t first_non_ascii = checked_u32(offsets.first_non_ascii, "AST source length exceeds u32");
   const bool convert = !offsets.map.empty();
   OffsetCache cache(offsets.map, source_len);
-  auto utf16 = [&](uint32_t o) { return convert ? to_utf16_offset(cache, o) : o; };
+  const OffsetBlocks blocks = convert ? build_offset_blocks(offsets.map, source_len) : OffsetBlocks();
+  auto utf16 = [&](uint32_t o) { return convert ? to_utf16_offset(blocks, cache, o) : o; };
 
   const NodeId root = ast.root_id();
   const uint32_t n = ast.nodes.len;
@@ -116,17 +124,36 @@ uint64_t write_result_buffer(std::span<uint8_t> out, const Ast& ast, std::span<c
     w.bytes(spans, 8ull * n);
   } else {
     uint8_t* p = w.take(8ull * n);
-    for (uint32_t i = 0; i < n; ++i) {
-      uint32_t pair[2] = {to_utf16_offset(cache, spans[i].start), to_utf16_offset(cache, spans[i].end)};
-      std::memcpy(p + 8ull * i, pair, 8);
+    auto translate = [&](uint32_t k) {
+      const uint32_t pair[2] = {to_utf16_offset(blocks, cache, spans[k].start),
+                                to_utf16_offset(blocks, cache, spans[k].end)};
+      std::memcpy(p + 8ull * k, pair, 8);
+    };
+    uint32_t i = 0;
+#if defined(__SSE2__)
+    // Offsets below the first map entry translate to themselves, and in most
+    // sources that is a long prefix: two spans at a time are tested with one
+    // compare (unsigned, through the sign-bit bias) and copied unchanged.
+    const __m128i bias = _mm_set1_epi32(int32_t(0x80000000u));
+    const __m128i below = _mm_set1_epi32(int32_t(offsets.map[0].byte_offset ^ 0x80000000u));
+    for (; i + 2 <= n; i += 2) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(spans + i));
+      if (_mm_movemask_epi8(_mm_cmplt_epi32(_mm_xor_si128(v, bias), below)) == 0xFFFF) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 8ull * i), v);
+        continue;
+      }
+      translate(i);
+      translate(i + 1);
     }
+#endif
+    for (; i < n; ++i) translate(i);
   }
   w.bytes(ast.nodes.kinds, n);
-  w.skip(round_up(n, 8) - n);
+  w.zeros(round_up(n, 8) - n);
   w.bytes(ast.nodes.data, 16ull * n);
   w.bytes(ast.extra_data.data, 4ull * ast.extra_data.len);
   w.bytes(ast.strings.extra.data, ast.strings.extra.len);
-  w.skip(round_up(ast.strings.extra.len, 4) - ast.strings.extra.len);
+  w.zeros(round_up(ast.strings.extra.len, 4) - ast.strings.extra.len);
 
   for (const Comment& c : ast.comments) {
     w.u32(utf16(c.start));

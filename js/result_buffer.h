@@ -4,8 +4,9 @@
 // the node store as three column sections (spans in UTF-16 units, kinds,
 // payloads), extra_data, the string pool's bytes, comments and packed
 // diagnostics. The size is computed exactly first so that the host allocates
-// once; the writer then fills the zeroed buffer with bulk copies, converting
-// only spans. Every write is bounds-checked against the buffer.
+// once; the writer then fills every byte of it (padding included) with
+// bulk copies, converting only spans. Every write is bounds-checked against
+// the buffer.
 #pragma once
 
 #include <cstdint>
@@ -30,9 +31,10 @@ ResultLayout result_layout(const Ast& ast);
 
 uint64_t buffer_size(const Ast& ast, std::span<const Diagnostic> diagnostics);
 
-// `out` is zero-filled and at least buffer_size bytes long. The offset map is
-// built only when `utf16_length` differs from the source length. Returns the
-// number of bytes written, which checking callers compare with buffer_size.
+// `out` is at least buffer_size bytes long; its first buffer_size bytes are
+// all written, so it need not be zeroed beforehand. The offset map is built
+// only when `utf16_length` differs from the source length. Returns the number
+// of bytes written, which checking callers compare with buffer_size.
 uint64_t write_result_buffer(std::span<uint8_t> out, const Ast& ast, std::span<const Diagnostic> diagnostics,
                              uint32_t utf16_length);
 

@@ -1,10 +1,11 @@
-// The bump arena: alignment and zero-byte requests, and under the sanitizer
-// the poisoned edges of each block.
+// The bump arena: alignment, zero-byte requests, the per-thread cache of
+// released chunks, and under the sanitizer the poisoned edges of each block.
 #include "allocator/arena.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <thread>
 
 namespace ecma {
 namespace {
@@ -41,6 +42,58 @@ TEST(ArenaDeathTest, AReadPastABlockIsReported) {
   EXPECT_DEATH((void)q[8], "use-after-poison");
 }
 #endif
+
+TEST(Arena, ReleasedChunksServeTheNextArenaOfTheSameThread) {
+  arena_release_cache();
+  void* first;
+  {
+    Arena a(1 << 20);
+    first = a.alloc(100, 8);
+  }
+  EXPECT_EQ(arena_cached_bytes(), size_t(1) << 20);
+  {
+    // Another thread has its own cache: it maps a chunk of its own.
+    std::thread([&] {
+      Arena other(1 << 20);
+      EXPECT_NE(other.alloc(100, 8), first);
+      EXPECT_EQ(arena_cached_bytes(), 0u);
+    }).join();
+  }
+  {
+    Arena b(1 << 20);
+    EXPECT_EQ(b.alloc(100, 8), first);  // the same chunk, already mapped
+    EXPECT_EQ(arena_cached_bytes(), 0u);
+    // A larger request than any cached chunk maps a new one.
+    Arena c(4 << 20);
+    c.alloc(1, 1);
+    EXPECT_EQ(c.chunk_bytes(), size_t(4) << 20);
+  }
+  EXPECT_EQ(arena_cached_bytes(), size_t(5) << 20);
+  arena_release_cache();
+  EXPECT_EQ(arena_cached_bytes(), 0u);
+}
+
+TEST(Arena, CacheStaysWithinItsBounds) {
+  arena_release_cache();
+  {
+    Arena huge(kArenaCacheBytes + 4096);
+    huge.alloc(1, 1);
+  }
+  EXPECT_EQ(arena_cached_bytes(), 0u) << "a chunk above the bound is freed";
+  for (int i = 0; i < 6; ++i) {
+    Arena a(size_t(40) << 20);
+    a.alloc(1, 1);
+    Arena b(size_t(40) << 20);  // two live at once: the second maps its own
+    b.alloc(1, 1);
+  }
+  EXPECT_LE(arena_cached_bytes(), kArenaCacheBytes);
+  {
+    Arena small[kArenaCacheChunks + 2];
+    for (Arena& a : small) a.alloc(1, 1);
+  }
+  EXPECT_LE(arena_cached_bytes(), kArenaCacheBytes);
+  arena_release_cache();
+}
 
 }  // namespace
 }  // namespace ecma

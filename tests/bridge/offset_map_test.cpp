@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -86,6 +87,37 @@ TEST(OffsetMap, CacheJumpsMatchFreshLookups) {
     uint32_t want = to_utf16_offset(fresh, o);
     ASSERT_EQ(to_utf16_offset(moving, o), want) << o;
     ASSERT_EQ(want, reference_utf16(s, o));
+  }
+}
+
+TEST(OffsetMap, BlockTableMatchesTheCacheEverywhere) {
+  // Characters on, just after and just before 256-byte block starts, a
+  // block of dense non-ASCII, long ASCII stretches, invalid bytes and a
+  // character ending the source; probed in random order and one past the end.
+  std::string s(255, 'a');
+  s += "\xC3\xA9";  // 255-256: the entry at 256 sits on a block start
+  s += std::string(254, 'b');
+  s += "\xE2\x82\xAC";  // inner bytes 513, 514
+  s += std::string(700, 'c');
+  for (int i = 0; i < 120; ++i) s += (i % 2) ? "\xF0\x9F\x98\x80" : "\xC3\xA9";
+  s += std::string(1000, 'd');
+  s += "\xFF\xE2\x82";
+  s += std::string(300, 'e');
+  s += "\xE2\x82\xAC";
+  for (size_t cut : {size_t(0), size_t(1), size_t(255), size_t(256), size_t(514), s.size()}) {
+    const std::string src = s.substr(0, cut);
+    OffsetMapBuild b = build_offset_map(bytes(src));
+    const uint32_t len = uint32_t(src.size());
+    OffsetBlocks blocks = build_offset_blocks(b.map, len);
+    OffsetCache via_blocks(b.map, len);
+    std::mt19937 rng(11);
+    std::vector<uint32_t> probes;
+    for (uint32_t o = 0; o <= len + 1; ++o) probes.push_back(o);
+    std::shuffle(probes.begin(), probes.end(), rng);
+    for (uint32_t o : probes) {
+      OffsetCache fresh(b.map, len);
+      ASSERT_EQ(to_utf16_offset(blocks, via_blocks, o), to_utf16_offset(fresh, o)) << "cut " << cut << " offset " << o;
+    }
   }
 }
 

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "js/offset_map.h"
+
 namespace ecma::bridge {
 namespace {
 
@@ -38,7 +40,8 @@ struct Fixture {
     ast.root = n - 1;
   }
   HeapVec<uint8_t> write(uint32_t utf16_length) {
-    HeapVec<uint8_t> out(size_t(buffer_size(ast, diagnostics)), 0);
+    // Not zero-filled: the writer owes every byte, padding included.
+    HeapVec<uint8_t> out(size_t(buffer_size(ast, diagnostics)), 0xA5);
     write_result_buffer({out.data(), out.size()}, ast, diagnostics, utf16_length);
     return out;
   }
@@ -173,6 +176,31 @@ TEST(ResultBuffer, SpansCommentsAndDiagnosticsInUtf16) {
   // A wrong utf16Length that still differs gets the correct map.
   HeapVec<uint8_t> wrong = f.write(1234);
   EXPECT_EQ(rd32(wrong, 40), 6u);
+}
+
+TEST(ResultBuffer, NodeSpansAroundTheAsciiPrefixMatchTheMap) {
+  // ASCII up to byte 300, then characters in several 256-byte blocks: spans
+  // wholly before, straddling, after, at and one past the end of the source,
+  // in an order that goes back and forth, with an odd node count.
+  std::string src(300, 'a');
+  src += "\xE2\x82\xAC";
+  src += std::string(500, 'b');
+  src += "\xF0\x9F\x98\x80\xC3\xA9";
+  src += std::string(40, 'c');
+  const uint32_t len = uint32_t(src.size());
+  const Span spans[] = {{0, 10},    {5, 299},  {299, 300}, {300, 301}, {0, len},    {301, 304},
+                        {10, 20},   {304, 900}, {805, 809}, {809, 811}, {len, len}, {len + 1, len + 7},
+                        {100, 200}, {0, 0},    {811, len}};
+  Fixture f(src);
+  for (const Span& sp : spans) f.ast.nodes.push_raw(sp, NodeKind::IdentifierReference, NodeData{});
+  f.ast.root = 0;
+  HeapVec<uint8_t> b = f.write(len - 6);
+  OffsetMapBuild m = build_offset_map({reinterpret_cast<const uint8_t*>(src.data()), src.size()});
+  for (size_t i = 0; i < std::size(spans); ++i) {
+    OffsetCache fresh(m.map, len);
+    EXPECT_EQ(rd32(b, 40 + 8 * i), to_utf16_offset(fresh, spans[i].start)) << "start of node " << i;
+    EXPECT_EQ(rd32(b, 44 + 8 * i), to_utf16_offset(fresh, spans[i].end)) << "end of node " << i;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,226 @@
+'use strict';
+// `npm run bench -- --compare REV`: the current build against revision REV.
+//
+// REV is exported with `git archive` into build/compare/<commit>/src and built
+// there by its own CMake files (release flavour, the module and parser_bench
+// only); the build is reused on the next run. Both builds then time the same
+// corpus files in alternating order, round after round, each in fresh child
+// processes so that neither inherits the other's heap:
+//   - parse-to-Ast: the build's own parser_bench on the files (the parse
+//     driver's road up to the finished tree, no result buffer);
+//   - parseSync: a child node process that loads the build's module and calls
+//     parseSync repeatedly (the whole call, result buffer included).
+// The best time of each file over all rounds counts; a group's MB/s is its
+// bytes over the sum of its files' best times. For the largest file the peak
+// resident memory per MB of source is measured in processes that parse only
+// that file: parser_bench (parse only) and node (end to end).
+//
+// Environment: BENCH_ROUNDS (default 3), BENCH_RUNS (minimum timed calls per
+// file and round, default 5; at least 0.5 s per file as in parser_bench),
+// BENCH_JOBS (build parallelism, default 6).
+const fs = require('node:fs');
+const path = require('node:path');
+const { spawnSync } = require('node:child_process');
+
+function run(cmd, args, options = {}) {
+  const r = spawnSync(cmd, args, { encoding: 'utf8', maxBuffer: 64 << 20, ...options });
+  if (r.status !== 0) {
+    process.stderr.write(`${cmd} ${args.join(' ')} failed (${r.status ?? r.signal})\n${r.stderr || ''}${r.stdout || ''}`);
+    process.exit(1);
+  }
+  return r.stdout;
+}
+
+// Builds the module and parser_bench of a CMake tree, configuring it first
+// when needed (`extra` configure options). Build logs go to stderr so that
+// stdout carries only figures.
+function buildTree(src, out, jobs, extra = []) {
+  if (!fs.existsSync(path.join(out, 'CMakeCache.txt')))
+    run('cmake', ['-S', src, '-B', out, '-DCMAKE_BUILD_TYPE=Release', ...extra], { stdio: ['ignore', 2, 2] });
+  run('cmake', ['--build', out, '--target', 'ecma_parse_module', 'parser_bench', '-j', String(jobs)], {
+    stdio: ['ignore', 2, 2],
+  });
+  return { module: path.join(out, 'ecma_parse.node'), bench: path.join(out, 'bench', 'parser_bench') };
+}
+
+function buildRevision(root, rev, jobs) {
+  const commit = run('git', ['-C', root, 'rev-parse', '--verify', `${rev}^{commit}`]).trim();
+  const dir = path.join(root, 'build', 'compare', commit.slice(0, 12));
+  const src = path.join(dir, 'src');
+  if (!fs.existsSync(path.join(src, 'CMakeLists.txt'))) {
+    fs.rmSync(src, { recursive: true, force: true });
+    fs.mkdirSync(src, { recursive: true });
+    run('sh', ['-c', 'git -C "$1" archive "$2" | tar -x -C "$3"', 'sh', root, commit, src]);
+  }
+  process.stderr.write(`building ${rev} (${commit.slice(0, 12)}) in ${path.relative(root, dir)}\n`);
+  return { label: rev, commit, ...buildTree(src, path.join(dir, 'build'), jobs, ['-DECMA_TESTS=OFF']) };
+}
+
+// parser_bench prints one line per file: "  name  <KiB> KiB  <MB/s> MB/s ...".
+function timeParse(build, files, runs) {
+  const out = run(build.bench, ['--runs', String(runs), ...files]);
+  const byName = new Map();
+  for (const line of out.split('\n')) {
+    const m = /^\s+(\S+)\s+\d+ KiB\s+([\d.]+) MB\/s/.exec(line);
+    if (m) byName.set(m[1], Number(m[2]));
+  }
+  return files.map((f) => {
+    const mbs = byName.get(path.basename(f));
+    if (!mbs) {
+      process.stderr.write(`parser_bench of ${build.label} printed no figure for ${f}\n${out}`);
+      process.exit(1);
+    }
+    return fs.statSync(f).size / 1e6 / mbs;
+  });
+}
+
+function timeSync(build, files, runs, exact = false) {
+  const out = run(process.execPath, [__filename, '--time-sync', build.module, String(runs), String(exact), ...files]);
+  return JSON.parse(out);
+}
+
+// Child: times parseSync of one module on the files; prints JSON. With
+// `exact`, each file gets exactly `runs` timed calls (for memory figures).
+function timeSyncChild(modulePath, runs, exact, files) {
+  const native = require(modulePath);
+  const { encodeOptions } = require(path.join(__dirname, '..', 'js', 'decode.js'));
+  const inputs = files.map((file) => {
+    const source = fs.readFileSync(file);
+    return {
+      file,
+      source,
+      utf16: source.toString('utf8').length,
+      options: encodeOptions({ sourceType: native.sourceTypeFromPath(file), lang: native.langFromPath(file) }),
+    };
+  });
+  const rssBefore = process.memoryUsage().rss;
+  const results = inputs.map(({ file, source, utf16, options }) => {
+    native.parseSync(source, utf16, options); // warm-up
+    let best = Infinity;
+    let total = 0;
+    let calls = 0;
+    const faults0 = process.resourceUsage().minorPageFault;
+    for (; calls < 200 && (calls < runs || (!exact && total < 0.5)); calls++) {
+      const t0 = process.hrtime.bigint();
+      native.parseSync(source, utf16, options);
+      const t = Number(process.hrtime.bigint() - t0) / 1e9;
+      total += t;
+      if (t < best) best = t;
+    }
+    const faults = process.resourceUsage().minorPageFault - faults0;
+    return { file, seconds: best, faultsPerCall: faults / calls };
+  });
+  const usage = process.resourceUsage();
+  process.stdout.write(JSON.stringify({ results, rssBefore, maxRss: usage.maxRSS * 1024 }));
+}
+
+// Peak RSS of parser_bench on one file, through /usr/bin/time (bytes, or null).
+function parsePeakRss(build, file) {
+  const r = spawnSync('/usr/bin/time', ['-f', '%M', build.bench, '--runs', '5', file], { encoding: 'utf8' });
+  if (r.status !== 0) return null;
+  const lines = r.stderr.trim().split('\n');
+  return Number(lines[lines.length - 1]) * 1024;
+}
+
+const mb = (bytes) => bytes / 1e6;
+const mib = (bytes) => (bytes / 1048576).toFixed(1);
+const fmt = (v, w = 8) => v.toFixed(1).padStart(w);
+const ratio = (a, b) => `${(a / b).toFixed(2)}x`.padStart(7);
+
+function main({ root, corpus, groups, args }) {
+  const rev = args[args.indexOf('--compare') + 1];
+  if (!rev || rev.startsWith('--')) {
+    process.stderr.write('usage: npm run bench -- --compare REV\n');
+    process.exit(2);
+  }
+  const jobs = Number(process.env.BENCH_JOBS || 6);
+  const rounds = Number(process.env.BENCH_ROUNDS || 3);
+  const runs = Number(process.env.BENCH_RUNS || 5);
+  const base = buildRevision(root, rev, jobs);
+  process.stderr.write('building the current tree in build/release\n');
+  const current = { label: 'current', ...buildTree(root, path.join(root, 'build', 'release'), jobs) };
+  const builds = [base, current];
+
+  const files = Object.values(groups).flat();
+  const bytes = files.map((f) => fs.statSync(f).size);
+  // best[b].parse[i], best[b].sync[i]: seconds; faults[b][i]: minor faults per call
+  const best = builds.map(() => ({ parse: files.map(() => Infinity), sync: files.map(() => Infinity) }));
+  const faults = builds.map(() => files.map(() => Infinity));
+  for (let r = 0; r < rounds; r++) {
+    const order = r % 2 === 0 ? [0, 1] : [1, 0];
+    for (const b of order) {
+      process.stderr.write(`round ${r + 1}/${rounds}: ${builds[b].label}\n`);
+      timeParse(builds[b], files, runs).forEach((s, i) => (best[b].parse[i] = Math.min(best[b].parse[i], s)));
+      timeSync(builds[b], files, runs).results.forEach((x, i) => {
+        best[b].sync[i] = Math.min(best[b].sync[i], x.seconds);
+        faults[b][i] = Math.min(faults[b][i], x.faultsPerCall);
+      });
+    }
+  }
+
+  const out = (s) => process.stdout.write(`${s}\n`);
+  out(`baseline ${rev} (${base.commit.slice(0, 12)}) against the current tree: MB/s, best of ${rounds} interleaved rounds`);
+  out(
+    `${''.padEnd(28)} ${'parse-to-Ast'.padStart(25)} ${'parseSync'.padStart(25)} ` +
+      `${'sync/parse'.padStart(15)} ${'faults/call'.padStart(15)}`,
+  );
+  out(
+    `${'file'.padEnd(28)} ${'base'.padStart(8)} ${'current'.padStart(8)} ${'ratio'.padStart(7)}` +
+      ` ${'base'.padStart(8)} ${'current'.padStart(8)} ${'ratio'.padStart(7)} ${'base'.padStart(7)} ${'current'.padStart(7)}` +
+      ` ${'base'.padStart(7)} ${'current'.padStart(7)}`,
+  );
+  const rows = (indexes) => {
+    const sum = (xs) => indexes.reduce((a, i) => a + xs[i], 0);
+    const n = sum(bytes);
+    return {
+      parse: best.map((b) => mb(n) / sum(b.parse)),
+      sync: best.map((b) => mb(n) / sum(b.sync)),
+    };
+  };
+  const line = (name, v, flt) =>
+    out(
+      `${name.padEnd(28)} ${fmt(v.parse[0])} ${fmt(v.parse[1])} ${ratio(v.parse[1], v.parse[0])}` +
+        ` ${fmt(v.sync[0])} ${fmt(v.sync[1])} ${ratio(v.sync[1], v.sync[0])}` +
+        ` ${ratio(v.sync[0], v.parse[0])} ${ratio(v.sync[1], v.parse[1])}` +
+        (flt ? ` ${flt.map((f) => f.toFixed(0).padStart(7)).join(' ')}` : ''),
+    );
+  let start = 0;
+  for (const [group, groupFiles] of Object.entries(groups)) {
+    if (groupFiles.length === 0) continue;
+    const indexes = groupFiles.map((_, k) => start + k);
+    start += groupFiles.length;
+    out(group);
+    for (const i of indexes)
+      line(`  ${path.relative(corpus, files[i])}`, rows([i]), faults.map((f) => f[i]));
+    line(`  ${group} total`, rows(indexes));
+  }
+
+  // Memory: the largest file alone, in fresh processes of each build. The
+  // peak of a process that keeps calling depends on how many dead results
+  // the garbage collector has not freed yet (steps of one result), so the
+  // end-to-end process makes one call, and each figure is the lowest of
+  // three processes.
+  const largest = bytes.indexOf(Math.max(...bytes));
+  const size = bytes[largest];
+  out(
+    `peak resident memory, ${path.relative(corpus, files[largest])} (${mb(size).toFixed(2)} MB) alone, ` +
+      'MiB per MB of source (lowest of 3 processes):',
+  );
+  const lowest = (f) => [0, 1, 2].map(f).reduce((a, x) => (a === null || (x !== null && x < a) ? x : a), null);
+  for (const b of builds) {
+    const parse = lowest(() => parsePeakRss(b, files[largest]));
+    const syncs = [0, 1, 2].map(() => timeSync(b, [files[largest]], 0, true));
+    const sync = syncs.reduce((a, x) => (x.maxRss < a.maxRss ? x : a));
+    const parseText = parse === null ? 'n/a (/usr/bin/time missing)' : `${(parse / 1048576 / mb(size)).toFixed(2)} (${mib(parse)} MiB)`;
+    out(
+      `  ${b.label.padEnd(10)} parse only ${parseText}; end to end ${(sync.maxRss / 1048576 / mb(size)).toFixed(2)}` +
+        ` (${mib(sync.maxRss)} MiB peak, ${mib(sync.maxRss - sync.rssBefore)} MiB above the process before parsing)`,
+    );
+  }
+}
+
+if (require.main === module && process.argv[2] === '--time-sync') {
+  timeSyncChild(process.argv[3], Number(process.argv[4]), process.argv[5] === 'true', process.argv.slice(6));
+}
+
+module.exports = { main };
