@@ -86,7 +86,8 @@ enum class ScopeKind : uint8_t {
 };
 // Type-level scopes are closed by their creators, never by pop_scopes_of_node.
 inline constexpr bool is_type_level_scope(ScopeKind k) {
-  return uint8_t(k) - uint8_t(ScopeKind::TypeParameters) <= uint8_t(ScopeKind::Infer) - uint8_t(ScopeKind::TypeParameters);
+  return unsigned(uint8_t(k)) - unsigned(ScopeKind::TypeParameters) <=
+         unsigned(ScopeKind::Infer) - unsigned(ScopeKind::TypeParameters);
 }
 static_assert(uint8_t(ScopeKind::Infer) - uint8_t(ScopeKind::TypeParameters) == 4);
 // Program, Module, Function, StaticBlock, TsModuleBlock, FunctionBody.
