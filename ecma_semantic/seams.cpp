@@ -39,7 +39,7 @@ void SemanticBuilder::record_jsx_tag_reference(NodeId) {}
 
 void SemanticBuilder::visit_label_identifier(NodeId label) {
   NodeFrame frame(*this, label);
-  if (checks) check_strict_reserved_word(ast.text(ast.get<node::LabelIdentifier>(label).name), label, "a label");
+  if (checks) check_strict_reserved_word(text_of(ast.get<node::LabelIdentifier>(label).name), label, "a label");
 }
 
 // ---- TypeScript ----------------------------------------------------------------
