@@ -23,12 +23,12 @@ struct Analysed {
     return m;
   }
   // "message @start-end" plus "| label @start-end" per label, and "? help".
-  std::string describe(size_t i) const {
+  std::string describe(size_t i, bool with_help = true) const {
     const Diagnostic& d = diagnostics()[i];
     std::string s = std::string(d.message.view()) + " @" + std::to_string(d.start) + "-" + std::to_string(d.end);
     for (const Label& l : d.labels)
       s += " | " + std::string(l.text.view()) + " @" + std::to_string(l.start) + "-" + std::to_string(l.end);
-    if (d.help.has_text()) s += " ? " + std::string(d.help.view());
+    if (with_help && d.help.has_text()) s += " ? " + std::string(d.help.view());
     return s;
   }
   std::vector<std::string> described() const {
