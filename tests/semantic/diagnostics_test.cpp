@@ -16,7 +16,7 @@ struct Case {
 void expect_cases(const std::vector<Case>& cases, Lang lang = Lang::Js) {
   for (const Case& c : cases) {
     Analysed a = analyse(c.source, Options{c.source_type, lang});
-    EXPECT_EQ(a.parsed.diagnostic_count(), 0u) << c.source;
+    EXPECT_EQ(a.parsed_result().diagnostic_count(), 0u) << c.source;
     std::vector<std::string> got;
     for (size_t i = 0; i < a.diagnostics().size(); ++i) got.push_back(a.describe(i, false));
     EXPECT_EQ(got, c.expected) << c.source;

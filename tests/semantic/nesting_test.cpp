@@ -46,8 +46,8 @@ size_t deepest_accepted(const std::function<std::string(size_t)>& make, Options 
 
 void expect_clean(const std::string& src, Options o, const char* what) {
   Analysed a = analyse(src, o);
-  ASSERT_TRUE(a.parsed.parts.ok) << what;
-  EXPECT_EQ(a.parsed.diagnostic_count(), 0u) << what;
+  ASSERT_TRUE(a.parsed_result().parts.ok) << what;
+  EXPECT_EQ(a.parsed_result().diagnostic_count(), 0u) << what;
   EXPECT_TRUE(a.diagnostics().empty()) << what << ": " << (a.diagnostics().empty() ? "" : a.describe(0));
   // Every scope the walk opened was closed again.
   EXPECT_EQ(a.b().current(), o.source_type == SourceType::Module ? sem::MODULE_SCOPE : sem::ROOT_SCOPE) << what;

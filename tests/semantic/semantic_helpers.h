@@ -11,9 +11,13 @@
 
 namespace ecma::test {
 
+// The parse result lives behind a pointer: the builder refers to its tree,
+// and the tree to the source bytes, so neither may move.
 struct Analysed {
-  Parsed parsed;
+  std::unique_ptr<Parsed> parsed_ptr;
   std::unique_ptr<sem::SemanticBuilder> builder;
+
+  const Parsed& parsed_result() const { return *parsed_ptr; }
 
   sem::SemanticBuilder& b() { return *builder; }
   const DiagnosticList& diagnostics() const { return builder->diagnostic_list(); }
@@ -40,8 +44,17 @@ struct Analysed {
 
 inline Analysed analyse(std::string_view source, Options o = {}) {
   Analysed a;
-  a.parsed = parse(source, o);
-  a.builder = std::make_unique<sem::SemanticBuilder>(a.parsed.ast());
+  // Parsed in place: a short source lives inside the string object, which
+  // must not move once the tree points at it.
+  a.parsed_ptr = std::make_unique<Parsed>();
+  Parsed& r = *a.parsed_ptr;
+  r.arena = std::make_unique<Arena>();
+  r.source = std::string(source);
+  ChosenAttempt chosen = parse_for_source_type(configured_parser(*r.arena, r.source, o));
+  r.parts = chosen.program;
+  r.kept = chosen.kept;
+  r.out = finish_parse(std::move(chosen.parser), chosen.program);
+  a.builder = std::make_unique<sem::SemanticBuilder>(a.parsed_ptr->ast());
   a.builder->run_walk();
   return a;
 }
