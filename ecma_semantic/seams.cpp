@@ -216,6 +216,7 @@ void SemanticBuilder::visit_jsx_element(NodeId n) {
         visit_expression(ast.get<node::JsxSpreadAttribute>(a).argument);
         continue;
       }
+      if (kind(a) != NodeKind::JsxAttribute) continue;
       const node::JsxAttribute ja = ast.get<node::JsxAttribute>(a);
       if (ja.name != NO_NODE && kind(ja.name) == NodeKind::JsxNamespacedName) {
         NodeFrame nf(*this, ja.name);
