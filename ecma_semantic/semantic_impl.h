@@ -519,7 +519,17 @@ class SemanticBuilder {
 
   // ---- statements (statements.cpp) ----
   void visit_statement(NodeId n);
+  // Per-kind routines stay out of line: every level of nesting pays for the
+  // dispatcher's frame, which must stay small.
   void visit_statement_inner(NodeId n);
+  [[gnu::noinline]] void visit_simple_statement(NodeId n);
+  [[gnu::noinline]] void visit_if_statement(NodeId n);
+  [[gnu::noinline]] void visit_while_statement(NodeId n);
+  [[gnu::noinline]] void visit_try_statement(NodeId n);
+  [[gnu::noinline]] void visit_for_statement(NodeId n);
+  [[gnu::noinline]] void visit_with_statement(NodeId n);
+  [[gnu::noinline]] void visit_labelled_statement(NodeId n);
+  [[gnu::noinline]] void visit_export_assignment(NodeId n);
   void visit_for_init(NodeId n);
   void visit_for_in_of(NodeId n, bool is_of);
   void visit_switch(NodeId n);
