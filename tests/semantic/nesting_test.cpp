@@ -7,6 +7,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -151,7 +152,8 @@ TEST(SemanticNesting, StackGuardReportsOnceAndStaysBalanced) {
   // Parsed on the main stack, analysed on a thread whose stack is far too
   // small for the tree: the backstop reports once and the walk unwinds with
   // scopes and node_stack balanced.
-  Parsed parsed = parse("let a; " + nested("{", "let b;", "}", 20000) + " let c;");
+  auto blocks = [](size_t n) { return "let a; " + nested("{", "let b;", "}", n) + " let c;"; };
+  Parsed parsed = parse(blocks(std::min<size_t>(20000, deepest_accepted(blocks, Options{}))));
   ASSERT_EQ(parsed.diagnostic_count(), 0u);
   on_small_stack(256 * 1024, [&] {
     sem::SemanticBuilder b(parsed.ast());
