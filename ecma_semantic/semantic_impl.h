@@ -666,7 +666,7 @@ class SemanticBuilder {
   bool has_concrete_class_declaration(SymbolId s, ScopeId filter) const;
   bool duplicate_parameter_allowed() const;
   void report_redeclaration(std::string_view name, NodeId new_node, NodeId earlier_node, uint32_t earlier_flags);
-  void note_declaration_meaning(SymbolId s, ScopeId scope, uint32_t flags);
+  void note_scoped_declaration(SymbolId s, ScopeId scope, NodeId node, uint32_t flags);
 
   // ---- later families of checks: entry points that check nothing yet (seams.cpp) ----
   void check_strict_octal_escape(NodeId string);
@@ -763,7 +763,16 @@ class SemanticBuilder {
   ArenaVec<ImportEqualsAlias> import_equals_aliases;    // import-equals visitor
   IntMap<SymbolId> type_parameter_redirects;         // type-parameter visitor
   IntMap<NameMap<SymbolId>*> redirected_type_parameters;  // declare_binding
-  IntMap<uint8_t> declaration_meanings;              // (symbol, scope) -> exported / local meanings
+  // Per (symbol, scope), TypeScript only: the meanings of its exported and of
+  // its other declarations, and the merged flags and first node of all its
+  // declarations there, kept up to date by append_declaration.
+  struct ScopedDeclarations {
+    uint8_t exported_meanings;
+    uint8_t local_meanings;
+    uint32_t flags;
+    NodeId first_node;
+  };
+  IntMap<ScopedDeclarations> scoped_declarations;
   SymbolId global_augmentation_symbol;               // first global augmentation
   HeapVec<SymbolId> enum_owners;                     // enum visitor pushes and pops
   ArenaVec<MemberAssignment> member_assignments;     // assignment visitor, TypeScript only
