@@ -531,8 +531,8 @@ class SemanticBuilder {
   [[gnu::noinline]] void visit_labelled_statement(NodeId n);
   [[gnu::noinline]] void visit_export_assignment(NodeId n);
   void visit_for_init(NodeId n);
-  void visit_for_in_of(NodeId n, bool is_of);
-  void visit_switch(NodeId n);
+  [[gnu::noinline]] void visit_for_in_of(NodeId n, bool is_of);
+  [[gnu::noinline]] void visit_switch(NodeId n);
   void visit_import_declaration(NodeId n);
   void visit_export_named(NodeId n);
   void visit_export_default(NodeId n);

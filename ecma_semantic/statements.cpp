@@ -236,20 +236,23 @@ void SemanticBuilder::visit_for_in_of_head(NodeId left) {
 }
 
 void SemanticBuilder::visit_switch(NodeId n) {
-  NodeFrame frame(*this, n);
-  const node::SwitchStatement s = ast.get<node::SwitchStatement>(n);
-  visit_expression(s.discriminant);
-  for (NodeId c : ast.list(s.cases)) {
-    if (scope_ref(current_scope).node != n) push_scope(n, ScopeKind::Block);
-    NodeFrame case_frame(*this, c);
-    const node::SwitchCase sc = ast.get<node::SwitchCase>(c);
-    if (sc.test != NO_NODE) visit_expression(sc.test);
-    for (NodeId st : ast.list(sc.consequent)) visit_statement(st);
+  {
+    NodeFrame frame(*this, n);
+    const node::SwitchStatement s = ast.get<node::SwitchStatement>(n);
+    visit_expression(s.discriminant);
+    for (NodeId c : ast.list(s.cases)) {
+      // One scope for all cases, opened at the first: a switch without cases
+      // opens none.
+      if (scope_ref(current_scope).node != n) push_scope(n, ScopeKind::Block);
+      NodeFrame case_frame(*this, c);
+      const node::SwitchCase sc = ast.get<node::SwitchCase>(c);
+      if (sc.test != NO_NODE) visit_expression(sc.test);
+      for (NodeId st : ast.list(sc.consequent)) visit_statement(st);
+    }
+    if (checks) check_duplicate_default_clause(n);
   }
-  if (checks) check_duplicate_default_clause(n);
-  node_stack.pop_back();
+  // The statement is popped before its scope is closed.
   pop_scopes_of_node(n);
-  node_stack.push_back(n);  // the frame pops it again
 }
 
 void SemanticBuilder::visit_import_attributes(ListRange list) {
