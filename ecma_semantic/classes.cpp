@@ -99,7 +99,7 @@ void SemanticBuilder::visit_class_member(NodeId m) {
     case NodeKind::StaticBlock: {
       new_scope(m, ScopeKind::StaticBlock, true, scope_ref(current_scope).strict, 1);
       ScopeCloser closer(*this, m);
-      for (NodeId st : ast.list(ast.get<node::StaticBlock>(m).body)) visit_statement(st);
+      visit_statement_list(ast.get<node::StaticBlock>(m).body);
       return;
     }
     case NodeKind::TsMethodDefinition: {

@@ -172,7 +172,7 @@ void SemanticBuilder::visit_ts_module_block(NodeId n) {
   ++ts_module_block_depth;
   const node::TsModuleBlock b = ast.get<node::TsModuleBlock>(n);
   for (NodeId dir : ast.list(b.directives)) visit_directive(dir);
-  for (NodeId st : ast.list(b.statements)) visit_statement(st);
+  visit_statement_list(b.statements);
   --ts_module_block_depth;
 }
 

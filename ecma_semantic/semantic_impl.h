@@ -519,6 +519,11 @@ class SemanticBuilder {
 
   // ---- statements (statements.cpp) ----
   void visit_statement(NodeId n);
+  // Visits a statement list. While one statement is visited, the name of the
+  // next one's binding is fetched: names are read from source text long out
+  // of cache, and the walk of a statement hides the miss of the next.
+  void visit_statement_list(ListRange list);
+  void prefetch_statement_binding(NodeId statement) const;
   // Per-kind routines stay out of line: every level of nesting pays for the
   // dispatcher's frame, which must stay small.
   void visit_statement_inner(NodeId n);
@@ -545,18 +550,20 @@ class SemanticBuilder {
 
   // ---- expressions (expressions.cpp) ----
   void visit_expression(NodeId n);
+  // The common leaves are handled in the dispatcher itself; the constructs
+  // with many children are out of line so that the leaves' path stays short.
   void visit_expression_inner(NodeId n);
   void visit_identifier_reference(NodeId n);
-  void visit_arrow(NodeId n);
-  void visit_assignment(NodeId n);
+  [[gnu::noinline]] void visit_arrow(NodeId n);
+  [[gnu::noinline]] void visit_assignment(NodeId n);
   void visit_arguments(ListRange args);
-  void visit_object_expression(NodeId n);
+  [[gnu::noinline]] void visit_object_expression(NodeId n);
   void visit_template_quasis(ListRange quasis);
-  void visit_template_literal_key(NodeId n);
+  [[gnu::noinline]] void visit_template_literal_key(NodeId n);
   void visit_template_literal_type(NodeId n);
   void visit_type_assertion_type(NodeId type);
-  void visit_chain(NodeId n);
-  void visit_binary_chain(NodeId n);
+  [[gnu::noinline]] void visit_chain(NodeId n);
+  [[gnu::noinline]] void visit_binary_chain(NodeId n);
   void record_member_assignment(NodeId assignment, NodeId target);
   void check_arguments_in_class_init(NodeId ident);
   void visit_type_arguments_node(NodeId n);

@@ -15,6 +15,32 @@ void SemanticBuilder::visit_statement(NodeId n) {
   visit_statement_inner(n);
 }
 
+void SemanticBuilder::prefetch_statement_binding(NodeId st) const {
+  switch (kind(st)) {
+    case NodeKind::VariableDeclaration: {
+      const ListRange ds = ast.get<node::VariableDeclaration>(st).declarators;
+      if (!ds.empty()) prefetch_binding_name(ast.get<node::VariableDeclarator>(ast.list(ds)[0]).id);
+      return;
+    }
+    case NodeKind::Function:
+      prefetch_binding_name(ast.get<node::Function>(st).id);
+      return;
+    case NodeKind::Class:
+      prefetch_binding_name(ast.get<node::Class>(st).id);
+      return;
+    default:
+      return;
+  }
+}
+
+void SemanticBuilder::visit_statement_list(ListRange list) {
+  const std::span<const NodeId> sts = ast.list(list);
+  for (size_t i = 0; i < sts.size(); ++i) {
+    if (i + 1 < sts.size()) prefetch_statement_binding(sts[i + 1]);
+    visit_statement(sts[i]);
+  }
+}
+
 void SemanticBuilder::visit_string_leaf(NodeId n) {
   NodeFrame frame(*this, n);
   if (checks) check_strict_octal_escape(n);
@@ -247,7 +273,7 @@ void SemanticBuilder::visit_switch(NodeId n) {
       NodeFrame case_frame(*this, c);
       const node::SwitchCase sc = ast.get<node::SwitchCase>(c);
       if (sc.test != NO_NODE) visit_expression(sc.test);
-      for (NodeId st : ast.list(sc.consequent)) visit_statement(st);
+      visit_statement_list(sc.consequent);
     }
     if (checks) check_duplicate_default_clause(n);
   }
