@@ -96,10 +96,22 @@ void SemanticBuilder::visit_type_arguments_node(NodeId n) {
 }
 
 void SemanticBuilder::visit_expression_inner(NodeId n) {
-  const NodeKind k = kind(n);
-  if (is_chain_spine(k)) return visit_chain(n);
-  if (is_binary_spine(k)) return visit_binary_chain(n);
-  switch (k) {
+  switch (kind(n)) {
+    // The kinds of is_chain_spine, dispatched in the same jump.
+    case NodeKind::MemberExpression:
+    case NodeKind::CallExpression:
+    case NodeKind::ChainExpression:
+    case NodeKind::TaggedTemplateExpression:
+    case NodeKind::TsNonNullExpression:
+    case NodeKind::ParenthesizedExpression:
+    case NodeKind::TsAsExpression:
+    case NodeKind::TsSatisfiesExpression:
+      visit_chain(n);
+      return;
+    case NodeKind::BinaryExpression:
+    case NodeKind::LogicalExpression:
+      visit_binary_chain(n);
+      return;
     case NodeKind::ThisExpression:
     case NodeKind::BooleanLiteral:
       reset_context();
