@@ -457,9 +457,9 @@ void SemanticBuilder::visit_arrow(NodeId n) {
       directives_have_use_strict(ast.get<node::FunctionBody>(blk.body).directives))
     strict = true;
   new_scope(n, ScopeKind::Function, true, strict ? 1 : 0, 0);
-  const ExportContext saved_export = binding_context.export_context;
-  binding_context.export_context = ExportContext::None;
   {
+    // Declarations in an arrow body are never exported through an enclosing export.
+    SavedValue<ExportContext> export_context(binding_context.export_context, ExportContext::None);
     NodeFrame frame(*this, n);
     ScopeCloser closer(*this, n);
     if (a.type_parameters != NO_NODE) visit_type_parameter_declaration(a.type_parameters);
@@ -471,7 +471,6 @@ void SemanticBuilder::visit_arrow(NodeId n) {
       else
         visit_expression(blk.body);
     }
-    binding_context.export_context = saved_export;
   }
 }
 

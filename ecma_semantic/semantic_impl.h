@@ -467,6 +467,32 @@ class SemanticBuilder {
    private:
     SemanticBuilder& b_;
   };
+  // Holds one pushed entry of a work stack (enum owners, namespace frames)
+  // and pops it on exit.
+  template <class Stack>
+  class [[nodiscard]] StackEntry {
+   public:
+    StackEntry(Stack& stack, const typename Stack::value_type& v) : stack_(stack) { stack.push_back(v); }
+    ~StackEntry() { stack_.pop_back(); }
+    StackEntry(const StackEntry&) = delete;
+    StackEntry& operator=(const StackEntry&) = delete;
+
+   private:
+    Stack& stack_;
+  };
+  // Saves a value for a stretch of the walk and restores it on exit.
+  template <class T>
+  class [[nodiscard]] SavedValue {
+   public:
+    SavedValue(T& slot, T value) : slot_(slot), saved_(slot) { slot = value; }
+    ~SavedValue() { slot_ = saved_; }
+    SavedValue(const SavedValue&) = delete;
+    SavedValue& operator=(const SavedValue&) = delete;
+
+   private:
+    T& slot_;
+    T saved_;
+  };
   // Restores current_scope to what it was on entry.
   class [[nodiscard]] CurrentScopeRestore {
    public:
