@@ -442,7 +442,7 @@ void SemanticBuilder::declare_binding_identifier(NodeId n) {
   node_stack.pop_back();
   if (!includes) return;
   if (!have_target) target = choose_target(name);
-  DeclarationRequest req{binding_context.scope, target.flags, binding_context.excludes, ref.start, ref.end, name, n};
+  DeclarationRequest req{binding_context.scope, target.flags, binding_context.excludes, ref.start, ref.end, name, n, false, SymbolId{}};
   if (target.mode == TargetMode::Plain || target.mode == TargetMode::RedirectedTypeParameter) {
     req.entry_known = true;
     req.scope_entry = target.scope_entry;

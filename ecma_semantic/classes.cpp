@@ -26,7 +26,7 @@ void SemanticBuilder::visit_class(NodeId n) {
   if (!expression && c.id == NO_NODE && is_ts() && has_source_module &&
       binding_context.export_context == ExportContext::ExportDefault && binding_context.scope == MODULE_SCOPE) {
     DeclarationRequest r{MODULE_SCOPE, includes | SymbolFlags::Exported | SymbolFlags::ExportDefault, excludes, 0, 0,
-                         Name::of(""), n};
+                         Name::of(""), n, false, SymbolId{}};
     declare_default_export(r, false);
   }
   visit_decorators(blk.decorators);

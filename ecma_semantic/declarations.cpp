@@ -171,7 +171,7 @@ void SemanticBuilder::visit_enum(NodeId n) {
                                  &key, m, in_scope ? *in_scope : SymbolId{}, in_table, SymbolId{}, NO_NODE, 0};
           check_cross_scope_redeclaration(r);
         }
-        DeclarationRequest req{body_scope, member_includes, member_excludes, ref.start, ref.end, key, m};
+        DeclarationRequest req{body_scope, member_includes, member_excludes, ref.start, ref.end, key, m, false, SymbolId{}};
         declare_export_table_member(owner_table, body_scope, ScopeId{}, req, in_table);
       }
       if (name != NO_NODE) {
