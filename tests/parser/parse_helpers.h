@@ -67,15 +67,35 @@ inline Parser configured_parser(Arena& arena, const std::string& src, const Opti
   return p;
 }
 
-inline Parsed parse(std::string_view source, Options o = {}) {
-  Parsed r;
+// Parses into `r` in place. The tree points into `r.source`, whose bytes
+// live inside the string object for a short source: a Parsed must not be
+// moved once filled when something keeps referring to its tree.
+inline void parse_into(Parsed& r, std::string_view source, Options o = {}) {
   r.arena = std::make_unique<Arena>();
   r.source = std::string(source);
   ChosenAttempt chosen = parse_for_source_type(configured_parser(*r.arena, r.source, o));
   r.parts = chosen.program;
   r.kept = chosen.kept;
   r.out = finish_parse(std::move(chosen.parser), chosen.program);
+}
+
+inline Parsed parse(std::string_view source, Options o = {}) {
+  Parsed r;
+  parse_into(r, source, o);
   return r;
+}
+
+// Sources for nesting tests: `s` n times, and n openings around `inner`
+// followed by n closings.
+inline std::string repeat(std::string_view s, size_t n) {
+  std::string out;
+  out.reserve(s.size() * n);
+  for (size_t i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+inline std::string nested(std::string_view open, std::string_view inner, std::string_view close, size_t n) {
+  return repeat(open, n) + std::string(inner) + repeat(close, n);
 }
 
 // ---- Tree dump ----------------------------------------------------------------
