@@ -12,7 +12,6 @@ namespace ecma::sem {
 
 void SemanticBuilder::check_strict_octal_escape(NodeId) {}
 void SemanticBuilder::check_strict_numeric_literal(NodeId) {}
-void SemanticBuilder::check_regexp_literal(NodeId, std::string_view, Span, std::string_view, Span) {}
 void SemanticBuilder::check_strict_reserved_word(std::string_view, NodeId, std::string_view) {}
 void SemanticBuilder::report_reserved_await(NodeId, std::string_view) {}
 void SemanticBuilder::check_duplicate_export_name(std::string_view, NodeId) {}

@@ -1,8 +1,7 @@
 'use strict';
 // Regular-expression literals through parseSync with semantic analysis on:
 // an invalid literal gives exactly one "Invalid regular expression literal"
-// at the literal's span (UTF-16 units), a valid one nothing. Until semantic
-// analysis calls the validator, the test reports itself skipped.
+// at the literal's span (UTF-16 units), a valid one nothing.
 const test = require('node:test');
 const assert = require('node:assert');
 const { parse } = require('./helpers.js');
@@ -12,8 +11,6 @@ const MESSAGE = 'Invalid regular expression literal';
 function regexDiagnostics(text) {
   return parse(text, { semantic: true, sourceType: 'script' }).result.diagnostics.filter((d) => d.message === MESSAGE);
 }
-
-const wired = regexDiagnostics('/a/gg;').length === 1;
 
 // [literal, valid]
 const CASES = [
@@ -45,7 +42,7 @@ const CASES = [
   ['/\\p{L}/', true],
 ];
 
-test('regular-expression literals: one diagnostic per invalid literal', { skip: !wired && 'semantic analysis does not call the validator yet' }, () => {
+test('regular-expression literals: one diagnostic per invalid literal', () => {
   for (const [literal, valid] of CASES) {
     const text = `x = ${literal};`;
     const found = regexDiagnostics(text);
@@ -54,7 +51,7 @@ test('regular-expression literals: one diagnostic per invalid literal', { skip: 
   }
 });
 
-test('regular-expression literal spans are in UTF-16 units', { skip: !wired && 'semantic analysis does not call the validator yet' }, () => {
+test('regular-expression literal spans are in UTF-16 units', () => {
   // Three literals after astral and two-byte characters; the middle one is invalid.
   const text = 'a = "\u{1F600}é"; /\u{1F600}/u; /(?<é>x)(?<é>y)/; /é/;';
   const found = regexDiagnostics(text);
