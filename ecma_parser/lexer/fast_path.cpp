@@ -90,6 +90,26 @@ template <bool NL>
   const CharClass cls = TOKEN_START_CLASS[c];
   // Names are the most common tokens: test for them before the dispatch.
   if (cls == CharClass::IdentStart) [[likely]] {
+#if defined(__SSE2__)
+    // One load serves the name's end, the test of the byte after it and the
+    // keyword key; only names of sixteen bytes or more loop.
+    if (len - p >= 16) [[likely]] {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p));
+      uint32_t ends = ~ascii_name_lanes<false>(v) & 0xFFFF;
+      uint32_t end;
+      if (ends) [[likely]] {
+        // Lanes that stop the fast path after a name: '\\' and non-ASCII.
+        uint32_t slow = uint32_t(_mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, _mm_set1_epi8('\\')))));
+        uint32_t n = uint32_t(__builtin_ctz(ends));
+        if ((slow >> n) & 1) return false;
+        end = p + n;
+      } else {
+        end = scan_ascii_name<false>(s, p + 16, len);
+        if (end < len && (s[end] == '\\' || s[end] >= 0x80)) return false;
+      }
+      return finish<NL>(lx, token, keyword_lookup_lanes(v, end - p), p, end);
+    }
+#endif
     uint32_t end = scan_ascii_name<false>(s, p + 1, len);
     if (end < len && (s[end] == '\\' || s[end] >= 0x80)) return false;
     uint32_t word = len - p >= 8 ? keyword_lookup_wide(s + p, end - p) : keyword_lookup(s + p, end - p);

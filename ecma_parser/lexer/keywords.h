@@ -10,6 +10,9 @@
 
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "ecma_parser/lexer/token.h"
 
@@ -113,5 +116,26 @@ namespace detail {
   }
   return detail::keyword_probe(low, high);
 }
+
+#if defined(__SSE2__)
+namespace detail {
+// Sixteen 0xFF then sixteen 0: the load at 16 - n keeps the first n lanes.
+alignas(32) inline constexpr uint8_t FIRST_LANES_MASK[32] = {
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+}  // namespace detail
+
+// The same for a name whose first min(len, 16) bytes are the low lanes of
+// `head` (the sixteen source bytes from its start), 1 <= len. The key is the
+// masked vector itself, so no length steers anything: past 11 bytes lane 11
+// is a name byte, never 0, and every keyword's key has 0 there.
+[[gnu::always_inline]] inline uint32_t keyword_lookup_lanes(__m128i head, uint32_t len) {
+  uint32_t n = len < 16 ? len : 16;
+  __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(detail::FIRST_LANES_MASK + 16 - n));
+  __m128i key = _mm_and_si128(head, keep);
+  uint64_t low = uint64_t(_mm_cvtsi128_si64(key));
+  uint32_t high = uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(key, 8)));
+  return detail::keyword_probe(low, high);
+}
+#endif
 
 }  // namespace ecma
