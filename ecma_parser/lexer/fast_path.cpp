@@ -116,6 +116,13 @@ template <bool NL>
     return finish<NL>(lx, token, word, p, end);
   }
   if (cls == CharClass::SinglePunct) return finish<NL>(lx, token, SINGLE_PUNCT_TOKEN[c], p, p + 1);
+  // '.', '/' and operators are most often one byte long: decide that here,
+  // without the call, from the next byte (0 at the end: no continuation).
+  uint32_t group = uint8_t(cls) - uint8_t(FIRST_SHORT_PUNCT);
+  if (group <= uint8_t(LAST_SHORT_PUNCT) - uint8_t(FIRST_SHORT_PUNCT)) {
+    uint8_t n = p + 1 < len ? s[p + 1] : 0;
+    if (!((FOLLOW_GROUPS[n] >> group) & 1)) return finish<NL>(lx, token, SHORT_PUNCT_TOKEN[c], p, p + 1);
+  }
   return fast_scan_other<NL>(lx, token, p, c);
 }
 
