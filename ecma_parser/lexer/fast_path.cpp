@@ -96,18 +96,16 @@ template <bool NL>
     if (len - p >= 16) [[likely]] {
       __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p));
       uint32_t ends = ~ascii_name_lanes<false>(v) & 0xFFFF;
-      uint32_t end;
       if (ends) [[likely]] {
         // Lanes that stop the fast path after a name: '\\' and non-ASCII.
         uint32_t slow = uint32_t(_mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, _mm_set1_epi8('\\')))));
         uint32_t n = uint32_t(__builtin_ctz(ends));
         if ((slow >> n) & 1) return false;
-        end = p + n;
-      } else {
-        end = scan_ascii_name<false>(s, p + 16, len);
-        if (end < len && (s[end] == '\\' || s[end] >= 0x80)) return false;
+        return finish<NL>(lx, token, keyword_lookup_lanes(v, n), p, p + n);
       }
-      return finish<NL>(lx, token, keyword_lookup_lanes(v, end - p), p, end);
+      uint32_t end = scan_ascii_name<false>(s, p + 16, len);
+      if (end < len && (s[end] == '\\' || s[end] >= 0x80)) return false;
+      return finish<NL>(lx, token, keyword_lookup_lanes(v, 16), p, end);
     }
 #endif
     uint32_t end = scan_ascii_name<false>(s, p + 1, len);

@@ -131,7 +131,8 @@ TEST(TokenTest, KeywordLookupCoversEveryKeyword) {
     EXPECT_EQ(keyword_lookup(bytes, n), want) << n;
 #if defined(__SSE2__)
     // The vector form reads sixteen bytes and sees only the first n.
-    EXPECT_EQ(keyword_lookup_lanes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)), n), want) << n;
+    EXPECT_EQ(keyword_lookup_lanes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)), n < 16 ? n : 16), want)
+        << n;
 #endif
   }
   EXPECT_EQ(lookup("i"), IDENTIFIER_WORD);
