@@ -75,11 +75,12 @@ inline constexpr uint64_t LOWS = 0x7F7F7F7F7F7F7F7Full;
   return NOT_FOUND;
 }
 
-// From an LF at `lf`: the first later byte that is not a space, tab or LF,
-// or NOT_FOUND when only such bytes remain. Blank lines and indentation sit
-// before a large share of all tokens, so with SSE2 sixteen bytes are tested
-// per compare-and-movemask step; the last < 16 bytes take one word test and
-// then single bytes, so no load passes the end.
+// From an LF at `lf` (lf < len): the first later byte that is not a space,
+// tab or LF, or NOT_FOUND when only such bytes remain. Blank lines and
+// indentation sit before a large share of all tokens, so with SSE2 sixteen
+// bytes are tested per compare-and-movemask step; the last < 16 bytes take
+// one word test and then single bytes, so no load passes the end. Since
+// i <= len throughout, `len - i` alone bounds the wide loads.
 [[gnu::always_inline]] inline uint32_t skip_blank_lines(const uint8_t* s, uint32_t lf,
                                                         uint32_t len) {
   using namespace search_detail;
@@ -88,7 +89,7 @@ inline constexpr uint64_t LOWS = 0x7F7F7F7F7F7F7F7Full;
   const __m128i space = _mm_set1_epi8(' ');
   const __m128i tab = _mm_set1_epi8('\t');
   const __m128i newline = _mm_set1_epi8('\n');
-  while (len - i >= 16 && i < len) {
+  while (len - i >= 16) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
     __m128i blank = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, tab)),
                                  _mm_cmpeq_epi8(v, newline));
@@ -97,7 +98,7 @@ inline constexpr uint64_t LOWS = 0x7F7F7F7F7F7F7F7Full;
     i += 16;
   }
 #else
-  while (len - i >= 16 && i < len) {
+  while (len - i >= 16) {
     uint64_t v = load8(s + i), w = load8(s + i + 8);
     uint64_t m = ~(eq_mask(v, ' ') | eq_mask(v, '\t') | eq_mask(v, '\n')) & HIGHS;
     if (m) return i + first_lane(m);
@@ -106,7 +107,7 @@ inline constexpr uint64_t LOWS = 0x7F7F7F7F7F7F7F7Full;
     i += 16;
   }
 #endif
-  if (len - i >= 8 && i < len) {
+  if (len - i >= 8) {
     uint64_t v = load8(s + i);
     uint64_t m = ~(eq_mask(v, ' ') | eq_mask(v, '\t') | eq_mask(v, '\n')) & HIGHS;
     if (m) return i + first_lane(m);
