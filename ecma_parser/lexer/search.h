@@ -207,7 +207,21 @@ inline uint32_t find_block_comment_end(const uint8_t* s, uint32_t from, uint32_t
     }
     i = j + 1;
   }
-  // Only "*/" matters from here on.
+  // Only "*/" matters from here on. With SSE2 the pair is matched directly
+  // (the '*' lanes of one load and the '/' lanes of the load one byte on),
+  // so the leading '*' of each line of a doc comment costs nothing.
+#if defined(__SSE2__)
+  if (i < len) {
+    const __m128i star = _mm_set1_epi8('*'), slash = _mm_set1_epi8('/');
+    while (len - i >= 17) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+      __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 1));
+      __m128i pair = _mm_and_si128(_mm_cmpeq_epi8(v, star), _mm_cmpeq_epi8(w, slash));
+      if (uint32_t m = uint32_t(_mm_movemask_epi8(pair))) return i + uint32_t(__builtin_ctz(m)) + 2;
+      i += 16;
+    }
+  }
+#endif
   while (i < len) {
     const void* star = std::memchr(s + i, '*', len - i);
     if (!star) return NOT_FOUND;
