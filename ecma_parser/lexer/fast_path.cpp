@@ -271,9 +271,10 @@ template <bool NL0>
 // The token after an LF and its indentation.
 [[gnu::noinline]] bool fast_after_newline(Lexer& lx, Token& token, uint32_t p) {
   p = skip_blank_lines(lx.source, p, lx.len);
-  if (p == NOT_FOUND) return false;
+  // NOT_FOUND is never wide_at, so the common case needs only that test.
   if (wide_at(lx, p)) [[likely]]
     return fast_scan_at<true, true>(lx, token, p, lx.source[p]);
+  if (p == NOT_FOUND) return false;
   return fast_scan_at<true, false>(lx, token, p, lx.source[p]);
 }
 
