@@ -6,7 +6,10 @@
 // recorded, as in the default comment mode. The best of several runs counts,
 // so the figures measure the scanners rather than first-touch page faults.
 //
-// Usage: lexer_bench [file or directory ...]   (default: build/corpus)
+// Usage: lexer_bench [--once] [file or directory ...]   (default: build/corpus)
+//   --once: one untimed pass per file through the normal advance, nothing
+//   else, so that `valgrind --tool=callgrind` counts the fast path's
+//   instructions without the timing loops and the full-scanner passes.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -75,7 +78,13 @@ bool is_source(const fs::path& p) {
 
 int main(int argc, char** argv) {
   std::vector<fs::path> inputs;
-  for (int i = 1; i < argc; ++i) inputs.emplace_back(argv[i]);
+  bool once = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--once")
+      once = true;
+    else
+      inputs.emplace_back(argv[i]);
+  }
   if (inputs.empty()) {
     const char* env = std::getenv("ECMA_CORPUS_DIR");
     inputs.push_back(env ? fs::path(env)
@@ -107,6 +116,12 @@ int main(int argc, char** argv) {
     std::ifstream in(path, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     bool html = path.extension() != ".mjs";
+    if (once) {
+      Pass p = run_once(text, html, true, braces);
+      std::printf("%-28s %9.0f %10llu tokens%s\n", path.filename().string().c_str(), text.size() / 1024.0,
+                  static_cast<unsigned long long>(p.tokens), p.complete ? "" : "  (stopped early)");
+      continue;
+    }
     Pass fast = best_of(text, html, true, braces);
     Pass full = best_of(text, html, false, braces);
     uint64_t h = fast_share(text, html, braces);

@@ -80,22 +80,57 @@ template <bool NL>
   return finish<NL>(lx, token, word, p, end);
 }
 
+// At least this many bytes from a token's first byte: its scan needs no
+// bound test for the sixteen-byte name load or the byte after it.
+constexpr uint32_t WIDE_MARGIN = 32;
+
+[[gnu::always_inline]] inline bool wide_at(const Lexer& lx, uint32_t p) {
+  return uint64_t(p) + WIDE_MARGIN <= lx.len;  // 64-bit: no wrap
+}
+
 // Step 4: the token whose first byte c is at p. Names and single
 // punctuators are scanned here; the other classes go to fast_scan_other,
-// out of line, so that the common tokens need no saved registers.
-template <bool NL>
+// out of line, so that the common tokens need no saved registers. `Wide`:
+// the caller has checked wide_at(p), so the bound tests are known to pass.
+template <bool NL, bool Wide>
 [[gnu::always_inline]] inline bool fast_scan_at(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
   const uint8_t* s = lx.source;
   const uint32_t len = lx.len;
   const CharClass cls = TOKEN_START_CLASS[c];
   // Names are the most common tokens: test for them before the dispatch.
   if (cls == CharClass::IdentStart) [[likely]] {
+#if defined(__SSE2__)
+    // One load serves the name's end, the test of the byte after it and the
+    // keyword key; only names of sixteen bytes or more loop.
+    if (Wide || len - p >= 16) [[likely]] {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p));
+      uint32_t ends = ~ascii_name_lanes<false>(v) & 0xFFFF;
+      if (ends) [[likely]] {
+        // Lanes that stop the fast path after a name: '\\' and non-ASCII.
+        uint32_t slow = uint32_t(_mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, _mm_set1_epi8('\\')))));
+        uint32_t n = uint32_t(__builtin_ctz(ends));
+        if ((slow >> n) & 1) return false;
+        return finish<NL>(lx, token, keyword_lookup_lanes(v, n), p, p + n);
+      }
+      // Sixteen bytes or more: no keyword is that long.
+      uint32_t end = scan_ascii_name<false>(s, p + 16, len);
+      if (end < len && (s[end] == '\\' || s[end] >= 0x80)) return false;
+      return finish<NL>(lx, token, IDENTIFIER_WORD, p, end);
+    }
+#endif
     uint32_t end = scan_ascii_name<false>(s, p + 1, len);
     if (end < len && (s[end] == '\\' || s[end] >= 0x80)) return false;
     uint32_t word = len - p >= 8 ? keyword_lookup_wide(s + p, end - p) : keyword_lookup(s + p, end - p);
     return finish<NL>(lx, token, word, p, end);
   }
   if (cls == CharClass::SinglePunct) return finish<NL>(lx, token, SINGLE_PUNCT_TOKEN[c], p, p + 1);
+  // '.', '/' and operators are most often one byte long: decide that here,
+  // without the call, from the next byte (0 at the end: no continuation).
+  uint32_t group = uint8_t(cls) - uint8_t(FIRST_SHORT_PUNCT);
+  if (group <= uint8_t(LAST_SHORT_PUNCT) - uint8_t(FIRST_SHORT_PUNCT)) {
+    uint8_t n = Wide || p + 1 < len ? s[p + 1] : 0;
+    if (!((FOLLOW_GROUPS[n] >> group) & 1)) return finish<NL>(lx, token, SHORT_PUNCT_TOKEN[c], p, p + 1);
+  }
   return fast_scan_other<NL>(lx, token, p, c);
 }
 
@@ -228,7 +263,7 @@ template <bool NL0>
   for (uint32_t i = rollback.saved(); i < lx.comments.len; ++i)
     if (!lx.comments[i].trailing) lx.comments[i].anchor = p;
   lx.first_pending_comment = lx.comments.len;
-  bool ok = nl ? fast_scan_at<true>(lx, token, p, s[p]) : fast_scan_at<false>(lx, token, p, s[p]);
+  bool ok = nl ? fast_scan_at<true, false>(lx, token, p, s[p]) : fast_scan_at<false, false>(lx, token, p, s[p]);
   if (ok) rollback.commit();
   return ok;
 }
@@ -236,8 +271,23 @@ template <bool NL0>
 // The token after an LF and its indentation.
 [[gnu::noinline]] bool fast_after_newline(Lexer& lx, Token& token, uint32_t p) {
   p = skip_blank_lines(lx.source, p, lx.len);
+  // NOT_FOUND is never wide_at, so the common case needs only that test.
+  if (wide_at(lx, p)) [[likely]]
+    return fast_scan_at<true, true>(lx, token, p, lx.source[p]);
   if (p == NOT_FOUND) return false;
-  return fast_scan_at<true>(lx, token, p, lx.source[p]);
+  return fast_scan_at<true, false>(lx, token, p, lx.source[p]);
+}
+
+// next_token_fast within WIDE_MARGIN bytes of the end: every bound tested.
+[[gnu::noinline]] bool fast_near_end(Lexer& lx, Token& token, uint32_t p) {
+  const uint8_t* s = lx.source;
+  const uint32_t len = lx.len;
+  if (p >= len) return false;
+  uint8_t b = s[p];
+  if (b == '\n') return fast_after_newline(lx, token, p);
+  p += b == ' ';
+  if (p >= len) return false;
+  return fast_scan_at<false, false>(lx, token, p, s[p]);
 }
 
 }  // namespace
@@ -246,17 +296,17 @@ bool next_token_fast(Lexer& lx, Token& token) {
   if (lx.fast_path_disabled) [[unlikely]]
     return false;
   const uint8_t* s = lx.source;
-  const uint32_t len = lx.len;
   uint32_t p = lx.pos;
-  if (p >= len) return false;
+  // One test for the whole token: far from the end (all but the last few
+  // tokens) neither the blank step nor the token's scan below tests a bound.
+  if (!wide_at(lx, p)) [[unlikely]]
+    return fast_near_end(lx, token, p);
   uint8_t b = s[p];
   if (b == '\n') return fast_after_newline(lx, token, p);
   // One blank is stepped over without a branch (whether one is there is
-  // the least predictable fact about a token).
+  // the least predictable fact about a token); WIDE_MARGIN - 1 bytes stay.
   p += b == ' ';
-  if (p >= len) return false;
-  b = s[p];
-  return fast_scan_at<false>(lx, token, p, b);
+  return fast_scan_at<false, true>(lx, token, p, s[p]);
 }
 
 }  // namespace ecma

@@ -10,6 +10,9 @@
 
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "ecma_parser/lexer/token.h"
 
@@ -72,9 +75,20 @@ namespace detail {
 
 [[gnu::always_inline]] inline uint32_t keyword_probe(uint64_t low, uint32_t high) {
   const KeywordSlot& slot = KEYWORD_TABLE_DATA.slots[keyword_slot(low, high)];
-  // Keyword or not is data dependent: select arithmetically, not by branch.
-  uint32_t miss = uint32_t(((slot.key_low ^ low) | (slot.key_high ^ high)) != 0);
+  // Keyword or not is data dependent: select, never branch. GCC turns a
+  // ternary here into a branch, so x86-64 gets its cmov spelled out.
+  uint64_t diff = (slot.key_low ^ low) | (slot.key_high ^ high);
+#if defined(__x86_64__)
+  uint32_t word = IDENTIFIER_WORD;
+  __asm__("test %[diff], %[diff]\n\tcmovz %[kw], %[word]"
+          : [word] "+r"(word)
+          : [diff] "r"(diff), [kw] "rm"(slot.word)
+          : "cc");
+  return word;
+#else
+  uint32_t miss = uint32_t(diff != 0);
   return slot.word ^ ((slot.word ^ IDENTIFIER_WORD) & (0u - miss));
+#endif
 }
 }  // namespace detail
 
@@ -113,5 +127,26 @@ namespace detail {
   }
   return detail::keyword_probe(low, high);
 }
+
+#if defined(__SSE2__)
+namespace detail {
+// Sixteen 0xFF then sixteen 0: the load at 16 - n keeps the first n lanes.
+alignas(32) inline constexpr uint8_t FIRST_LANES_MASK[32] = {
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+}  // namespace detail
+
+// The same for a name whose first `n` bytes are the low lanes of `head`
+// (the sixteen source bytes from its start), 1 <= n <= 16, n = 16 for longer
+// names. The key is the masked vector itself, so no length steers anything:
+// past 11 bytes lane 11 is a name byte, never 0, and every keyword's key has
+// 0 there.
+[[gnu::always_inline]] inline uint32_t keyword_lookup_lanes(__m128i head, uint32_t n) {
+  __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(detail::FIRST_LANES_MASK + 16 - n));
+  __m128i key = _mm_and_si128(head, keep);
+  uint64_t low = uint64_t(_mm_cvtsi128_si64(key));
+  uint32_t high = uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(key, 8)));
+  return detail::keyword_probe(low, high);
+}
+#endif
 
 }  // namespace ecma

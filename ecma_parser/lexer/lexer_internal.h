@@ -102,6 +102,25 @@ inline OperatorMatch scan_operator(const Lexer& lx, uint32_t p, uint8_t c) {
   }
 }
 
+#if defined(__SSE2__)
+// Bit k set where byte k of v continues an ASCII name ([0-9A-Za-z$_], and
+// '-' for JSX names): letters and digits by biased signed range compares,
+// the rest by equality.
+template <bool Jsx>
+[[gnu::always_inline]] inline uint32_t ascii_name_lanes(__m128i v) {
+  const __m128i letter_bias = _mm_set1_epi8(char(0x80 - 'a'));
+  const __m128i letter_limit = _mm_set1_epi8(char(-128 + 26));
+  const __m128i digit_bias = _mm_set1_epi8(char(0x80 - '0'));
+  const __m128i digit_limit = _mm_set1_epi8(char(-128 + 10));
+  const __m128i lower = _mm_set1_epi8(0x20);
+  __m128i letters = _mm_cmplt_epi8(_mm_add_epi8(_mm_or_si128(v, lower), letter_bias), letter_limit);
+  __m128i digits = _mm_cmplt_epi8(_mm_add_epi8(v, digit_bias), digit_limit);
+  __m128i extra = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('$')), _mm_cmpeq_epi8(v, _mm_set1_epi8('_')));
+  if constexpr (Jsx) extra = _mm_or_si128(extra, _mm_cmpeq_epi8(v, _mm_set1_epi8('-')));
+  return uint32_t(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letters, digits), extra)));
+}
+#endif
+
 // ASCII name loop from `q` while IDENT_STOP (or the JSX table) is 0. With
 // SSE2 sixteen bytes are classified per step, so a name costs one
 // predictable branch instead of one per byte; otherwise 32 table tests per
@@ -110,19 +129,9 @@ template <bool Jsx>
 [[gnu::always_inline]] inline uint32_t scan_ascii_name(const uint8_t* s, uint32_t q, uint32_t len) {
   const auto& stop = Jsx ? JSX_IDENT_STOP : IDENT_STOP;
 #if defined(__SSE2__)
-  const __m128i letter_bias = _mm_set1_epi8(char(0x80 - 'a'));
-  const __m128i letter_limit = _mm_set1_epi8(char(-128 + 26));
-  const __m128i digit_bias = _mm_set1_epi8(char(0x80 - '0'));
-  const __m128i digit_limit = _mm_set1_epi8(char(-128 + 10));
-  const __m128i lower = _mm_set1_epi8(0x20);
   while (len - q >= 16) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + q));
-    __m128i letters = _mm_cmplt_epi8(_mm_add_epi8(_mm_or_si128(v, lower), letter_bias), letter_limit);
-    __m128i digits = _mm_cmplt_epi8(_mm_add_epi8(v, digit_bias), digit_limit);
-    __m128i extra = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('$')), _mm_cmpeq_epi8(v, _mm_set1_epi8('_')));
-    if constexpr (Jsx) extra = _mm_or_si128(extra, _mm_cmpeq_epi8(v, _mm_set1_epi8('-')));
-    uint32_t name = uint32_t(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letters, digits), extra)));
-    uint32_t ends = ~name & 0xFFFF;
+    uint32_t ends = ~ascii_name_lanes<Jsx>(v) & 0xFFFF;
     if (ends) return q + uint32_t(__builtin_ctz(ends));
     q += 16;
   }

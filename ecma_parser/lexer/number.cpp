@@ -338,14 +338,19 @@ double numeric_literal_value(NumericKind kind, const uint8_t* t, uint32_t n) {
     case NumericKind::Decimal: {
       if (n == 1) return t[0] - '0';
       if (n <= 19) {
-        bool plain = true;
-        bool separators = false;
+        // One pass: a plain integer (digits and separators) is accumulated
+        // as it is checked; any other byte sends the text to the full
+        // conversion. Nineteen digits always fit in 64 bits.
+        uint64_t v = 0;
         for (uint32_t i = 0; i < n; ++i) {
-          plain &= is_decimal_digit(t[i]) || t[i] == '_';
-          separators |= t[i] == '_';
+          uint32_t d = uint32_t(t[i]) - '0';
+          if (d < 10) {
+            v = v * 10 + d;
+          } else if (t[i] != '_') {
+            return parse_decimal_value(t, n, std::memchr(t, '_', n) != nullptr);
+          }
         }
-        if (plain) return accumulate<10>(t, n);
-        return parse_decimal_value(t, n, separators);
+        return static_cast<double>(v);
       }
       return parse_decimal_value(t, n, std::memchr(t, '_', n) != nullptr);
     }

@@ -1,8 +1,10 @@
 // Word-at-a-time byte searches used by the scanners.
 //
-// Each search reads eight bytes (sixteen with SSE2 where noted) per load
-// while they lie inside the source and finishes the rest one at a time: the
-// host's buffer has no padding, so no load may pass the end. Byte equality uses the exact
+// Each search reads sixteen bytes per step with SSE2 (one compare per byte
+// looked for, one movemask; few registers, so the scanners that inline them
+// need no spills) and eight bytes per word otherwise, while the loads lie
+// inside the source, and finishes the rest one at a time: the host's buffer
+// has no padding, so no load may pass the end. The word form uses the exact
 // zero-byte test (no borrow between lanes), so every lane's answer is exact
 // and the lowest marked lane is the first match on a little-endian host.
 #pragma once
@@ -43,12 +45,24 @@ inline constexpr uint64_t LOWS = 0x7F7F7F7F7F7F7F7Full;
                                                                uint32_t len) {
   using namespace search_detail;
   uint32_t i = from;
+#if defined(__SSE2__)
+  if (i < len) {
+    const __m128i va = _mm_set1_epi8(char(a)), vb = _mm_set1_epi8(char(b)), vc = _mm_set1_epi8(char(c));
+    while (len - i >= 16) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+      __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)), _mm_cmpeq_epi8(v, vc));
+      if (uint32_t m = uint32_t(_mm_movemask_epi8(hit))) return i + uint32_t(__builtin_ctz(m));
+      i += 16;
+    }
+  }
+#else
   while (len - i >= 8 && i < len) {
     uint64_t v = load8(s + i);
     uint64_t m = eq_mask(v, a) | eq_mask(v, b) | eq_mask(v, c);
     if (m) return i + first_lane(m);
     i += 8;
   }
+#endif
   for (; i < len; ++i)
     if (s[i] == a || s[i] == b || s[i] == c) return i;
   return NOT_FOUND;
@@ -60,6 +74,19 @@ inline constexpr uint64_t LOWS = 0x7F7F7F7F7F7F7F7Full;
                                                         uint32_t from, uint32_t len) {
   using namespace search_detail;
   uint32_t i = from;
+#if defined(__SSE2__)
+  if (i < len) {
+    const __m128i vq = _mm_set1_epi8(char(quote)), vb = _mm_set1_epi8('\\');
+    const __m128i vl = _mm_set1_epi8('\n'), vr = _mm_set1_epi8('\r');
+    while (len - i >= 16) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+      __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, vq), _mm_cmpeq_epi8(v, vb)),
+                                 _mm_or_si128(_mm_cmpeq_epi8(v, vl), _mm_cmpeq_epi8(v, vr)));
+      if (uint32_t m = uint32_t(_mm_movemask_epi8(hit))) return i + uint32_t(__builtin_ctz(m));
+      i += 16;
+    }
+  }
+#else
   while (len - i >= 16 && i < len) {
     uint64_t v = load8(s + i), w = load8(s + i + 8);
     uint64_t m = eq_mask(v, quote) | eq_mask(v, '\\') | eq_mask(v, '\n') | eq_mask(v, '\r');
@@ -68,6 +95,7 @@ inline constexpr uint64_t LOWS = 0x7F7F7F7F7F7F7F7Full;
     if (n) return i + 8 + first_lane(n);
     i += 16;
   }
+#endif
   for (; i < len; ++i) {
     uint8_t c = s[i];
     if (c == quote || c == '\\' || c == '\n' || c == '\r') return i;
@@ -75,11 +103,12 @@ inline constexpr uint64_t LOWS = 0x7F7F7F7F7F7F7F7Full;
   return NOT_FOUND;
 }
 
-// From an LF at `lf`: the first later byte that is not a space, tab or LF,
-// or NOT_FOUND when only such bytes remain. Blank lines and indentation sit
-// before a large share of all tokens, so with SSE2 sixteen bytes are tested
-// per compare-and-movemask step; the last < 16 bytes take one word test and
-// then single bytes, so no load passes the end.
+// From an LF at `lf` (lf < len): the first later byte that is not a space,
+// tab or LF, or NOT_FOUND when only such bytes remain. Blank lines and
+// indentation sit before a large share of all tokens, so with SSE2 sixteen
+// bytes are tested per compare-and-movemask step; the last < 16 bytes take
+// one word test and then single bytes, so no load passes the end. Since
+// i <= len throughout, `len - i` alone bounds the wide loads.
 [[gnu::always_inline]] inline uint32_t skip_blank_lines(const uint8_t* s, uint32_t lf,
                                                         uint32_t len) {
   using namespace search_detail;
@@ -88,7 +117,7 @@ inline constexpr uint64_t LOWS = 0x7F7F7F7F7F7F7F7Full;
   const __m128i space = _mm_set1_epi8(' ');
   const __m128i tab = _mm_set1_epi8('\t');
   const __m128i newline = _mm_set1_epi8('\n');
-  while (len - i >= 16 && i < len) {
+  while (len - i >= 16) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
     __m128i blank = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, tab)),
                                  _mm_cmpeq_epi8(v, newline));
@@ -97,7 +126,7 @@ inline constexpr uint64_t LOWS = 0x7F7F7F7F7F7F7F7Full;
     i += 16;
   }
 #else
-  while (len - i >= 16 && i < len) {
+  while (len - i >= 16) {
     uint64_t v = load8(s + i), w = load8(s + i + 8);
     uint64_t m = ~(eq_mask(v, ' ') | eq_mask(v, '\t') | eq_mask(v, '\n')) & HIGHS;
     if (m) return i + first_lane(m);
@@ -106,7 +135,7 @@ inline constexpr uint64_t LOWS = 0x7F7F7F7F7F7F7F7Full;
     i += 16;
   }
 #endif
-  if (len - i >= 8 && i < len) {
+  if (len - i >= 8) {
     uint64_t v = load8(s + i);
     uint64_t m = ~(eq_mask(v, ' ') | eq_mask(v, '\t') | eq_mask(v, '\n')) & HIGHS;
     if (m) return i + first_lane(m);
@@ -129,6 +158,22 @@ inline uint32_t find_block_comment_end(const uint8_t* s, uint32_t from, uint32_t
   while (!line_break) {
     // Stops at '*', LF, CR and 0xE2 (the lead byte of U+2028 / U+2029).
     uint32_t j = NOT_FOUND;
+#if defined(__SSE2__)
+    if (i < len) {
+      const __m128i star = _mm_set1_epi8('*'), lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+      const __m128i e2 = _mm_set1_epi8(char(0xE2));
+      while (len - i >= 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, star), _mm_cmpeq_epi8(v, lf)),
+                                   _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, e2)));
+        if (uint32_t m = uint32_t(_mm_movemask_epi8(hit))) {
+          j = i + uint32_t(__builtin_ctz(m));
+          break;
+        }
+        i += 16;
+      }
+    }
+#else
     while (len - i >= 16 && i < len) {
       uint64_t v = load8(s + i), w = load8(s + i + 8);
       uint64_t m = eq_mask(v, '*') | eq_mask(v, '\n') | eq_mask(v, '\r') | eq_mask(v, 0xE2);
@@ -143,6 +188,7 @@ inline uint32_t find_block_comment_end(const uint8_t* s, uint32_t from, uint32_t
       }
       i += 16;
     }
+#endif
     if (j == NOT_FOUND) {
       for (; i < len; ++i) {
         uint8_t c = s[i];
@@ -161,7 +207,21 @@ inline uint32_t find_block_comment_end(const uint8_t* s, uint32_t from, uint32_t
     }
     i = j + 1;
   }
-  // Only "*/" matters from here on.
+  // Only "*/" matters from here on. With SSE2 the pair is matched directly
+  // (the '*' lanes of one load and the '/' lanes of the load one byte on),
+  // so the leading '*' of each line of a doc comment costs nothing.
+#if defined(__SSE2__)
+  if (i < len) {
+    const __m128i star = _mm_set1_epi8('*'), slash = _mm_set1_epi8('/');
+    while (len - i >= 17) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+      __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 1));
+      __m128i pair = _mm_and_si128(_mm_cmpeq_epi8(v, star), _mm_cmpeq_epi8(w, slash));
+      if (uint32_t m = uint32_t(_mm_movemask_epi8(pair))) return i + uint32_t(__builtin_ctz(m)) + 2;
+      i += 16;
+    }
+  }
+#endif
   while (i < len) {
     const void* star = std::memchr(s + i, '*', len - i);
     if (!star) return NOT_FOUND;

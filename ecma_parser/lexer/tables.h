@@ -10,17 +10,23 @@
 namespace ecma {
 
 // Class of the first byte of a token on the fast path.
+// Dot to Slash are contiguous: one byte is their whole token unless the
+// next byte may continue it (FOLLOW_GROUPS).
 enum class CharClass : uint8_t {
   Slow = 0,  // everything the fast path leaves to the full scanner
   IdentStart = 1,
   SinglePunct = 2,
-  Digit = 3,
-  Dot = 4,
-  Operator = 5,
-  Quote = 6,
-  Slash = 7,
+  Dot = 3,
+  Operator = 4,
+  Slash = 5,
+  Digit = 6,
+  Quote = 7,
   Backquote = 8,
 };
+inline constexpr CharClass FIRST_SHORT_PUNCT = CharClass::Dot;
+inline constexpr CharClass LAST_SHORT_PUNCT = CharClass::Slash;
+static_assert(uint8_t(CharClass::Operator) - uint8_t(FIRST_SHORT_PUNCT) == 1 &&
+              uint8_t(LAST_SHORT_PUNCT) - uint8_t(FIRST_SHORT_PUNCT) == 2);
 
 namespace detail {
 template <class T>
@@ -91,6 +97,12 @@ constexpr ByteTable<T> make_table(F f) {
 }  // namespace detail
 
 inline constexpr auto TOKEN_START_CLASS = detail::make_table<CharClass>(detail::token_start_class);
+// For Dot to Slash: the one-byte token's word ('.', '/' or an operator).
+inline constexpr auto SHORT_PUNCT_TOKEN = detail::make_table<uint32_t>([](uint32_t c) {
+  if (c == '.') return token_word_of(TokenKind::Dot);
+  if (c == '/') return token_word_of(TokenKind::Slash);
+  return detail::operator_word(c);
+});
 inline constexpr auto SINGLE_PUNCT_TOKEN = detail::make_table<uint32_t>(detail::single_punct_word);
 inline constexpr auto OPERATOR_TOKEN = detail::make_table<uint32_t>(detail::operator_word);
 // Bit 0: the byte can be the second byte of an operator.
@@ -102,6 +114,17 @@ inline constexpr auto OPERATOR_CONTINUATION = detail::make_table<uint8_t>([](uin
     default:
       return 0;
   }
+});
+// Bit (class - Dot) set where a byte after a token start of that class may
+// make a longer token: a digit or '.' after '.', an operator continuation
+// after an operator, '*', '/' or '=' after '/'.
+inline constexpr auto FOLLOW_GROUPS = detail::make_table<uint8_t>([](uint32_t c) {
+  uint8_t bits = 0;
+  if (detail::is_ascii_digit(c) || c == '.') bits |= 1u << (uint8_t(CharClass::Dot) - uint8_t(FIRST_SHORT_PUNCT));
+  if (OPERATOR_CONTINUATION[uint8_t(c)])
+    bits |= 1u << (uint8_t(CharClass::Operator) - uint8_t(FIRST_SHORT_PUNCT));
+  if (c == '*' || c == '/' || c == '=') bits |= 1u << (uint8_t(CharClass::Slash) - uint8_t(FIRST_SHORT_PUNCT));
+  return bits;
 });
 // 0 for the bytes that continue an ASCII name, 1 for every other byte.
 inline constexpr auto IDENT_STOP =

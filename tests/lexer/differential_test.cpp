@@ -160,12 +160,15 @@ const char* const INPUTS[] = {
 
 TEST(Differential, InlineInputsAndPrefixes) {
   for (const char* input : INPUTS) {
-    std::string text = input;
-    for (bool html : {false, true}) {
-      EXPECT_EQ(differ(text, html), "") << testing::PrintToString(text) << " html=" << html;
-      for (size_t n = 0; n < text.size(); ++n) {
-        std::string prefix = text.substr(0, n);
-        EXPECT_EQ(differ(prefix, html), "") << testing::PrintToString(prefix) << " html=" << html;
+    // Padded too, so that every token of the input also lies far enough
+    // from the end for the fast path's unchecked twin.
+    for (std::string text : {std::string(input), std::string(input) + "\n" + std::string(40, ' ')}) {
+      for (bool html : {false, true}) {
+        EXPECT_EQ(differ(text, html), "") << testing::PrintToString(text) << " html=" << html;
+        for (size_t n = 0; n < text.size(); ++n) {
+          std::string prefix = text.substr(0, n);
+          EXPECT_EQ(differ(prefix, html), "") << testing::PrintToString(prefix) << " html=" << html;
+        }
       }
     }
   }

@@ -1,10 +1,14 @@
 // Text decoding helpers: strict UTF-8, `\u` escape digits, WTF-8 output,
-// identifier escape decoding and cooking of string/template text.
+// identifier escape decoding and cooking of string/template text; the byte
+// searches of the scanners against one-byte-at-a-time references.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "ecma_parser/lexer/search.h"
 #include "ecma_parser/lexer/util.h"
 
 namespace ecma {
@@ -218,6 +222,58 @@ TEST(Cooking, RawLineEndings) {
   EXPECT_TRUE(contains_cr(bytes(std::string("ab\rc")), 4));
   EXPECT_FALSE(contains_cr(bytes(std::string("ab\nc")), 4));
   EXPECT_FALSE(contains_cr(nullptr, 0));
+}
+
+// Every search on random texts of every length up to 80, from every offset.
+// Each text sits in a heap block of exactly its size, so a wide load past
+// the end is caught under AddressSanitizer.
+TEST(ByteSearch, WideLoopsMatchTheByteLoops) {
+  const uint8_t alphabet[] = {'a', ' ', '\t', '\n', '\r', '"', '\'', '\\', '*', '/', '`', '$', 0xE2, 0x80, 0xA8};
+  std::mt19937 rng(15);
+  for (uint32_t len = 1; len <= 80; ++len) {
+    for (int round = 0; round < 40; ++round) {
+      std::unique_ptr<uint8_t[]> block(new uint8_t[len]);
+      uint8_t* s = block.get();
+      // Mostly plain bytes, so that matches also sit deep inside the text.
+      for (uint32_t i = 0; i < len; ++i)
+        s[i] = rng() % 4 ? 'a' : alphabet[rng() % sizeof(alphabet)];
+      auto first = [&](uint32_t from, auto pred) {
+        for (uint32_t i = from; i < len; ++i)
+          if (pred(s[i])) return i;
+        return NOT_FOUND;
+      };
+      for (uint32_t from = 0; from <= len; ++from) {
+        EXPECT_EQ(find_any_of_three_bytes('\n', '\r', 0xE2, s, from, len),
+                  first(from, [](uint8_t c) { return c == '\n' || c == '\r' || c == 0xE2; }));
+        for (uint8_t q : {uint8_t('"'), uint8_t('\'')})
+          EXPECT_EQ(find_string_stop(q, s, from, len), first(from, [q](uint8_t c) {
+                      return c == q || c == '\\' || c == '\n' || c == '\r';
+                    }));
+        if (from < len && s[from] == '\n') {
+          EXPECT_EQ(skip_blank_lines(s, from, len),
+                    first(from + 1, [](uint8_t c) { return c != ' ' && c != '\t' && c != '\n'; }));
+        }
+        // Block comments: the end just past the first "*/", and whether a
+        // line terminator (LF, CR, U+2028, U+2029) comes before it.
+        uint32_t want = NOT_FOUND;
+        bool want_break = false;
+        for (uint32_t i = from; i + 1 < len; ++i) {
+          if (s[i] == '*' && s[i + 1] == '/') {
+            want = i + 2;
+            break;
+          }
+          if (s[i] == '\n' || s[i] == '\r' ||
+              (s[i] == 0xE2 && i + 2 < len && s[i + 1] == 0x80 && (s[i + 2] == 0xA8 || s[i + 2] == 0xA9)))
+            want_break = true;
+        }
+        bool got_break = false;
+        EXPECT_EQ(find_block_comment_end(s, from, len, got_break), want);
+        if (want != NOT_FOUND) {
+          EXPECT_EQ(got_break, want_break);
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
