@@ -380,9 +380,10 @@ std::vector<Input> speculation_inputs(size_t n) {
   // Generic calls nested 50 deep, repeated.
   const std::string nested_call = repeated("f<T, U<V>>(", 50) + "x" + repeated(")", 50) + ";\n";
   v.push_back(input("generic calls 50 deep", repeated(nested_call, n / 50)));
-  // Conditional types nested 20 deep in annotations, repeated.
+  // Conditional types nested 20 deep in annotations, repeated (`var`, so the
+  // repeated declarations are valid with semantic analysis on).
   const std::string conditional =
-      "let x: " + repeated("T extends Array<infer U> ? ", 20) + "U" + repeated(" : never", 20) + ";\n";
+      "var x: " + repeated("T extends Array<infer U> ? ", 20) + "U" + repeated(" : never", 20) + ";\n";
   v.push_back(input("conditional types 20 deep", repeated(conditional, n / 20)));
   return v;
 }
