@@ -190,13 +190,7 @@ bool Parser::open_ts_type_arguments_memoized(uint32_t name_start, NodeId name) {
   const SpeculationMemoKey key = speculation_memo_key();
   if (speculation_memo_failed(key, SpeculationFailure::TYPE_ARGUMENTS_IN_TYPE)) return false;
   const uint32_t lt_start = token.start;
-  if (at(K::LtLt)) {
-    if (!split_angle_token(K::Lt)) return false;
-  } else if (at(K::Lt)) {
-    if (!bump_token()) return false;
-  } else {
-    return false;
-  }
+  if (!open_ts_angle_list()) return false;
   type_argument_frames.push_back(TypeArgumentFrame{uint32_t(list_scratch.size()), name_start, name, lt_start, key});
   return true;
 }

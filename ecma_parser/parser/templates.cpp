@@ -18,6 +18,20 @@ ParseResult Parser::parse_no_substitution_template(bool tagged) {
   return ParseResult::ok(push_node(Span{t.start, t.end}, node::TemplateLiteral{.quasis = quasis, .expressions = {}}));
 }
 
+bool Parser::continue_template_at_brace() {
+  const Token brace = token;
+  LexError error = continue_template(lexer, token);
+  if (error == LEX_OK) [[likely]]
+    return true;
+  // Remembered as push_lexer_error remembers its errors (a rewind may drop
+  // the report).
+  lookahead_error = {error, brace.start, brace.end, uint32_t(diagnostics.size())};
+  push_diagnostic(DiagnosticClass::Syntax,
+                  make_diagnostic(brace.start, brace.end, DiagnosticText::static_text(lex_error_message(error)),
+                                  DiagnosticExtras::with_help(lex_error_help(error))));
+  return false;
+}
+
 ParseResult Parser::parse_template_literal(bool tagged) {
   if (!enter_recursion()) return ParseResult::failed();
   ScratchMark quasi_mark(list_scratch);
@@ -33,14 +47,7 @@ ParseResult Parser::parse_template_literal(bool tagged) {
     if (!at(TokenKind::RBrace))
       return fail_expected(ParserText::ExpectedTemplateSubstitutionClose,
                            ParserText::ExpectedTemplateSubstitutionCloseHelp);
-    Token brace = token;
-    LexError error = continue_template(lexer, token);
-    if (error != LEX_OK) {
-      push_diagnostic(DiagnosticClass::Syntax,
-                      make_diagnostic(brace.start, brace.end, DiagnosticText::static_text(lex_error_message(error)),
-                                      DiagnosticExtras::with_help(lex_error_help(error))));
-      return ParseResult::failed();
-    }
+    if (!continue_template_at_brace()) return ParseResult::failed();
     Token part = token;
     bool tail = part.is(TokenKind::TemplateTail);
     list_scratch.push_back(push_template_element(part.word, Span{part.start, part.end}, tail, tagged));

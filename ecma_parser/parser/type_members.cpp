@@ -224,32 +224,15 @@ Parser::MemberListResult Parser::parse_ts_type_members(bool type_level, uint32_t
 ParseResult Parser::parse_ts_signature_member(bool type_level, bool construct) {
   const uint32_t start = token.start;
   if (construct && !bump_token()) return ParseResult::failed();
-  NodeId type_parameters = NO_NODE;
-  if (at(K::Lt) || at(K::LtLt)) {
-    TypeListResult tp = parse_ts_type_parameters(TypeArgumentsMode::Committed, type_level);
-    if (tp.result != 1) return ParseResult::failed();
-    type_parameters = tp.node;
-  }
-  ParameterListResult params = parse_formal_parameters(FormalParameterKind::Signature, false);
-  if (params.failed()) return ParseResult::failed();
-  if (construct && params.has_this == 1) {
-    const Span s = node_span(params.params);
-    push_error(s.start, s.end, ParserText::ThisParameterNotAllowed);
-    return ParseResult::failed();
-  }
-  NodeId return_type = NO_NODE;
-  if (at(K::Colon)) {
-    ParseResult rt = parse_ts_return_type_annotation();
-    if (!rt.is_ok()) return rt;
-    return_type = rt.node;
-  }
+  SignatureHead head = parse_ts_signature_head(type_level, construct, true);
+  if (!head.ok) return ParseResult::failed();
+  const NodeId return_type = head.return_type;
   const Span span{start, lexer.prev_token_end};
   if (construct)
     return ParseResult::ok(
-        push_node(span, node::TsConstructSignatureDeclaration{type_parameters, params.params, return_type}));
-  return ParseResult::ok(push_node(span, node::TsCallSignatureDeclaration{
-                                             type_parameters, params.has_this == 1 ? params.this_parameter : NO_NODE,
-                                             params.params, return_type}));
+        push_node(span, node::TsConstructSignatureDeclaration{head.type_parameters, head.params.params, return_type}));
+  return ParseResult::ok(push_node(span, node::TsCallSignatureDeclaration{head.type_parameters, head.this_parameter(),
+                                                                          head.params.params, return_type}));
 }
 
 ParseResult Parser::parse_ts_property_or_method_signature(bool type_level, uint32_t start, bool readonly) {
@@ -276,36 +259,26 @@ ParseResult Parser::parse_ts_property_or_method_signature(bool type_level, uint3
     if (at(K::Colon)) {
       ParseResult annotation = parse_ts_type_annotation();
       if (!annotation.is_ok()) return annotation;
-      return ParseResult::ok(push_node(Span{start, node_span(annotation.node).end},
-                                       node::TsPropertySignature{key.node, annotation.node, computed, optional, readonly}));
+      return ParseResult::ok(
+          push_node(Span{start, node_span(annotation.node).end},
+                    node::TsPropertySignature{key.node, annotation.node, computed, optional, readonly}));
     }
     if (!at(K::LParen) && !at(K::Lt))
       return ParseResult::ok(
           push_node(Span{start, end}, node::TsPropertySignature{key.node, NO_NODE, computed, optional, readonly}));
   }
-  NodeId type_parameters = NO_NODE;
-  if (at(K::Lt) || at(K::LtLt)) {
-    TypeListResult tp = parse_ts_type_parameters(TypeArgumentsMode::Committed, type_level);
-    if (tp.result != 1) return ParseResult::failed();
-    type_parameters = tp.node;
-  }
-  ParameterListResult params = parse_formal_parameters(FormalParameterKind::Signature, false);
-  if (params.failed()) return ParseResult::failed();
-  NodeId return_type = NO_NODE;
-  if (at(K::Colon)) {
-    ParseResult rt = parse_ts_return_type_annotation();
-    if (!rt.is_ok()) return rt;
-    return_type = rt.node;
-    if (kind == 2) {
-      const Span s = node_span(rt.node);
-      push_error(s.start, s.end, ParserText::SetAccessorReturnType);
-    }
+  SignatureHead head = parse_ts_signature_head(type_level, false, true);
+  if (!head.ok) return ParseResult::failed();
+  const NodeId return_type = head.return_type;
+  if (kind == 2 && return_type != NO_NODE) {
+    const Span s = node_span(return_type);
+    push_error(s.start, s.end, ParserText::SetAccessorReturnType);
   }
   ExtraDataIndex block =
-      node::TsMethodSignatureBlock{params.has_this == 1 ? params.this_parameter : NO_NODE, params.params, return_type}
-          .push(ast.extra_data);
-  return ParseResult::ok(push_node(Span{start, lexer.prev_token_end},
-                                   node::TsMethodSignature{key.node, type_parameters, kind, computed, optional, block}));
+      node::TsMethodSignatureBlock{head.this_parameter(), head.params.params, return_type}.push(ast.extra_data);
+  return ParseResult::ok(
+      push_node(Span{start, lexer.prev_token_end},
+                node::TsMethodSignature{key.node, head.type_parameters, kind, computed, optional, block}));
 }
 
 // ---- Index signatures ---------------------------------------------------------------------------
@@ -393,9 +366,10 @@ uint8_t Parser::parse_ts_mapped_type_modifier(TokenKind word) {
   const uint8_t value = at(K::Plus) ? 2 : 3;
   if (!bump_token()) return 255;
   if (!at(word)) {
-    push_expected_but_found(token.start, token.end,
-                            word == K::Readonly ? ParserText::ExpectedMappedReadonly : ParserText::ExpectedMappedQuestion,
-                            ParserText::MappedModifierHelp);
+    push_expected_but_found(
+        token.start, token.end,
+        word == K::Readonly ? ParserText::ExpectedMappedReadonly : ParserText::ExpectedMappedQuestion,
+        ParserText::MappedModifierHelp);
     return 255;
   }
   return bump_token() ? value : 255;
@@ -440,7 +414,8 @@ ParseResult Parser::parse_ts_mapped_type(uint32_t start) {
   const uint32_t end = token.end;
   if (!bump_token()) return ParseResult::failed();
   ExtraDataIndex block = node::TsMappedTypeBlock{name_type, value_type}.push(ast.extra_data);
-  return ParseResult::ok(push_node(Span{start, end}, node::TsMappedType{key, constraint.node, optional, readonly, block}));
+  return ParseResult::ok(
+      push_node(Span{start, end}, node::TsMappedType{key, constraint.node, optional, readonly, block}));
 }
 
 }  // namespace ecma

@@ -110,13 +110,7 @@ ParseResult Parser::parse_ts_type_reference_arguments(uint32_t start, NodeId nam
 Parser::TypeListResult Parser::parse_ts_type_arguments(TypeArgumentsMode mode) {
   const TypeListResult failed{2, NO_NODE};
   const uint32_t open_start = token.start;
-  if (at(K::LtLt)) {
-    if (!split_angle_token(K::Lt)) return failed;
-  } else if (at(K::Lt)) {
-    if (!bump_token()) return failed;
-  } else {
-    return failed;
-  }
+  if (!open_ts_angle_list()) return failed;
   ScratchMark mark(list_scratch);
   if (at_closing_angle_set()) {
     push_error(token.start, token.end, ParserText::EmptyTypeArgumentList);
@@ -157,6 +151,11 @@ Parser::ClosingAngle Parser::expect_ts_closing_angle(AngleListKind kind, TypeArg
                                 ParserText::ExpectedAngleCloseHelp);
       return {false, 0};
   }
+}
+
+bool Parser::open_ts_angle_list() {
+  if (at(K::LtLt)) return split_angle_token(K::Lt);
+  return at(K::Lt) && bump_token();
 }
 
 // Consumes the first character of a '<<' or '>>'-like token as `single`
@@ -236,7 +235,8 @@ ParseResult Parser::parse_ts_import_type() {
       if (at(K::Comma) && !bump_token()) return ParseResult::failed();
     }
   }
-  if (!at(K::RParen)) return fail_expected(ParserText::ExpectedImportTypeClose, ParserText::ExpectedImportTypeCloseHelp);
+  if (!at(K::RParen))
+    return fail_expected(ParserText::ExpectedImportTypeClose, ParserText::ExpectedImportTypeCloseHelp);
   if (!bump_token()) return ParseResult::failed();
   NodeId qualifier = NO_NODE;
   if (at(K::Dot)) {

@@ -46,26 +46,20 @@ constexpr std::array<bool, 256> RESERVED_TYPE_START = [] {
 
 bool in_type_start_set(const Token& t) { return TYPE_START[uint8_t(t.word)] || t.is_identifier_like(); }
 
-// Keyword types by token kind (kind 0: not a keyword type).
-constexpr std::array<NodeKind, 256> KEYWORD_TYPE = [] {
-  std::array<NodeKind, 256> t{};
-  for (auto& e : t) e = NodeKind(0);
-  t[kind_byte(K::Null)] = NodeKind::TsNullKeyword;
-  t[kind_byte(K::Void)] = NodeKind::TsVoidKeyword;
-  t[kind_byte(K::Any)] = NodeKind::TsAnyKeyword;
-  t[kind_byte(K::Bigint)] = NodeKind::TsBigIntKeyword;
-  t[kind_byte(K::Boolean)] = NodeKind::TsBooleanKeyword;
-  t[kind_byte(K::Never)] = NodeKind::TsNeverKeyword;
-  t[kind_byte(K::Number)] = NodeKind::TsNumberKeyword;
-  t[kind_byte(K::Object)] = NodeKind::TsObjectKeyword;
-  t[kind_byte(K::String)] = NodeKind::TsStringKeyword;
-  t[kind_byte(K::Symbol)] = NodeKind::TsSymbolKeyword;
-  t[kind_byte(K::Undefined)] = NodeKind::TsUndefinedKeyword;
-  t[kind_byte(K::Unknown)] = NodeKind::TsUnknownKeyword;
+// The keyword types: token kind, node kind.
+#define ECMA_TS_KEYWORD_TYPES(X)                                                                              \
+  X(Null, TsNullKeyword) X(Void, TsVoidKeyword) X(Any, TsAnyKeyword) X(Bigint, TsBigIntKeyword)                \
+  X(Boolean, TsBooleanKeyword) X(Never, TsNeverKeyword) X(Number, TsNumberKeyword) X(Object, TsObjectKeyword) \
+  X(String, TsStringKeyword) X(Symbol, TsSymbolKeyword) X(Undefined, TsUndefinedKeyword)                      \
+  X(Unknown, TsUnknownKeyword)
+
+constexpr std::array<bool, 256> KEYWORD_TYPE = [] {
+  std::array<bool, 256> t{};
+#define ECMA_MARK(token_kind, node_kind) t[kind_byte(K::token_kind)] = true;
+  ECMA_TS_KEYWORD_TYPES(ECMA_MARK)
+#undef ECMA_MARK
   return t;
 }();
-static_assert(uint8_t(NodeKind::TsAnyKeyword) + 11 == uint8_t(NodeKind::TsObjectKeyword),
-              "keyword types are contiguous");
 
 // Source bytes after a word that may lead (through trivia) to the token a
 // lookahead is looking for; `extra` adds the bytes a form needs.
@@ -175,20 +169,10 @@ ParseResult Parser::parse_ts_function_type() {
     constructor = true;
     if (!bump_token()) return ParseResult::failed();
   }
-  NodeId type_parameters = NO_NODE;
-  if (at(K::Lt) || at(K::LtLt)) {
-    TypeListResult tp = parse_ts_type_parameters(TypeArgumentsMode::Committed, true);
-    if (tp.result != 1) return ParseResult::failed();
-    type_parameters = tp.node;
-  }
-  ParameterListResult params = parse_formal_parameters(FormalParameterKind::Signature, false);
-  if (params.failed()) return ParseResult::failed();
-  if (constructor && params.has_this == 1) {
-    Span s = node_span(params.params);
-    push_error(s.start, s.end, ParserText::ThisParameterNotAllowed);
-    return ParseResult::failed();
-  }
-  if (!at(K::Arrow)) return fail_expected(ParserText::ExpectedFunctionTypeArrow, ParserText::ExpectedFunctionTypeArrowHelp);
+  SignatureHead head = parse_ts_signature_head(true, constructor, false);
+  if (!head.ok) return ParseResult::failed();
+  if (!at(K::Arrow))
+    return fail_expected(ParserText::ExpectedFunctionTypeArrow, ParserText::ExpectedFunctionTypeArrowHelp);
   const uint32_t arrow_start = token.start;
   if (!bump_token()) return ParseResult::failed();
   ParseResult rt = parse_ts_return_type();
@@ -196,13 +180,35 @@ ParseResult Parser::parse_ts_function_type() {
   const uint32_t end = node_span(rt.node).end;
   NodeId annotation = push_node(Span{arrow_start, end}, node::TsTypeAnnotation{rt.node});
   if (constructor)
-    return ParseResult::ok(push_node(Span{start, end}, node::TsConstructorType{.type_parameters = type_parameters,
-                                                                                .params = params.params,
+    return ParseResult::ok(push_node(Span{start, end}, node::TsConstructorType{.type_parameters = head.type_parameters,
+                                                                                .params = head.params.params,
                                                                                 .return_type = annotation,
                                                                                 .abstract = abstract}));
-  return ParseResult::ok(push_node(
-      Span{start, end}, node::TsFunctionType{type_parameters, params.has_this == 1 ? params.this_parameter : NO_NODE,
-                                             params.params, annotation}));
+  return ParseResult::ok(push_node(Span{start, end}, node::TsFunctionType{head.type_parameters, head.this_parameter(),
+                                                                          head.params.params, annotation}));
+}
+
+Parser::SignatureHead Parser::parse_ts_signature_head(bool type_level, bool reject_this, bool with_return_type) {
+  SignatureHead head{false, NO_NODE, {2, NO_NODE, NO_NODE}, NO_NODE};
+  if (at(K::Lt) || at(K::LtLt)) {
+    TypeListResult tp = parse_ts_type_parameters(TypeArgumentsMode::Committed, type_level);
+    if (tp.result != 1) return head;
+    head.type_parameters = tp.node;
+  }
+  head.params = parse_formal_parameters(FormalParameterKind::Signature, false);
+  if (head.params.failed()) return head;
+  if (reject_this && head.params.has_this == 1) {
+    const Span s = node_span(head.params.params);
+    push_error(s.start, s.end, ParserText::ThisParameterNotAllowed);
+    return head;
+  }
+  if (with_return_type && at(K::Colon)) {
+    ParseResult rt = parse_ts_return_type_annotation();
+    if (!rt.is_ok()) return head;
+    head.return_type = rt.node;
+  }
+  head.ok = true;
+  return head;
 }
 
 // '|' A ..., '& A ...' and '| & A ...': the node is built even for one member.
@@ -365,7 +371,8 @@ ParseResult Parser::parse_ts_conditional_type(NodeId check) {
   ParseResult false_type = parse_ts_type_element();
   if (!false_type.is_ok()) return false_type;
   Span span{node_span(check).start, node_span(false_type.node).end};
-  return ParseResult::ok(push_node(span, node::TsConditionalType{check, extends.node, true_type.node, false_type.node}));
+  return ParseResult::ok(
+      push_node(span, node::TsConditionalType{check, extends.node, true_type.node, false_type.node}));
 }
 
 ParseResult Parser::parse_ts_array_or_indexed_access_type(NodeId node) {
@@ -424,7 +431,7 @@ uint32_t Parser::ts_word_takes_reference_row() {
     }
     default: break;
   }
-  if (KEYWORD_TYPE[uint8_t(t.word)] != NodeKind(0)) {
+  if (KEYWORD_TYPE[uint8_t(t.word)]) {
     if (escaped) return 1;
     return peek_ts_keyword_type_qualified();
   }
@@ -448,7 +455,7 @@ ParseResult Parser::parse_ts_primary_type() {
     case K::Asserts: return parse_ts_asserts_predicate();
     default: break;
   }
-  if (KEYWORD_TYPE[uint8_t(token.word)] != NodeKind(0)) return parse_ts_keyword_type();
+  if (KEYWORD_TYPE[uint8_t(token.word)]) return parse_ts_keyword_type();
   return parse_ts_non_keyword_type();
 }
 
@@ -462,11 +469,15 @@ ParseResult Parser::parse_ts_reference_row() {
 }
 
 ParseResult Parser::parse_ts_keyword_type() {
-  NodeKind k = KEYWORD_TYPE[uint8_t(token.word)];
-  if (k == NodeKind(0)) fatal("internal error: entered unreachable code");
   const Span span{token.start, token.end};
-  // Keyword types have all-zero payloads: one raw push covers the twelve.
-  NodeId id = ast.nodes.push_raw(span, k, NodeData{});
+  NodeId id;
+  switch (token.kind()) {
+#define ECMA_PUSH(token_kind, node_kind) \
+  case K::token_kind: id = push_node(span, node::node_kind{}); break;
+    ECMA_TS_KEYWORD_TYPES(ECMA_PUSH)
+#undef ECMA_PUSH
+    default: fatal("internal error: entered unreachable code");
+  }
   if (!bump_token()) return ParseResult::failed();
   return ParseResult::ok(id);
 }
@@ -634,14 +645,7 @@ ParseResult Parser::parse_ts_template_literal_type() {
     element_scratch.push_back(type.node);
     if (!at(K::RBrace))
       return fail_expected(ParserText::ExpectedTemplateTypeClose, ParserText::ExpectedTemplateTypeCloseHelp);
-    const Token brace = token;
-    LexError error = continue_template(lexer, token);
-    if (error != LEX_OK) {
-      push_diagnostic(DiagnosticClass::Syntax,
-                      make_diagnostic(brace.start, brace.end, DiagnosticText::static_text(lex_error_message(error)),
-                                      DiagnosticExtras::with_help(lex_error_help(error))));
-      return ParseResult::failed();
-    }
+    if (!continue_template_at_brace()) return ParseResult::failed();
     const Token part = token;
     const bool tail = part.is(K::TemplateTail);
     list_scratch.push_back(push_template_element(part.word, Span{part.start, part.end}, tail, false));
@@ -676,13 +680,7 @@ ParseResult Parser::recover_ts_intrinsic_type(const Token& intrinsic, NodeId int
 Parser::TypeListResult Parser::parse_ts_type_parameters(TypeArgumentsMode mode, bool type_level) {
   const TypeListResult failed{2, NO_NODE};
   const uint32_t open_start = token.start;
-  if (at(K::LtLt)) {
-    if (!split_angle_token(K::Lt)) return failed;
-  } else if (at(K::Lt)) {
-    if (!bump_token()) return failed;
-  } else {
-    return failed;
-  }
+  if (!open_ts_angle_list()) return failed;
   ScratchMark mark(list_scratch);
   bool comma_seen = false;
   for (;;) {
@@ -792,7 +790,8 @@ ParseResult Parser::parse_ts_type_predicate(uint32_t start, NodeId subject, bool
     NodeId annotation = push_node(ts, node::TsTypeAnnotation{type.node});
     return ParseResult::ok(push_node(Span{start, ts.end}, node::TsTypePredicate{subject, annotation, asserts}));
   }
-  return ParseResult::ok(push_node(Span{start, node_span(subject).end}, node::TsTypePredicate{subject, NO_NODE, asserts}));
+  return ParseResult::ok(
+      push_node(Span{start, node_span(subject).end}, node::TsTypePredicate{subject, NO_NODE, asserts}));
 }
 
 // ---- Type assertions ------------------------------------------------------------------------
@@ -803,7 +802,8 @@ ParseResult Parser::parse_ts_type_assertion() {
   if (!bump_token()) return ParseResult::failed();
   ParseResult type = parse_ts_nested_type();
   if (!type.is_ok()) return type;
-  if (!at(K::Gt)) return fail_expected(ParserText::ExpectedTypeAssertionClose, ParserText::ExpectedTypeAssertionCloseHelp);
+  if (!at(K::Gt))
+    return fail_expected(ParserText::ExpectedTypeAssertionClose, ParserText::ExpectedTypeAssertionCloseHelp);
   if (!bump_token()) return ParseResult::failed();
   ParseResult operand = parse_expression_chain(17, false);
   if (!operand.is_ok()) return operand;

@@ -77,7 +77,12 @@ TEST(TsExpressions, TypeAssertions) {
   EXPECT_EQ(parse_ts("<T>x += 1;").messages(), Messages{"An unparenthesized type assertion cannot be an assignment target"});
   EXPECT_EQ(parse_ts("<T>>x;").messages(), Messages{"Expected '>' to close a type assertion, but found '>>'"});
   EXPECT_EQ(parse_ts("<T x;").messages(), Messages{"Expected '>' to close a type assertion, but found 'x'"});
-  // In Tsx the same text is an element.
+  // In Tsx the same text is an element, and a tag may take type arguments.
+  Parsed tag = parse_lang("let a = <C<string> prop />;", Lang::Tsx);
+  EXPECT_EQ(tag.messages(), Messages{});
+  NodeId element = tag.get<node::VariableDeclarator>(first_declarator(tag)).init;
+  EXPECT_EQ(type_shape(tag, tag.get<node::JsxOpeningElement>(tag.get<node::JsxElement>(element).opening).type_arguments),
+            "(TypeParameterInstantiation [string])");
   Parsed tsx = parse_lang("let a = <T>x</T>;", Lang::Tsx);
   EXPECT_EQ(tsx.messages(), Messages{});
   EXPECT_EQ(tsx.kind(tsx.get<node::VariableDeclarator>(first_declarator(tsx)).init), NodeKind::JsxElement);
@@ -264,6 +269,10 @@ TEST(TsSpeculation, DeepNesting) {
                                "let x: " + repeat("{ [K in ", n) + "T" + repeat("]: V }", n) + ";",
                                "let x: " + repeat("`${", n) + "T" + repeat("}`", n) + ";",
                                "f<" + repeat("[", n) + repeat("]", n) + ">(x);",
+                               "let x: (" + repeat("[", n) + repeat("]", n) + ") => T;",
+                               "let x: infer U extends " + repeat("(", n) + "T" + repeat(")", n) + ";",
+                               "x ? (y): " + repeat("(", n) + "T" + repeat(")", n) + " => z : w;",
+                               "let x: " + repeat("(a: ", n) + "T" + repeat(") => T", n) + ";",
                                "<T>(x: " + repeat("(", n) + "T" + repeat(")", n) + ") => x;"}) {
     Parsed p = parse_ts(s);
     EXPECT_EQ(p.parts.ok, 0u) << s.substr(0, 30);

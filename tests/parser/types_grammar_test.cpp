@@ -69,6 +69,14 @@ TEST(TsTypes, Operators) {
   });
 }
 
+TEST(TsTypes, ParenthesesRemovedUnlessPreserved) {
+  Options o{SourceType::Module, Lang::Ts};
+  o.preserve_parens = false;
+  Parsed p = parse("let x: ((A | B))[];", o);
+  EXPECT_EQ(type_shape(p, annotated_type(p)), "(ArrayType (UnionType [A B]))");
+  EXPECT_EQ(annotation_of("((A | B))[]").shape, "(ArrayType (ParenthesizedType (ParenthesizedType (UnionType [A B]))))");
+}
+
 TEST(TsTypes, OperatorDiagnostics) {
   const std::string type_b = "Expected a type, but found 'b'";
   expect_messages({
@@ -288,6 +296,36 @@ TEST(TsTypes, QueriesImportsAndInfer) {
   // '<<' opens no arguments after a query; a '<' on the next line neither.
   EXPECT_NE(annotation_of("typeof a<<T>() => void>").messages, Messages{});
   EXPECT_EQ(parse_ts("let x: typeof a\n<T>y;").statements().size(), 2u);
+}
+
+}  // namespace
+}  // namespace ecma::test
+
+namespace ecma::test {
+namespace {
+
+// The recovery the type alias uses when `intrinsic` goes on: a reference
+// with arguments or a suffix chain, reported but not fatal.
+TEST(TsTypes, IntrinsicRecovery) {
+  struct Case {
+    const char* source;
+    NodeKind result;
+  };
+  for (const Case& c : {Case{"intrinsic<T>", NodeKind::TsTypeReference}, Case{"intrinsic[]", NodeKind::TsArrayType},
+                        Case{"intrinsic\n<T>", NodeKind::TsTypeReference}}) {
+    Arena arena;
+    std::string src = c.source;
+    Parser p = primed_parser(arena, src, Options{SourceType::Module, Lang::Ts});
+    const Token intrinsic = p.token;
+    NodeId node = p.push_node(Span{intrinsic.start, intrinsic.end}, node::TsIntrinsicKeyword{});
+    ASSERT_TRUE(p.bump_token());
+    ParseResult r = p.recover_ts_intrinsic_type(intrinsic, node);
+    ASSERT_TRUE(r.is_ok()) << c.source;
+    EXPECT_EQ(p.node_kind(r.node), c.result) << c.source;
+    ASSERT_GE(p.diagnostics.size(), 1u);
+    EXPECT_EQ(p.diagnostics[0].diagnostic.message.view().substr(0, 44), "Expected a semicolon after an intrinsic type") << c.source;
+    EXPECT_EQ(p.node_kind(node), NodeKind::TsIntrinsicKeyword);  // left in the store
+  }
 }
 
 }  // namespace
