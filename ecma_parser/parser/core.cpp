@@ -142,7 +142,7 @@ constexpr std::array<uint8_t, 256> DENSITY_CLASS = [] {
   return t;
 }();
 
-constexpr uint32_t kDensityWindow = 4096;
+constexpr uint32_t kDensityWindow = 1024;
 
 // Token starts in three windows spread over the source (a punctuation byte,
 // or the first byte of a run of name characters), scaled to the whole
@@ -177,7 +177,7 @@ void reserve_for_source(Parser& p) {
   // smaller block in the arena, touched in full. A sample of the token
   // density sizes the store for them at once (nodes stay below about one per
   // token, with 1/8 slack on top).
-  if (l >= 4 * kDensityWindow) k = std::max(k, sampled_token_estimate(p.source(), uint32_t(l)) * 3 / 4);
+  if (l >= 16 * kDensityWindow) k = std::max(k, sampled_token_estimate(p.source(), uint32_t(l)) * 3 / 4);
   uint64_t required = uint64_t(p.ast.nodes.len) + k + k / 2;
   if (required > 0xFFFFFFFFull) throw_limit("capacity exceeds index type range");
   if (p.ast.nodes.cap < required) p.ast.nodes.reserve_nodes(required);
