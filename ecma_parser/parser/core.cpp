@@ -129,33 +129,37 @@ void set_parser_goal(Parser& p, ParseGoal goal) {
 
 namespace {
 
-// Byte classes for the token-density sample: 0 blank, 1 name or number
-// character, 2 punctuation (anything else).
+// Byte classes for the token-density sample, pre-shifted to index
+// TOKEN_START: 0 blank, 4 name or number character, 8 punctuation.
 constexpr std::array<uint8_t, 256> DENSITY_CLASS = [] {
   std::array<uint8_t, 256> t{};
   for (int c = 0; c < 256; ++c) {
     bool name = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
                 c == '$' || c >= 0x80;
     bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r';
-    t[size_t(c)] = blank ? 0 : name ? 1 : 2;
+    t[size_t(c)] = blank ? 0 : name ? 4 : 8;
   }
   return t;
 }();
 
-constexpr uint32_t kDensityWindow = 1024;
+// 1 where a byte of class `cur` after one of class `prev` starts a token
+// (index cur + prev / 4): any punctuation byte, a name character after a
+// non-name one. A table keeps the sample loop free of branches.
+constexpr std::array<uint8_t, 12> TOKEN_START = {0, 0, 0, 0, 1, 0, 1, 0, 1, 1, 1, 0};
 
-// Token starts in three windows spread over the source (a punctuation byte,
-// or the first byte of a run of name characters), scaled to the whole
+constexpr uint32_t kDensityWindow = 512;
+
+// Token starts in three windows spread over the source, scaled to the whole
 // length. Comments and strings count their words, so the figure is an upper
 // estimate, which is what a capacity wants.
 uint64_t sampled_token_estimate(const uint8_t* src, uint32_t len) {
   uint64_t tokens = 0;
   for (uint32_t w = 1; w <= 3; ++w) {
-    uint32_t start = uint32_t(uint64_t(len) * w / 4 - kDensityWindow / 2);
-    uint8_t prev = 0;
-    for (uint32_t i = start; i < start + kDensityWindow; ++i) {
-      uint8_t c = DENSITY_CLASS[src[i]];
-      tokens += (c == 2) | (c == 1 && prev != 1);
+    const uint8_t* p = src + (uint64_t(len) * w / 4 - kDensityWindow / 2);
+    uint32_t prev = 0;
+    for (uint32_t i = 0; i < kDensityWindow; ++i) {
+      uint32_t c = DENSITY_CLASS[p[i]];
+      tokens += TOKEN_START[c + prev / 4];
       prev = c;
     }
   }
@@ -177,7 +181,7 @@ void reserve_for_source(Parser& p) {
   // smaller block in the arena, touched in full. A sample of the token
   // density sizes the store for them at once (nodes stay below about one per
   // token, with 1/8 slack on top).
-  if (l >= 16 * kDensityWindow) k = std::max(k, sampled_token_estimate(p.source(), uint32_t(l)) * 3 / 4);
+  if (l >= 32 * kDensityWindow) k = std::max(k, sampled_token_estimate(p.source(), uint32_t(l)) * 3 / 4);
   uint64_t required = uint64_t(p.ast.nodes.len) + k + k / 2;
   if (required > 0xFFFFFFFFull) throw_limit("capacity exceeds index type range");
   if (p.ast.nodes.cap < required) p.ast.nodes.reserve_nodes(required);
