@@ -19,11 +19,13 @@
 // two sizes (10,000 and 100,000 units), whose MB/s must stay flat from the
 // small to the large size: the memos and the prescan keep the work linear.
 //
-// Usage: parser_bench [--runs N] [--ts] [--semantic] [--dump-jsx FILE] [file ...]
+// Usage: parser_bench [--runs N] [--ts] [--semantic] [--only WORD] [--dump-jsx FILE] [file ...]
 //   no files: the default groups from build/corpus (or $ECMA_CORPUS_DIR);
 //   --semantic also measures parse + semantic analysis of each file (the
 //     driver's semantic switch) and prints both figures and their ratio;
 //   --ts adds the TypeScript declaration files of the corpus;
+//   --only keeps the groups, or else the inputs, whose name holds WORD
+//   (e.g. "speculation", "x100k");
 //   files: each parsed with the source type and language its path implies.
 #include <algorithm>
 #include <chrono>
@@ -503,6 +505,7 @@ int main(int argc, char** argv) {
   bool with_ts = false;
   bool semantic = false;
   const char* dump_jsx = nullptr;
+  std::string_view only;
   std::vector<fs::path> files;
   for (int i = 1; i < argc; ++i) {
     std::string_view a = argv[i];
@@ -512,10 +515,13 @@ int main(int argc, char** argv) {
       with_ts = true;
     } else if (a == "--semantic") {
       semantic = true;
+    } else if (a == "--only" && i + 1 < argc) {
+      only = argv[++i];
     } else if (a == "--dump-jsx" && i + 1 < argc) {
       dump_jsx = argv[++i];
     } else if (a.starts_with("--")) {
-      std::fprintf(stderr, "usage: parser_bench [--runs N] [--ts] [--semantic] [--dump-jsx FILE] [file ...]\n");
+      std::fprintf(stderr,
+                   "usage: parser_bench [--runs N] [--ts] [--semantic] [--only WORD] [--dump-jsx FILE] [file ...]\n");
       return 2;
     } else {
       files.emplace_back(argv[i]);
@@ -575,6 +581,9 @@ int main(int argc, char** argv) {
   }
 
   bool clean = true;
+  for (Group& g : groups)
+    if (g.name.find(only) == std::string::npos)
+      std::erase_if(g.inputs, [&](const Input& in) { return in.name.find(only) == std::string::npos; });
   for (const Group& g : groups) clean = run_group(g, min_runs, semantic) && clean;
   if (!clean) std::printf("some files produced diagnostics (parser faults for these real inputs)\n");
   return 0;

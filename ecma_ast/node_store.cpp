@@ -12,10 +12,15 @@ namespace ecma {
 void NodeStore::reserve_nodes(uint64_t required) {
   if (required > 0xFFFFFFFFull) throw_limit("capacity exceeds index type range");
   if (required <= cap) return;
+  uint64_t new_cap = cap == 0 ? (required > 4 ? required : 4) : (required > uint64_t(cap) * 2 ? required : uint64_t(cap) * 2);
+  grow_to_capacity(new_cap);
+}
+
+void NodeStore::grow_to_capacity(uint64_t new_cap) {
+  if (new_cap > 0xFFFFFFFFull) new_cap = 0xFFFFFFFFull;
+  if (new_cap <= cap) return;
   if (!arena) [[unlikely]]
     fatal("assertion failed: node store used without an arena");
-  uint64_t new_cap = cap == 0 ? (required > 4 ? required : 4) : (required > uint64_t(cap) * 2 ? required : uint64_t(cap) * 2);
-  if (new_cap > 0xFFFFFFFFull) new_cap = 0xFFFFFFFFull;
 
   uint64_t data_offset = (new_cap * 9 + 7) & ~uint64_t(7);
   uint64_t bytes = data_offset + new_cap * 16;

@@ -36,6 +36,8 @@ struct NodeStore {
   // Room for at least `required` nodes: max(required, 4) on an empty store,
   // else max(required, 2 x cap), clamped to 0xFFFFFFFF.
   [[gnu::noinline]] void reserve_nodes(uint64_t required);
+  // Moves the nodes into a block of exactly `new_cap` (> cap) nodes.
+  [[gnu::noinline]] void grow_to_capacity(uint64_t new_cap);
 
   // Pushes one node and returns its id.
   [[gnu::always_inline]] inline NodeId push_raw(Span span, NodeKind kind, const NodeData& payload) {
@@ -52,6 +54,17 @@ struct NodeStore {
   template <NodePayload T>
   [[gnu::always_inline]] inline NodeId push(Span span, const T& payload) {
     return push_raw(span, T::KIND, payload.encode());
+  }
+
+  // As push, for a caller that has made room (len < cap) itself.
+  template <NodePayload T>
+  [[gnu::always_inline]] inline NodeId push_with_room(Span span, const T& payload) {
+    NodeId id = len;
+    spans[id] = span;
+    kinds[id] = T::KIND;
+    data[id] = payload.encode();
+    len = id + 1;
+    return id;
   }
 
   // ---- checked reads ----

@@ -43,7 +43,17 @@ inline ListRange push_list(ExtraData& extra, std::span<const NodeId> ids) {
   ExtraDataIndex start = extra.len;
   if (n) {
     extra.reserve(n);
-    std::memcpy(extra.data + start, ids.data(), size_t(n) * sizeof(NodeId));
+    uint32_t* to = extra.data + start;
+    const NodeId* from = ids.data();
+    // Most lists (arguments, parameters, declarators) hold one to four ids:
+    // copied in place, they cost less than the call into memcpy.
+    switch (n) {
+      case 4: to[3] = from[3]; [[fallthrough]];
+      case 3: to[2] = from[2]; [[fallthrough]];
+      case 2: to[1] = from[1]; [[fallthrough]];
+      case 1: to[0] = from[0]; break;
+      default: std::memcpy(to, from, size_t(n) * sizeof(NodeId)); break;
+    }
     extra.len += n;
   }
   return {start, start + n};

@@ -9,6 +9,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "ecma_parser/parser/parser.h"
@@ -126,6 +127,47 @@ void set_parser_goal(Parser& p, ParseGoal goal) {
   p.ast.source_type = p.source_type;
 }
 
+namespace {
+
+// Byte classes for the token-density sample, pre-shifted to index
+// TOKEN_START: 0 blank, 4 name or number character, 8 punctuation.
+constexpr std::array<uint8_t, 256> DENSITY_CLASS = [] {
+  std::array<uint8_t, 256> t{};
+  for (int c = 0; c < 256; ++c) {
+    bool name = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                c == '$' || c >= 0x80;
+    bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    t[size_t(c)] = blank ? 0 : name ? 4 : 8;
+  }
+  return t;
+}();
+
+// 1 where a byte of class `cur` after one of class `prev` starts a token
+// (index cur + prev / 4): any punctuation byte, a name character after a
+// non-name one. A table keeps the sample loop free of branches.
+constexpr std::array<uint8_t, 12> TOKEN_START = {0, 0, 0, 0, 1, 0, 1, 0, 1, 1, 1, 0};
+
+constexpr uint32_t kDensityWindow = 512;
+
+// Token starts in three windows spread over the source, scaled to the whole
+// length. Comments and strings count their words, so the figure is an upper
+// estimate, which is what a capacity wants.
+uint64_t sampled_token_estimate(const uint8_t* src, uint32_t len) {
+  uint64_t tokens = 0;
+  for (uint32_t w = 1; w <= 3; ++w) {
+    const uint8_t* p = src + (uint64_t(len) * w / 4 - kDensityWindow / 2);
+    uint32_t prev = 0;
+    for (uint32_t i = 0; i < kDensityWindow; ++i) {
+      uint32_t c = DENSITY_CLASS[p[i]];
+      tokens += TOKEN_START[c + prev / 4];
+      prev = c;
+    }
+  }
+  return tokens * len / (3 * kDensityWindow);
+}
+
+}  // namespace
+
 void reserve_for_source(Parser& p) {
   uint64_t l = p.source_len();
   uint64_t k;
@@ -133,6 +175,13 @@ void reserve_for_source(Parser& p) {
   else if (l < 10000) k = uint32_t(uint32_t(l) * 43691u) >> 17;
   else if (l < 100000) k = l / 6;
   else k = l / 8;
+  // Dense sources (short names and operators, as in generated or minified
+  // code and long type-argument runs) build up to one node per source byte,
+  // far more than the length formula allows; growing there abandons every
+  // smaller block in the arena, touched in full. A sample of the token
+  // density sizes the store for them at once (nodes stay below about one per
+  // token, with 1/8 slack on top).
+  if (l >= 32 * kDensityWindow) k = std::max(k, sampled_token_estimate(p.source(), uint32_t(l)) * 3 / 4);
   uint64_t required = uint64_t(p.ast.nodes.len) + k + k / 2;
   if (required > 0xFFFFFFFFull) throw_limit("capacity exceeds index type range");
   if (p.ast.nodes.cap < required) p.ast.nodes.reserve_nodes(required);
@@ -146,6 +195,22 @@ void prime_parser(Parser& p) {
 }
 
 // ---- Nodes ---------------------------------------------------------------------
+
+void Parser::grow_node_store() {
+  // The store filled up before the end: extrapolate the nodes per byte read
+  // so far to the whole source (1/8 slack), so that a dense source grows
+  // once instead of doubling through blocks that all stay touched in the
+  // arena. At least x1.5, since speculation can read far ahead of the nodes
+  // it keeps and make the density look low.
+  const NodeStore& s = ast.nodes;
+  uint64_t len = s.len;
+  uint64_t read = std::max<uint32_t>(lexer.pos, 1);
+  uint64_t estimate = len * source_len() / read;
+  estimate += estimate / 8;
+  uint64_t new_cap = std::max<uint64_t>({len + 1, len + len / 2, estimate});
+  if (len + 1 > 0xFFFFFFFFull) throw_limit("capacity exceeds index type range");
+  ast.nodes.grow_to_capacity(std::max<uint64_t>(new_cap, 4));
+}
 
 ListRange Parser::move_scratch_to_extra_data(const HeapVec<uint32_t>& stack, uint32_t mark) {
   if (mark > stack.size()) fatal("assertion failed: scratch mark beyond the stack");

@@ -114,6 +114,15 @@ ParseResult Parser::parse_expression_chain(uint8_t min_power, bool binding_cover
   }
   if (!operand.is_ok()) [[unlikely]]
     return operand;
+  // Most operands end their expression at once (`a)`, `a;`, `x,` inside a
+  // list): answer that here, without the call and frame of the chain loop.
+  // The test is the chain's own first decision: no member/call continuation
+  // (power below 20, no TypeScript '<', '<<' or '!') and no operator of at
+  // least the minimum power.
+  const uint8_t p = token.binding_power();
+  if (p < min_power && p < 20 &&
+      !(is_ts() && (at(TokenKind::Lt) || at(TokenKind::LtLt) || at(TokenKind::Bang)))) [[likely]]
+    return operand;
   return continue_expression_chain(operand.node, min_power);
 }
 

@@ -263,8 +263,12 @@ class Parser {
   // ---- Nodes (core.cpp) ---------------------------------------------------
   template <NodePayload T>
   [[gnu::always_inline]] NodeId push_node(Span span, const T& payload) {
-    return ast.nodes.push(span, payload);
+    if (ast.nodes.len == ast.nodes.cap) [[unlikely]]
+      grow_node_store();
+    return ast.nodes.push_with_room(span, payload);
   }
+  // Room for more nodes, sized from the density of the source read so far.
+  [[gnu::noinline]] void grow_node_store();
   NodeKind node_kind(NodeId id) const { return ast.nodes.kind(id); }
   Span node_span(NodeId id) const { return ast.nodes.span(id); }
   template <NodePayload T>

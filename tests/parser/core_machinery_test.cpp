@@ -40,6 +40,36 @@ TEST(CoreParser, ConstructionState) {
   EXPECT_EQ(without.lexer.comments.cap, 0u);
 }
 
+// A dense source is sized at once from the token-density sample; one that
+// turns dense after a sparse stretch grows past the estimate, and the moved
+// nodes are the same as those of the dense part parsed alone.
+TEST(CoreParser, NodeStoreSizing) {
+  std::string dense = "a";
+  for (int i = 0; i < 20000; ++i) dense += "<b";
+  dense += ";\n";
+  const Options ts{.lang = Lang::Ts};
+  Arena a1;
+  const uint32_t reserved = configured_parser(a1, dense, ts).ast.nodes.cap;
+  Parsed alone = parse(dense, ts);
+  EXPECT_EQ(alone.diagnostic_count(), 0u);
+  EXPECT_GE(reserved, alone.nodes().size());
+
+  // Every sample window falls into the comment.
+  const std::string prefix = "/*" + std::string(130000, ' ') + "*/\n";
+  const std::string late = prefix + dense;
+  Arena a2;
+  const uint32_t estimate = configured_parser(a2, late, ts).ast.nodes.cap;
+  Parsed grown = parse(late, ts);
+  EXPECT_EQ(grown.diagnostic_count(), 0u);
+  ASSERT_GT(grown.nodes().size(), estimate);
+  ASSERT_EQ(grown.nodes().size(), alone.nodes().size());
+  const uint32_t shift = uint32_t(prefix.size());
+  for (NodeId id = 0; id + 1 < alone.nodes().size(); ++id) {  // the Program's span differs
+    ASSERT_EQ(grown.kind(id), alone.kind(id));
+    ASSERT_EQ(grown.span(id), (Span{alone.span(id).start + shift, alone.span(id).end + shift}));
+  }
+}
+
 TEST(CoreParser, HashbangPlacesTheFirstToken) {
   Arena arena;
   std::string bare = "#!";
