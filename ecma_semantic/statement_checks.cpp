@@ -9,7 +9,7 @@
 // path once and allocates only for a formatted message.
 #include <cstring>
 
-#include "ecma_semantic/early_checks.h"
+#include "ecma_semantic/semantic_impl.h"
 
 namespace ecma::sem {
 
@@ -30,119 +30,94 @@ std::string_view label_text(const Ast& ast, NodeId label) {
   return ast.text(ast.get<node::LabelIdentifier>(label).name);
 }
 
-// The label of a LabeledStatement equals `text`.
+// Whether `statement` is a LabeledStatement whose label spells `text`.
 bool labels_statement(const Ast& ast, NodeId statement, std::string_view text) {
   if (ast.kind(statement) != NodeKind::LabeledStatement) return false;
   return label_text(ast, ast.get<node::LabeledStatement>(statement).label) == text;
 }
 
-void push_static(SemanticBuilder& b, Span at, std::string_view message, DiagnosticExtras&& extras = {}) {
-  push_diagnostic_static(b.diagnostics, at.start, at.end, message, std::move(extras));
-}
+}  // namespace
 
-void push_formatted(SemanticBuilder& b, Span at, std::string_view tmpl, std::string_view arg,
-                    DiagnosticExtras&& extras = {}) {
-  push_diagnostic(b.diagnostics, at.start, at.end, DiagnosticText::format(tmpl, {arg}), std::move(extras));
+void SemanticBuilder::visit_label_identifier(NodeId label) {
+  NodeFrame frame(*this, label);
+  if (checks) check_strict_reserved_word(label_text(ast, label), label, "a label");
 }
 
 // Reports "Illegal break/continue statement" unless an enclosing statement of
 // the wanted sort comes before a function boundary.
-void check_unlabelled_jump(SemanticBuilder& b, NodeId node, bool is_break) {
-  const Ast& ast = b.ast;
-  const auto& stack = b.node_stack;
-  for (size_t i = stack.size(); i-- > 0;) {
-    NodeKind k = ast.kind(stack[i]);
+void SemanticBuilder::check_unlabelled_jump(NodeId node, bool is_break) {
+  for (size_t i = node_stack.size(); i-- > 0;) {
+    NodeKind k = kind(node_stack[i]);
     if (is_break ? is_breakable_statement(k) : is_iteration_statement(k)) return;
     if (is_function_boundary(k)) break;
   }
   if (is_break)
-    push_static(b, ast.span(node), "Illegal break statement",
-                DiagnosticExtras::with_help(
-                    "A 'break' statement can only be used within an enclosing iteration or switch statement"));
+    push_static(span(node), text::IllegalBreak, DiagnosticExtras::with_help(text::IllegalBreakHelp));
   else
-    push_static(b, ast.span(node), "Illegal continue statement",
-                DiagnosticExtras::with_help(
-                    "A 'continue' statement can only be used within an enclosing iteration statement"));
+    push_static(span(node), text::IllegalContinue, DiagnosticExtras::with_help(text::IllegalContinueHelp));
 }
 
-}  // namespace
-
-void visit_label_identifier(SemanticBuilder& b, NodeId label) {
-  b.node_stack.push_back(label);
-  b.current_reference_context = b.default_reference_context;
-  if (b.checks != 0) check_strict_reserved_word(b, label_text(b.ast, label), label, "a label");
-  b.node_stack.pop_back();
-}
-
-void check_break_statement(SemanticBuilder& b, NodeId node) {
-  if (!b.has_check(CheckMask::BreakTarget)) return;
-  const Ast& ast = b.ast;
+void SemanticBuilder::check_break_target(NodeId node) {
+  if (!(checks & CheckMask::BreakTarget)) return;
   NodeId label = ast.get<node::BreakStatement>(node).label;
-  if (label == NO_NODE) return check_unlabelled_jump(b, node, true);
-  std::string_view text = label_text(ast, label);
+  if (label == NO_NODE) return check_unlabelled_jump(node, true);
+  std::string_view name = label_text(ast, label);
   bool crossed = false;
-  const auto& stack = b.node_stack;
-  for (size_t i = stack.size(); i-- > 0;) {
-    NodeId n = stack[i];
-    if (labels_statement(ast, n, text)) {
-      if (crossed) push_formatted(b, ast.span(node), "Cannot break to label '{}' across function boundaries", text);
+  for (size_t i = node_stack.size(); i-- > 0;) {
+    NodeId n = node_stack[i];
+    if (labels_statement(ast, n, name)) {
+      if (crossed) push_formatted(span(node), text::BreakAcrossFunction, name);
       return;
     }
-    if (is_function_boundary(ast.kind(n))) crossed = true;
+    if (is_function_boundary(kind(n))) crossed = true;
   }
-  push_formatted(b, ast.span(node), "Use of undefined label '{}'", text);
+  push_formatted(span(node), text::UndefinedLabel, name);
 }
 
-void check_continue_statement(SemanticBuilder& b, NodeId node) {
-  if (!b.has_check(CheckMask::ContinueTarget)) return;
-  const Ast& ast = b.ast;
+void SemanticBuilder::check_continue_target(NodeId node) {
+  if (!(checks & CheckMask::ContinueTarget)) return;
   NodeId label = ast.get<node::ContinueStatement>(node).label;
-  if (label == NO_NODE) return check_unlabelled_jump(b, node, false);
-  std::string_view text = label_text(ast, label);
+  if (label == NO_NODE) return check_unlabelled_jump(node, false);
+  std::string_view name = label_text(ast, label);
   bool crossed = false;
-  const auto& stack = b.node_stack;
-  for (size_t i = stack.size(); i-- > 0;) {
-    NodeId n = stack[i];
-    if (labels_statement(ast, n, text)) {
+  for (size_t i = node_stack.size(); i-- > 0;) {
+    NodeId n = node_stack[i];
+    if (labels_statement(ast, n, name)) {
       if (crossed) {
-        push_formatted(b, ast.span(node), "Cannot continue to label '{}' across function boundaries", text);
+        push_formatted(span(node), text::ContinueAcrossFunction, name);
         return;
       }
       // `L: M: while (x) continue L;` targets the loop under every label of
-      // the chain; a chain ending in anything but a loop is no target.
+      // the chain; a chain that ends in anything but a loop is no target.
       NodeId body = ast.get<node::LabeledStatement>(n).body;
-      while (ast.kind(body) == NodeKind::LabeledStatement) body = ast.get<node::LabeledStatement>(body).body;
-      if (!is_iteration_statement(ast.kind(body)))
-        push_formatted(b, ast.span(node), "Label '{}' does not denote an iteration statement", text,
-                       DiagnosticExtras::with_help("A 'continue' statement can only jump to a label of an enclosing "
-                                                   "'for', 'while', 'do-while', 'for-in', or 'for-of' statement"));
+      while (kind(body) == NodeKind::LabeledStatement) body = ast.get<node::LabeledStatement>(body).body;
+      if (!is_iteration_statement(kind(body)))
+        push_formatted(span(node), text::NotIterationLabel, name,
+                       DiagnosticExtras::with_help(text::NotIterationLabelHelp));
       return;
     }
-    if (is_function_boundary(ast.kind(n))) crossed = true;
+    if (is_function_boundary(kind(n))) crossed = true;
   }
-  push_formatted(b, ast.span(node), "Use of undefined label '{}'", text);
+  push_formatted(span(node), text::UndefinedLabel, name);
 }
 
-void check_duplicate_label(SemanticBuilder& b, NodeId node) {
-  if (!b.has_check(CheckMask::DuplicateLabel)) return;
-  const Ast& ast = b.ast;
+void SemanticBuilder::check_duplicate_label(NodeId node) {
+  if (!(checks & CheckMask::DuplicateLabel) || node_stack.empty()) return;
   NodeId label = ast.get<node::LabeledStatement>(node).label;
-  std::string_view text = label_text(ast, label);
-  const auto& stack = b.node_stack;
-  if (stack.empty()) return;
-  for (size_t i = stack.size() - 1; i-- > 0;) {
-    NodeId n = stack[i];
-    if (is_function_boundary(ast.kind(n))) return;
-    if (labels_statement(ast, n, text)) {
-      push_formatted(b, ast.span(label), "Duplicate label '{}'", text);
+  std::string_view name = label_text(ast, label);
+  // The statement itself is on top and is not compared.
+  for (size_t i = node_stack.size() - 1; i-- > 0;) {
+    NodeId n = node_stack[i];
+    if (is_function_boundary(kind(n))) return;
+    if (labels_statement(ast, n, name)) {
+      push_formatted(span(label), text::DuplicateLabel, name);
       return;
     }
   }
 }
 
-void check_duplicate_default_clause(SemanticBuilder& b, NodeId node) {
-  if (!b.has_check(CheckMask::DuplicateDefaultClause)) return;
-  const Ast& ast = b.ast;
+void SemanticBuilder::check_duplicate_default_clause(NodeId node) {
+  if (!(checks & CheckMask::DuplicateDefaultClause)) return;
   NodeId first = NO_NODE;
   for (NodeId c : ast.list(ast.get<node::SwitchStatement>(node).cases)) {
     if (ast.get<node::SwitchCase>(c).test != NO_NODE) continue;
@@ -150,27 +125,24 @@ void check_duplicate_default_clause(SemanticBuilder& b, NodeId node) {
       first = c;
       continue;
     }
-    Span f = ast.span(first);
-    push_static(b, ast.span(c), "A switch statement can only have one default clause",
-                DiagnosticExtras::with_label("first default defined here", f.start, f.end));
+    Span f = span(first);
+    push_static(span(c), text::DuplicateDefaultClause,
+                DiagnosticExtras::with_label(text::FirstDefaultLabel, f.start, f.end));
   }
 }
 
 // ---- strict mode and loop heads ----
 
-void check_with_statement(SemanticBuilder& b, NodeId node) {
-  if (!b.has_check(CheckMask::StrictWith) || !b.current_strict()) return;
-  push_static(b, b.ast.span(node), "'with' statements are not allowed in strict mode");
+void SemanticBuilder::check_with_statement(NodeId node) {
+  if ((checks & CheckMask::StrictWith) && current_strict()) push_static(span(node), text::StrictWith);
 }
 
-void check_for_in_of_declaration(SemanticBuilder& b, NodeId left, bool is_for_in) {
-  if (!b.has_check(CheckMask::ForInOfDeclaration)) return;
-  const Ast& ast = b.ast;
-  if (ast.kind(left) != NodeKind::VariableDeclaration) return;
+void SemanticBuilder::check_for_in_of_declaration(NodeId left, bool is_for_in) {
+  if (!(checks & CheckMask::ForInOfDeclaration) || kind(left) != NodeKind::VariableDeclaration) return;
   const auto decl = ast.get<node::VariableDeclaration>(left);
   auto declarators = ast.list(decl.declarators);
   if (declarators.size() > 1) {
-    push_static(b, ast.span(left), "Only a single variable declaration is allowed in a for-in/of statement");
+    push_static(span(left), text::ForInOfSingleDeclaration);
     return;
   }
   if (declarators.empty()) return;
@@ -178,40 +150,35 @@ void check_for_in_of_declaration(SemanticBuilder& b, NodeId left, bool is_for_in
   const auto declarator = ast.get<node::VariableDeclarator>(d);
   if (declarator.init == NO_NODE) return;
   // The legacy `for (var x = 1 in o)` of sloppy JavaScript stays accepted.
-  bool legacy = is_for_in && (ast.lang == Lang::Js || ast.lang == Lang::Jsx) && decl.kind == 0 &&
-                !b.current_strict() && ast.kind(declarator.id) == NodeKind::BindingIdentifier;
-  if (!legacy) push_static(b, ast.span(d), "for-in/of loop variable declaration may not have an initializer");
+  bool legacy = is_for_in && !is_ts() && decl.kind == 0 && !current_strict() &&
+                kind(declarator.id) == NodeKind::BindingIdentifier;
+  if (!legacy) push_static(span(d), text::ForInOfInitializer);
 }
 
-void check_for_await_in_static_block(SemanticBuilder& b, NodeId node) {
-  const Ast& ast = b.ast;
+void SemanticBuilder::check_for_await(NodeId node) {
   const auto stmt = ast.get<node::ForOfStatement>(node);
-  if (b.has_check(CheckMask::ForAwaitInStaticBlock) && stmt.await &&
-      (ast.lang == Lang::Js || ast.lang == Lang::Jsx)) {
-    const auto& stack = b.node_stack;
-    for (size_t i = stack.size(); i-- > 0;) {
-      NodeKind k = ast.kind(stack[i]);
+  if ((checks & CheckMask::ForAwaitInStaticBlock) && stmt.await && (ast.lang == Lang::Js || ast.lang == Lang::Jsx)) {
+    for (size_t i = node_stack.size(); i-- > 0;) {
+      NodeKind k = kind(node_stack[i]);
       if (k == NodeKind::Function || k == NodeKind::ArrowFunctionExpression) break;
       if (k == NodeKind::StaticBlock) {
-        push_static(b, ast.span(node), "Cannot use 'for await' in class static initialization block");
+        push_static(span(node), text::ForAwaitInStaticBlock);
         break;
       }
     }
   }
-  check_for_in_of_declaration(b, stmt.left, false);
-  if (b.current_strict()) check_pattern_eval_arguments(b, stmt.left);
+  check_for_in_of_declaration(stmt.left, false);
+  if (current_strict()) check_pattern_eval_arguments(stmt.left);
 }
 
-void check_pattern_eval_arguments(SemanticBuilder& b, NodeId target) {
-  const Ast& ast = b.ast;
-  // Nesting of patterns is bounded by the parser's depth guard; the chains of
+void SemanticBuilder::check_pattern_eval_arguments(NodeId target) {
+  // Pattern nesting is bounded by the parser's depth guard; the chains of
   // defaults, rests and last elements are followed in a loop.
-  while (target != NO_NODE && b.has_check(CheckMask::StrictEvalArgumentsAssignment)) {
-    switch (ast.kind(target)) {
+  while (target != NO_NODE && (checks & CheckMask::StrictEvalArgumentsAssignment)) {
+    switch (kind(target)) {
       case NodeKind::IdentifierReference: {
         std::string_view name = ast.text(ast.get<node::IdentifierReference>(target).name);
-        if (name == "eval" || name == "arguments")
-          push_static(b, ast.span(target), "Cannot assign to 'eval' or 'arguments' in strict mode");
+        if (name == "eval" || name == "arguments") push_static(span(target), text::AssignEvalArguments);
         return;
       }
       case NodeKind::AssignmentPattern:
@@ -223,18 +190,15 @@ void check_pattern_eval_arguments(SemanticBuilder& b, NodeId target) {
       case NodeKind::ArrayPattern: {
         const auto p = ast.get<node::ArrayPattern>(target);
         for (NodeId e : ast.list(p.elements))
-          if (e != NO_NODE) check_pattern_eval_arguments(b, e);
+          if (e != NO_NODE) check_pattern_eval_arguments(e);
         target = p.rest;
         break;
       }
       case NodeKind::ObjectPattern: {
         const auto p = ast.get<node::ObjectPattern>(target);
-        for (NodeId prop : ast.list(p.properties)) {
-          // Assignment patterns keep object members as BindingProperty
-          // nodes; anything else (a rest) is checked whole.
-          NodeId value = ast.kind(prop) == NodeKind::BindingProperty ? ast.get<node::BindingProperty>(prop).value : prop;
-          check_pattern_eval_arguments(b, value);
-        }
+        for (NodeId prop : ast.list(p.properties))
+          check_pattern_eval_arguments(kind(prop) == NodeKind::BindingProperty ? ast.get<node::BindingProperty>(prop).value
+                                                                                : prop);
         target = p.rest;
         break;
       }
@@ -244,35 +208,29 @@ void check_pattern_eval_arguments(SemanticBuilder& b, NodeId target) {
   }
 }
 
-void check_strict_octal_escape(SemanticBuilder& b, NodeId string) {
-  if (!b.has_check(CheckMask::StrictOctalEscape) || b.default_reference_context.kind == ReferenceKind::Type ||
-      !b.current_strict())
+void SemanticBuilder::check_strict_octal_escape(NodeId string) {
+  if (!(checks & CheckMask::StrictOctalEscape) || default_reference_context.kind == ReferenceKind::Type ||
+      !current_strict())
     return;
-  Span sp = b.ast.span(string);
-  std::string_view text = source_slice(b.ast.source(), sp.start, sp.end);
-  const char* p = text.data();
-  const char* end = p + text.size();
+  Span sp = span(string);
+  std::string_view source = source_slice(ast.source(), sp.start, sp.end);
+  const char* p = source.data();
+  const char* end = p + source.size();
   // 0: none found, 1: legacy octal, 2: \8 or \9; the last escape decides.
   int last = 0;
   while (p < end) {
-    const void* hit = std::memchr(p, '\\', size_t(end - p));
-    if (!hit) break;
-    p = static_cast<const char*>(hit);
-    if (p + 1 >= end) break;
+    p = static_cast<const char*>(std::memchr(p, '\\', size_t(end - p)));
+    if (!p || p + 1 >= end) break;
     char c = p[1];
-    if (c >= '1' && c <= '7')
-      last = 1;
-    else if (c == '0' && p + 2 < end && p[2] >= '0' && p[2] <= '9')
+    if ((c >= '1' && c <= '7') || (c == '0' && p + 2 < end && p[2] >= '0' && p[2] <= '9'))
       last = 1;
     else if (c == '8' || c == '9')
       last = 2;
-    p += 2;
+    p += 2;  // an escaped backslash never starts an escape
   }
   if (last == 0) return;
-  push_static(b, sp,
-              last == 1 ? std::string_view("Octal escape sequences are not allowed in strict mode.")
-                        : std::string_view("\\8 and \\9 are not allowed in strict mode."),
-              DiagnosticExtras::with_help("Use \\xHH (hex) or \\uHHHH (unicode) escape instead"));
+  push_static(sp, last == 1 ? text::StrictOctalEscape : text::StrictNonOctalEscape,
+              DiagnosticExtras::with_help(text::StrictEscapeHelp));
 }
 
 }  // namespace ecma::sem
