@@ -1,0 +1,554 @@
+// Expression visitor and references: one Reference per identifier read or
+// written, in walk order, under the reference context the surrounding
+// construct set; arrow-function scopes; assignments and their member records.
+//
+// The shapes the parser builds in loops (member, call, tagged-template,
+// non-null, parenthesis and as/satisfies spines; left operands of binary and
+// logical chains) are walked with node_stack itself as the explicit stack:
+// the descent pushes each spine node and moves to its spine child, the leaf
+// is visited, and the unwind visits each spine node's other children and runs
+// its checks while it is still on top. Order of references and diagnostics is
+// exactly that of the recursive form; a chain of any length costs no native
+// frames.
+#include "ecma_semantic/semantic_impl.h"
+
+namespace ecma::sem {
+
+namespace {
+
+bool is_chain_spine(NodeKind k) {
+  switch (k) {
+    case NodeKind::MemberExpression:
+    case NodeKind::CallExpression:
+    case NodeKind::ChainExpression:
+    case NodeKind::TaggedTemplateExpression:
+    case NodeKind::TsNonNullExpression:
+    case NodeKind::ParenthesizedExpression:
+    case NodeKind::TsAsExpression:
+    case NodeKind::TsSatisfiesExpression:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool is_binary_spine(NodeKind k) { return k == NodeKind::BinaryExpression || k == NodeKind::LogicalExpression; }
+
+}  // namespace
+
+void SemanticBuilder::visit_expression(NodeId n) {
+  if (!enter_recursion(n)) return;
+  visit_expression_inner(n);
+}
+
+Reference& SemanticBuilder::push_reference(NodeId ident, StringRef name, ReferenceKind k, uint8_t flags) {
+  if (references.len == 0xFFFFFFFFu) throw_limit("length exceeds index type range");
+  references.push(Reference{current_scope, name.start, name.end, ident, SymbolId{}, k, flags});
+  return references[references.len - 1];
+}
+
+void SemanticBuilder::visit_arguments(ListRange args) {
+  for (NodeId a : ast.list(args)) {
+    reset_context();
+    if (kind(a) == NodeKind::SpreadElement) {
+      NodeFrame frame(*this, a);
+      visit_expression(ast.get<node::SpreadElement>(a).argument);
+    } else {
+      visit_expression(a);
+    }
+  }
+}
+
+void SemanticBuilder::visit_template_quasis(ListRange quasis) {
+  for (NodeId q : ast.list(quasis)) {
+    NodeFrame frame(*this, q);
+  }
+}
+
+void SemanticBuilder::visit_template_literal_key(NodeId n) {
+  NodeFrame frame(*this, n);
+  const node::TemplateLiteral t = ast.get<node::TemplateLiteral>(n);
+  visit_template_quasis(t.quasis);
+  for (NodeId e : ast.list(t.expressions)) visit_expression(e);
+}
+
+void SemanticBuilder::visit_template_literal_type(NodeId n) {
+  const node::TemplateLiteral t = ast.get<node::TemplateLiteral>(n);
+  visit_template_quasis(t.quasis);
+  for (NodeId e : ast.list(t.expressions)) visit_expression(e);
+}
+
+void SemanticBuilder::visit_type_assertion_type(NodeId type) {
+  if (kind(type) == NodeKind::TsTypeReference) {
+    const node::TsTypeReference r = ast.get<node::TsTypeReference>(type);
+    if (r.type_arguments == NO_NODE && r.type_name != NO_NODE && kind(r.type_name) == NodeKind::IdentifierReference &&
+        ast.text(ast.get<node::IdentifierReference>(r.type_name).name) == "const")
+      return;
+  }
+  visit_ts_type(type);
+}
+
+void SemanticBuilder::visit_type_arguments_node(NodeId n) {
+  DefaultContextGuard types(*this, ReferenceContext{ReferenceKind::Type, 0});
+  NodeFrame frame(*this, n);
+  for (NodeId t : ast.list(ast.get<node::TsTypeParameterInstantiation>(n).params)) visit_ts_type(t);
+}
+
+void SemanticBuilder::visit_expression_inner(NodeId n) {
+  const NodeKind k = kind(n);
+  if (is_chain_spine(k)) return visit_chain(n);
+  if (is_binary_spine(k)) return visit_binary_chain(n);
+  switch (k) {
+    case NodeKind::ThisExpression:
+    case NodeKind::BooleanLiteral:
+      reset_context();
+      return;
+    case NodeKind::StringLiteral: {
+      NodeFrame frame(*this, n);
+      if (checks) check_strict_octal_escape(n);
+      return;
+    }
+    case NodeKind::NumericLiteral: {
+      NodeFrame frame(*this, n);
+      if (checks) check_strict_numeric_literal(n);
+      return;
+    }
+    case NodeKind::RegExpLiteral: {
+      NodeFrame frame(*this, n);
+      if (checks & CheckMask::RegExpLiteral) {
+        const node::RegExpLiteral r = ast.get<node::RegExpLiteral>(n);
+        Span whole = span(n);
+        // The pattern sits between the slashes, the flags after the last one.
+        std::string_view flags = ast.text(r.flags);
+        Span flags_span{whole.end - uint32_t(flags.size()), whole.end};
+        Span pattern_span{whole.start + 1, flags_span.start - 1};
+        check_regexp_literal(n, ast.text(r.pattern), pattern_span, flags, flags_span);
+      }
+      return;
+    }
+    case NodeKind::TemplateLiteral:
+      visit_template_literal_key(n);
+      return;
+    case NodeKind::IdentifierReference:
+      visit_identifier_reference(n);
+      return;
+    case NodeKind::ConditionalExpression: {
+      NodeFrame frame(*this, n);
+      const node::ConditionalExpression c = ast.get<node::ConditionalExpression>(n);
+      visit_expression(c.test);
+      visit_expression(c.consequent);
+      visit_expression(c.alternate);
+      return;
+    }
+    case NodeKind::UnaryExpression: {
+      NodeFrame frame(*this, n);
+      const node::UnaryExpression u = ast.get<node::UnaryExpression>(n);
+      if (u.operator_ == 6)  // delete
+        current_reference_context = ReferenceContext{
+            default_reference_context.kind, uint8_t(default_reference_context.flags & ReferenceFlags::ClearReadWrite)};
+      visit_expression(u.argument);
+      if (checks) check_delete_operand(n);
+      return;
+    }
+    case NodeKind::UpdateExpression: {
+      NodeFrame frame(*this, n);
+      const ReferenceContext d = default_reference_context;
+      current_reference_context =
+          ReferenceContext{d.kind, (d.flags & ReferenceFlags::Read) ? ReferenceFlags::ReadWrite : d.flags};
+      visit_simple_assignment_target(ast.get<node::UpdateExpression>(n).argument);
+      if (checks) check_target_eval_arguments(n);
+      return;
+    }
+    case NodeKind::AssignmentExpression:
+      visit_assignment(n);
+      return;
+    case NodeKind::Class:
+      visit_class(n);
+      return;
+    case NodeKind::Function:
+      visit_function(n);
+      return;
+    case NodeKind::ArrowFunctionExpression:
+      visit_arrow(n);
+      return;
+    case NodeKind::ArrayExpression: {
+      NodeFrame frame(*this, n);
+      for (NodeId e : ast.list(ast.get<node::ArrayExpression>(n).elements)) {
+        if (e == NO_NODE) continue;
+        reset_context();
+        if (kind(e) == NodeKind::SpreadElement) {
+          NodeFrame spread(*this, e);
+          visit_expression(ast.get<node::SpreadElement>(e).argument);
+        } else {
+          visit_expression(e);
+        }
+      }
+      return;
+    }
+    case NodeKind::ObjectExpression:
+      visit_object_expression(n);
+      return;
+    case NodeKind::SpreadElement: {
+      ReferenceContext incoming = current_reference_context;
+      NodeFrame frame(*this, n);
+      current_reference_context = incoming;
+      visit_expression(ast.get<node::SpreadElement>(n).argument);
+      reset_context();
+      return;
+    }
+    case NodeKind::SequenceExpression: {
+      NodeFrame frame(*this, n);
+      for (NodeId e : ast.list(ast.get<node::SequenceExpression>(n).expressions)) visit_expression(e);
+      return;
+    }
+    case NodeKind::NewExpression: {
+      NodeFrame frame(*this, n);
+      const node::NewExpression e = ast.get<node::NewExpression>(n);
+      visit_expression(e.callee);
+      if (e.type_arguments != NO_NODE) visit_ts_type_arguments(e.type_arguments);
+      visit_arguments(e.arguments);
+      return;
+    }
+    case NodeKind::AwaitExpression: {
+      NodeFrame frame(*this, n);
+      visit_expression(ast.get<node::AwaitExpression>(n).argument);
+      if (checks) check_await_expression(n);
+      return;
+    }
+    case NodeKind::YieldExpression: {
+      NodeFrame frame(*this, n);
+      NodeId arg = ast.get<node::YieldExpression>(n).argument;
+      if (arg != NO_NODE) visit_expression(arg);
+      if (checks) check_yield_expression(n);
+      return;
+    }
+    case NodeKind::ImportExpression: {
+      NodeFrame frame(*this, n);
+      const node::ImportExpression e = ast.get<node::ImportExpression>(n);
+      visit_expression(e.source);
+      if (e.options != NO_NODE) visit_expression(e.options);
+      return;
+    }
+    case NodeKind::TsTypeAssertion: {
+      ReferenceContext incoming = current_reference_context;
+      NodeFrame frame(*this, n);
+      const node::TsTypeAssertion a = ast.get<node::TsTypeAssertion>(n);
+      visit_type_assertion_type(a.type);
+      current_reference_context = incoming;
+      visit_expression(a.expression);
+      reset_context();
+      return;
+    }
+    case NodeKind::TsInstantiationExpression: {
+      NodeFrame frame(*this, n);
+      const node::TsInstantiationExpression e = ast.get<node::TsInstantiationExpression>(n);
+      visit_expression(e.expression);
+      if (e.type_arguments != NO_NODE) visit_type_arguments_node(e.type_arguments);
+      return;
+    }
+    case NodeKind::JsxElement:
+      visit_jsx_element(n);
+      return;
+    case NodeKind::JsxFragment:
+      visit_jsx_fragment(n);
+      return;
+    default: {
+      // Super, the other literals, private names, meta properties and any
+      // kind this table does not list: pushed and popped, nothing visited.
+      NodeFrame frame(*this, n);
+      return;
+    }
+  }
+}
+
+void SemanticBuilder::visit_object_expression(NodeId n) {
+  NodeFrame frame(*this, n);
+  for (NodeId p : ast.list(ast.get<node::ObjectExpression>(n).properties)) {
+    reset_context();
+    if (kind(p) == NodeKind::SpreadElement) {
+      NodeFrame spread(*this, p);
+      visit_expression(ast.get<node::SpreadElement>(p).argument);
+      continue;
+    }
+    if (kind(p) != NodeKind::ObjectProperty) {
+      visit_expression(p);
+      continue;
+    }
+    NodeFrame prop(*this, p);
+    const node::ObjectProperty op = ast.get<node::ObjectProperty>(p);
+    if (op.key != NO_NODE && kind(op.key) != NodeKind::IdentifierName) visit_expression(op.key);
+    reset_context();
+    if (op.value != NO_NODE) visit_expression(op.value);
+  }
+  if (checks) check_duplicate_proto(n);
+}
+
+void SemanticBuilder::visit_chain(NodeId n) {
+  const size_t base = node_stack.size();
+  const ReferenceContext d = default_reference_context;
+  ReferenceContext incoming = current_reference_context;
+  NodeId cur = n;
+  // Descent: each spine node is entered (pushed, context reset) and the walk
+  // moves to its spine child under the context that child gets.
+  for (;;) {
+    const NodeKind k = kind(cur);
+    if (!is_chain_spine(k)) break;
+    node_stack.push_back(cur);
+    ReferenceContext child = d;
+    NodeId next;
+    switch (k) {
+      case NodeKind::MemberExpression:
+        next = ast.get<node::MemberExpression>(cur).object;
+        child = ReferenceContext{incoming.kind, is_type_like_reference(incoming.kind)
+                                                    ? uint8_t(d.flags & ReferenceFlags::ClearReadWrite)
+                                                    : d.flags};
+        break;
+      case NodeKind::CallExpression:
+        next = ast.get<node::CallExpression>(cur).callee;
+        break;
+      case NodeKind::ChainExpression:
+        next = ast.get<node::ChainExpression>(cur).expression;
+        break;
+      case NodeKind::TaggedTemplateExpression:
+        next = ast.get<node::TaggedTemplateExpression>(cur).tag;
+        break;
+      case NodeKind::TsNonNullExpression:
+        next = ast.get<node::TsNonNullExpression>(cur).expression;
+        child = incoming;
+        break;
+      case NodeKind::ParenthesizedExpression:
+        next = ast.get<node::ParenthesizedExpression>(cur).expression;
+        child = incoming;
+        break;
+      case NodeKind::TsAsExpression:
+        next = ast.get<node::TsAsExpression>(cur).expression;
+        child = incoming;
+        break;
+      default:  // TsSatisfiesExpression
+        next = ast.get<node::TsSatisfiesExpression>(cur).expression;
+        child = incoming;
+        break;
+    }
+    current_reference_context = child;
+    incoming = child;
+    cur = next;
+  }
+  visit_expression(cur);
+  // Unwind: the other children and the checks of each spine node, innermost
+  // first, each while it is on top of node_stack.
+  while (node_stack.size() > base) {
+    const NodeId top = node_stack.back();
+    reset_context();
+    switch (kind(top)) {
+      case NodeKind::MemberExpression: {
+        const node::MemberExpression m = ast.get<node::MemberExpression>(top);
+        if (m.property != NO_NODE && kind(m.property) != NodeKind::IdentifierName) visit_expression(m.property);
+        if (checks) check_member_expression(top);
+        break;
+      }
+      case NodeKind::CallExpression: {
+        const node::CallExpression c = ast.get<node::CallExpression>(top);
+        if (c.type_arguments != NO_NODE) visit_ts_type_arguments(c.type_arguments);
+        visit_arguments(ast.block<node::CallExpressionBlock>(c.block).arguments);
+        if (checks) check_super_call(top);
+        break;
+      }
+      case NodeKind::TaggedTemplateExpression: {
+        const node::TaggedTemplateExpression t = ast.get<node::TaggedTemplateExpression>(top);
+        if (t.type_arguments != NO_NODE) visit_ts_type_arguments(t.type_arguments);
+        if (t.quasi != NO_NODE) visit_template_literal_key(t.quasi);
+        break;
+      }
+      case NodeKind::TsAsExpression:
+        visit_type_assertion_type(ast.get<node::TsAsExpression>(top).type);
+        break;
+      case NodeKind::TsSatisfiesExpression:
+        visit_ts_type(ast.get<node::TsSatisfiesExpression>(top).type);
+        break;
+      default:  // ChainExpression, TsNonNullExpression, ParenthesizedExpression
+        break;
+    }
+    reset_context();
+    node_stack.pop_back();
+  }
+}
+
+void SemanticBuilder::visit_binary_chain(NodeId n) {
+  const size_t base = node_stack.size();
+  NodeId cur = n;
+  while (is_binary_spine(kind(cur))) {
+    enter_node(cur);
+    // Both kinds keep their left operand in word 0.
+    cur = kind(cur) == NodeKind::BinaryExpression ? ast.get<node::BinaryExpression>(cur).left
+                                                  : ast.get<node::LogicalExpression>(cur).left;
+  }
+  visit_expression(cur);
+  while (node_stack.size() > base) {
+    const NodeId top = node_stack.back();
+    if (kind(top) == NodeKind::BinaryExpression) {
+      visit_expression(ast.get<node::BinaryExpression>(top).right);
+      if (checks) check_private_in_expression(top);
+    } else {
+      visit_expression(ast.get<node::LogicalExpression>(top).right);
+    }
+    node_stack.pop_back();
+  }
+}
+
+void SemanticBuilder::visit_identifier_reference(NodeId n) {
+  const ReferenceContext ctx = current_reference_context;
+  reset_context();
+  uint8_t flags = ctx.flags;
+  if (binding_context.is_ambient()) flags &= ReferenceFlags::ClearReadWrite;
+  const StringRef name_ref = ast.get<node::IdentifierReference>(n).name;
+  push_reference(n, name_ref, ctx.kind, flags);
+  if (!(checks & (CheckMask::StrictReservedWord | CheckMask::ArgumentsInClassInitializer | CheckMask::AwaitIdentifier)))
+    return;
+  NodeFrame frame(*this, n);
+  const std::string_view name = ast.text(name_ref);
+  if (default_reference_context.kind != ReferenceKind::Type) {
+    check_strict_reserved_word(name, n, "an identifier");
+    if ((checks & CheckMask::ArgumentsInClassInitializer) && name == "arguments") check_arguments_in_class_init(n);
+  }
+  if (is_ts() && name == "await") report_reserved_await(n, "'await' cannot be used as an identifier here");
+}
+
+void SemanticBuilder::check_arguments_in_class_init(NodeId ident) {
+  NodeId from = ident;
+  for (size_t i = node_stack.size() - 1; i-- > 0;) {
+    NodeId a = node_stack[i];
+    switch (kind(a)) {
+      case NodeKind::Function:
+        return;
+      case NodeKind::StaticBlock:
+        push_static(span(ident), text::ArgumentsInClassInit);
+        return;
+      case NodeKind::PropertyDefinition:
+        if (ast.block<node::PropertyDefinitionBlock>(ast.get<node::PropertyDefinition>(a).block).value == from) {
+          push_static(span(ident), text::ArgumentsInClassInit);
+          return;
+        }
+        break;
+      default:
+        break;
+    }
+    from = a;
+  }
+}
+
+void SemanticBuilder::visit_arrow(NodeId n) {
+  const node::ArrowFunctionExpression a = ast.get<node::ArrowFunctionExpression>(n);
+  const node::ArrowFunctionExpressionBlock blk = ast.block<node::ArrowFunctionExpressionBlock>(a.block);
+  bool strict = current_strict();
+  if (blk.body != NO_NODE && kind(blk.body) == NodeKind::FunctionBody &&
+      directives_have_use_strict(ast.get<node::FunctionBody>(blk.body).directives))
+    strict = true;
+  new_scope(n, ScopeKind::Function, true, strict ? 1 : 0, 0);
+  const ExportContext saved_export = binding_context.export_context;
+  binding_context.export_context = ExportContext::None;
+  {
+    NodeFrame frame(*this, n);
+    ScopeCloser closer(*this, n);
+    if (a.type_parameters != NO_NODE) visit_type_parameter_declaration(a.type_parameters);
+    if (a.params != NO_NODE) visit_formal_parameters(a.params);
+    if (blk.return_type != NO_NODE) visit_ts_type_annotation(blk.return_type);
+    if (blk.body != NO_NODE) {
+      if (kind(blk.body) == NodeKind::FunctionBody)
+        visit_function_body(blk.body);
+      else
+        visit_expression(blk.body);
+    }
+    binding_context.export_context = saved_export;
+  }
+}
+
+void SemanticBuilder::visit_assignment(NodeId n) {
+  NodeFrame frame(*this, n);
+  const node::AssignmentExpression a = ast.get<node::AssignmentExpression>(n);
+  if (is_ts() && a.operator_ == 0) record_member_assignment(n, a.left);
+  const ReferenceContext d = default_reference_context;
+  uint8_t flags = d.flags;
+  if (d.flags & ReferenceFlags::Read) flags = a.operator_ == 0 ? ReferenceFlags::Write : ReferenceFlags::ReadWrite;
+  current_reference_context = ReferenceContext{d.kind, flags};
+  NodeKind tk = kind(a.left);
+  if (tk == NodeKind::ArrayPattern)
+    visit_array_pattern(a.left);
+  else if (tk == NodeKind::ObjectPattern)
+    visit_object_pattern(a.left);
+  else
+    visit_simple_assignment_target(a.left);
+  reset_context();
+  visit_expression(a.right);
+  check_assignment_pattern_eval_arguments(n);
+}
+
+void SemanticBuilder::record_member_assignment(NodeId assignment, NodeId target) {
+  (void)assignment;
+  while (kind(target) == NodeKind::ParenthesizedExpression)
+    target = ast.get<node::ParenthesizedExpression>(target).expression;
+  if (kind(target) != NodeKind::MemberExpression) return;
+  const node::MemberExpression outer = ast.get<node::MemberExpression>(target);
+  if (outer.optional) return;
+  NodeId obj = outer.object;
+  for (;;) {
+    while (kind(obj) == NodeKind::ParenthesizedExpression) obj = ast.get<node::ParenthesizedExpression>(obj).expression;
+    if (kind(obj) != NodeKind::MemberExpression) break;
+    const node::MemberExpression m = ast.get<node::MemberExpression>(obj);
+    if (m.computed || m.optional) return;
+    obj = m.object;
+  }
+  if (kind(obj) != NodeKind::IdentifierReference) return;
+  NodeId container = NO_NODE;
+  NodeId block = NO_NODE;
+  for (size_t i = node_stack.size(); i-- > 0 && container == NO_NODE;) {
+    NodeId x = node_stack[i];
+    switch (kind(x)) {
+      case NodeKind::Program:
+      case NodeKind::Class:
+      case NodeKind::StaticBlock:
+      case NodeKind::Function:
+      case NodeKind::ObjectExpression:
+      case NodeKind::ArrowFunctionExpression:
+      case NodeKind::TsFunction:
+      case NodeKind::TsFunctionType:
+      case NodeKind::TsConstructorType:
+      case NodeKind::TsTypeLiteral:
+      case NodeKind::TsMappedType:
+      case NodeKind::TsMethodSignature:
+      case NodeKind::TsCallSignatureDeclaration:
+      case NodeKind::TsConstructSignatureDeclaration:
+      case NodeKind::TsIndexSignature:
+      case NodeKind::TsTypeAliasDeclaration:
+      case NodeKind::TsInterfaceDeclaration:
+      case NodeKind::TsEnumDeclaration:
+      case NodeKind::TsModuleBlock:
+      case NodeKind::JsxOpeningElement:
+        container = x;
+        break;
+      case NodeKind::SwitchStatement:
+      case NodeKind::ForStatement:
+      case NodeKind::ForInStatement:
+      case NodeKind::ForOfStatement:
+      case NodeKind::CatchClause:
+      case NodeKind::BlockStatement:
+        if (block == NO_NODE) block = x;
+        break;
+      default:
+        break;
+    }
+  }
+  auto scope_of = [&](NodeId owner) {
+    if (owner == NO_NODE) return ScopeId{};
+    for (ScopeId s = current_scope; s; s = scope_ref(s).parent) {
+      const Scope& sc = scope_ref(s);
+      if (sc.node == owner && !is_type_level_scope(sc.kind)) return s;
+    }
+    return ScopeId{};
+  };
+  ScopeId container_scope = scope_of(container);
+  ScopeId block_scope = scope_of(block);
+  if (!block_scope) block_scope = container_scope;
+  member_assignments.push(MemberAssignment{target, container_scope, block_scope});
+}
+
+}  // namespace ecma::sem

@@ -1,0 +1,326 @@
+// Functions and what every function-like construct shares: where a function
+// name is bound and with which flags, Annex B candidates, the statement
+// position early error, type parameters, type annotations, parameter lists,
+// parameter properties and decorators.
+#include "ecma_semantic/semantic_impl.h"
+
+namespace ecma::sem {
+
+void SemanticBuilder::visit_function(NodeId n) {
+  if (!enter_recursion(n)) return;
+  const node::Function f = ast.get<node::Function>(n);
+  const node::FunctionBlock blk = ast.block<node::FunctionBlock>(f.block);
+  const bool expression = f.is_expression;
+  bool if_body = false;
+  if (!expression && !node_stack.empty() && kind(node_stack.back()) == NodeKind::IfStatement) {
+    const node::IfStatement s = ast.get<node::IfStatement>(node_stack.back());
+    if_body = s.consequent == n || (s.alternate != NO_NODE && s.alternate == n);
+  }
+  const bool enclosing_strict = current_strict();
+  bool strict = enclosing_strict;
+  if (!strict && blk.body != NO_NODE && directives_have_use_strict(ast.get<node::FunctionBody>(blk.body).directives))
+    strict = true;
+  const ScopeId function_scope = push_function_scope(n, strict);
+  {
+    NodeFrame frame(*this, n);
+    ScopeCloser closer(*this, n);  // runs after the frame is popped: see below
+    {
+      BindingGuard guard(*this);
+      const ScopeId enclosing = scope_ref(function_scope).parent;
+      if (!enclosing) fatal("a function scope has an enclosing scope");
+      const bool plain = !f.async && !f.generator;
+      const bool sloppy_if_body = if_body && plain && !enclosing_strict;
+      const ScopeId binding_scope = (expression || sloppy_if_body) ? function_scope : enclosing;
+      const ScopeKind binding_kind = scope_ref(binding_scope).kind;
+      const bool var_kind = is_var_kind_scope(binding_kind);
+      const bool annex_b_shape =
+          !expression && plain && !enclosing_strict && (binding_kind == ScopeKind::Block || if_body);
+      uint32_t includes = SymbolFlags::Function | SymbolFlags::FunctionDeclarationMarker;
+      if (expression) includes |= SymbolFlags::FunctionExpressionName;
+      if (sloppy_if_body) includes |= SymbolFlags::BlockFunction;
+      if (!plain) includes |= SymbolFlags::AsyncOrGenerator;
+      if (binding_context.ambient) includes |= SymbolFlags::Ambient;
+      uint32_t excludes = is_ts() ? 0x80033u : (var_kind ? 0x8003Au : 0x8003Bu);
+      if (annex_b_shape) excludes |= SymbolFlags::AsyncOrGenerator;
+      if (!var_kind && !annex_b_shape) excludes |= SymbolFlags::FunctionDeclarationMarker;
+      binding_context.scope = binding_scope;
+      binding_context.includes = includes;
+      binding_context.excludes = excludes;
+      if (expression) binding_context.export_context = ExportContext::None;
+      if (annex_b_shape && !binding_context.ambient && f.id != NO_NODE)
+        annex_b_candidates.push(AnnexBCandidate{enclosing, f.id});
+      if (!expression && f.id == NO_NODE && is_ts() && has_source_module &&
+          binding_context.export_context == ExportContext::ExportDefault && binding_scope == MODULE_SCOPE) {
+        DeclarationRequest r{MODULE_SCOPE, includes | SymbolFlags::Exported | SymbolFlags::ExportDefault, excludes, 0, 0,
+                             Name::of(""), n};
+        declare_default_export(r, false);
+      }
+      if (f.id != NO_NODE) declare_binding_identifier(f.id);
+      if (f.type_parameters != NO_NODE) visit_type_parameter_declaration(f.type_parameters);
+      if (blk.this_parameter != NO_NODE) {
+        NodeFrame this_frame(*this, blk.this_parameter);
+        push_scope(blk.this_parameter, ScopeKind::Parameters);
+        TypeScopeExit exit(*this);
+        NodeId ann = ast.get<node::TsThisParameter>(blk.this_parameter).type_annotation;
+        if (ann != NO_NODE) visit_ts_type_annotation(ann);
+      }
+      if (blk.params != NO_NODE) visit_formal_parameters(blk.params);
+      if (blk.return_type != NO_NODE) visit_ts_type_annotation(blk.return_type);
+      if (blk.body != NO_NODE) visit_function_body(blk.body);
+    }
+    if (checks && (checks & CheckMask::FunctionDeclarationPosition) && !expression)
+      check_function_position(n, enclosing_strict);
+  }
+}
+
+void SemanticBuilder::check_function_position(NodeId n, bool strict) {
+  if (node_stack.size() < 2) return;
+  auto statement_list_owner = [](NodeKind k) {
+    switch (k) {
+      case NodeKind::Program:
+      case NodeKind::TsModuleBlock:
+      case NodeKind::SwitchCase:
+      case NodeKind::ClassBody:
+      case NodeKind::StaticBlock:
+      case NodeKind::FunctionBody:
+      case NodeKind::BlockStatement:
+      case NodeKind::ExportNamedDeclaration:
+      case NodeKind::ExportDefaultDeclaration:
+        return true;
+      default:
+        return false;
+    }
+  };
+  const size_t top = node_stack.size() - 1;
+  NodeKind p = kind(node_stack[top - 1]);
+  bool report;
+  if (statement_list_owner(p)) {
+    report = false;
+  } else if (p == NodeKind::IfStatement) {
+    report = strict;
+  } else if (p == NodeKind::LabeledStatement) {
+    size_t i = top - 1;
+    while (i > 0 && kind(node_stack[i]) == NodeKind::LabeledStatement) --i;
+    if (kind(node_stack[i]) == NodeKind::LabeledStatement) return;
+    report = statement_list_owner(kind(node_stack[i])) ? strict : true;
+  } else {
+    report = true;
+  }
+  if (report) push_static(span(n), strict ? text::StrictFunctionPosition : text::SloppyFunctionPosition);
+}
+
+void SemanticBuilder::visit_type_parameter_declaration(NodeId n) {
+  DefaultContextGuard types(*this, ReferenceContext{ReferenceKind::Type, 0});
+  push_scope(n, ScopeKind::TypeParameters);
+  TypeScopeExit exit(*this);
+  NodeFrame frame(*this, n);
+  for (NodeId p : ast.list(ast.get<node::TsTypeParameterDeclaration>(n).params)) visit_ts_type_parameter(p);
+}
+
+void SemanticBuilder::visit_ts_type_parameter(NodeId n) {
+  DefaultContextGuard types(*this, ReferenceContext{ReferenceKind::Type, 0});
+  NodeFrame frame(*this, n);
+  const NodeId q = parent_node();
+  BindingGuard guard(*this);
+  ScopeId d = current_scope;
+  const bool infer = q != NO_NODE && kind(q) == NodeKind::TsInferType;
+  if (infer) {
+    for (ScopeId s = current_scope; s; s = scope_ref(s).parent) {
+      if (scope_ref(s).kind == ScopeKind::ConditionalExtends) {
+        d = scope_ref(s).parent;
+        if (!d) fatal("an extends view has a conditional owner");
+        break;
+      }
+    }
+  } else if (scope_ref(current_scope).kind == ScopeKind::TypeParameters) {
+    d = scope_ref(current_scope).parent;
+    if (!d) fatal("type parameters have an owning declaration scope");
+  }
+  binding_context.scope = d;
+  binding_context.includes = SymbolFlags::TypeParameter;
+  binding_context.excludes = 0x801B8;
+  const NodeId owner = scope_ref(d).node;
+  SymbolId owner_symbol{};
+  if (kind(owner) == NodeKind::TsInterfaceDeclaration) {
+    NodeId name = ast.get<node::TsInterfaceDeclaration>(owner).name;
+    if (name != NO_NODE && node_entities[name].kind == NodeEntityKind::Symbol) owner_symbol = SymbolId{node_entities[name].id};
+  } else if (kind(owner) == NodeKind::Class && !ast.get<node::Class>(owner).is_expression) {
+    NodeId id = ast.get<node::Class>(owner).id;
+    if (id != NO_NODE) {
+      if (node_entities[id].kind == NodeEntityKind::Symbol) owner_symbol = SymbolId{node_entities[id].id};
+    } else if (has_source_module && source_module.default_export_kind != 2) {
+      owner_symbol = source_module.default_export_symbol;
+    }
+  }
+  if (owner_symbol) type_parameter_redirects.find_or_insert(arena, d.raw, owner_symbol) = owner_symbol;
+  binding_context.export_context = ExportContext::None;
+  const node::TsTypeParameter tp = ast.get<node::TsTypeParameter>(n);
+  if (tp.name != NO_NODE) declare_binding_identifier(tp.name);
+  if (infer) {
+    push_scope(n, ScopeKind::Infer);
+    grow_scope_tables();
+    if (tp.name == NO_NODE || node_entities[tp.name].kind != NodeEntityKind::Symbol)
+      fatal("the infer parameter is already declared");
+    name_map(current_scope).set(arena, name_of(ast.get<node::BindingIdentifier>(tp.name).name),
+                                SymbolId{node_entities[tp.name].id});
+  }
+  if (tp.constraint != NO_NODE) visit_ts_type(tp.constraint);
+  if (tp.default_ != NO_NODE) visit_ts_type(tp.default_);
+  if (infer) leave_to_parent();
+}
+
+void SemanticBuilder::visit_ts_type_annotation(NodeId n) {
+  bool return_type = false;
+  if (!node_stack.empty()) {
+    switch (kind(node_stack.back())) {
+      case NodeKind::Function:
+      case NodeKind::ArrowFunctionExpression:
+      case NodeKind::TsFunction:
+      case NodeKind::TsFunctionType:
+      case NodeKind::TsConstructorType:
+      case NodeKind::TsMethodSignature:
+      case NodeKind::TsCallSignatureDeclaration:
+      case NodeKind::TsConstructSignatureDeclaration:
+      case NodeKind::TsIndexSignature:
+        return_type = true;
+        break;
+      default:
+        break;
+    }
+  }
+  if (return_type) push_scope(n, ScopeKind::ReturnType);
+  {
+    DefaultContextGuard types(*this, ReferenceContext{ReferenceKind::Type, 0});
+    NodeFrame frame(*this, n);
+    if (kind(n) == NodeKind::TsTypeAnnotation) {
+      NodeId t = ast.get<node::TsTypeAnnotation>(n).type;
+      if (t != NO_NODE) visit_ts_type(t);
+    } else {
+      visit_ts_type(n);
+    }
+    if (return_type) leave_to_parent();
+  }
+}
+
+void SemanticBuilder::visit_formal_parameters(NodeId n) {
+  NodeFrame frame(*this, n);
+  const node::FormalParameters p = ast.get<node::FormalParameters>(n);
+  if (p.items.empty() && p.rest == NO_NODE) {
+    binding_context.export_context = ExportContext::None;
+    return;
+  }
+  {
+    BindingGuard guard(*this);
+    binding_context.scope = current_scope;
+    binding_context.includes =
+        SymbolFlags::Parameter | SymbolFlags::FunctionScopedVariable | (binding_context.includes & SymbolFlags::Ambient);
+    binding_context.excludes = 0x8007E;
+    binding_context.export_context = ExportContext::None;
+    const bool own_scope = is_ts();
+    if (own_scope) push_scope(n, ScopeKind::Parameters);
+    for (NodeId item : ast.list(p.items)) visit_parameter(item);
+    if (p.rest != NO_NODE) {
+      NodeFrame rest(*this, p.rest);
+      visit_formal_parameter_rest(p.rest);
+    }
+    if (own_scope) leave_to_parent();
+  }
+  binding_context.export_context = ExportContext::None;
+}
+
+void SemanticBuilder::visit_parameter(NodeId n) {
+  if (kind(n) != NodeKind::TsParameterProperty) {
+    visit_formal_parameter(n);
+    return;
+  }
+  NodeFrame frame(*this, n);
+  const node::TsParameterProperty pp = ast.get<node::TsParameterProperty>(n);
+  visit_decorators(pp.decorators);
+  if (pp.parameter != NO_NODE) visit_formal_parameter(pp.parameter);
+  if (checks && (checks & CheckMask::ParameterProperty) && pp.parameter != NO_NODE &&
+      kind(pp.parameter) == NodeKind::FormalParameter) {
+    NodeId pattern = ast.get<node::FormalParameter>(pp.parameter).pattern;
+    if (pattern != NO_NODE && kind(pattern) == NodeKind::BindingIdentifier) {
+      if (ast.text(ast.get<node::BindingIdentifier>(pattern).name) == "constructor")
+        push_static(span(n), text::ParameterPropertyConstructor);
+    } else {
+      push_static(span(n), text::ParameterPropertyPattern);
+    }
+  }
+}
+
+void SemanticBuilder::visit_formal_parameter(NodeId n) {
+  NodeFrame frame(*this, n);
+  if (kind(n) != NodeKind::FormalParameter) return;
+  const node::FormalParameter p = ast.get<node::FormalParameter>(n);
+  const node::FormalParameterBlock blk = ast.block<node::FormalParameterBlock>(p.block);
+  visit_decorators(blk.decorators);
+  if (p.pattern != NO_NODE) {
+    NodeKind k = kind(p.pattern);
+    if (k == NodeKind::BindingIdentifier)
+      declare_binding_identifier(p.pattern);
+    else if (k == NodeKind::ArrayPattern)
+      visit_array_pattern(p.pattern);
+    else
+      visit_object_pattern(p.pattern);
+  }
+  if (p.type_annotation != NO_NODE) visit_ts_type_annotation(p.type_annotation);
+  if (blk.initializer != NO_NODE) {
+    reset_context();
+    visit_expression(blk.initializer);
+  }
+}
+
+void SemanticBuilder::visit_formal_parameter_rest(NodeId n) {
+  const ReferenceContext incoming = current_reference_context;
+  const node::FormalParameterRest r = ast.get<node::FormalParameterRest>(n);
+  visit_decorators(r.decorators);
+  if (r.argument != NO_NODE) {
+    current_reference_context = incoming;
+    NodeKind k = kind(r.argument);
+    if (k == NodeKind::BindingIdentifier)
+      declare_binding_identifier(r.argument);
+    else if (k == NodeKind::ArrayPattern)
+      visit_array_pattern(r.argument);
+    else
+      visit_object_pattern(r.argument);
+  }
+  if (r.type_annotation != NO_NODE) visit_ts_type_annotation(r.type_annotation);
+}
+
+void SemanticBuilder::visit_decorators(ListRange list) {
+  for (NodeId d : ast.list(list)) visit_decorator(d);
+}
+
+void SemanticBuilder::visit_decorator(NodeId n) {
+  CurrentScopeRestore restore(*this);
+  ScopeId c{};
+  for (ScopeId s = current_scope; s; s = scope_ref(s).parent) {
+    if (scope_ref(s).kind == ScopeKind::Class) {
+      c = s;
+      break;
+    }
+  }
+  if (c && c != ROOT_SCOPE) {
+    const NodeId decorated = node_stack.empty() ? NO_NODE : node_stack.back();
+    if (decorated != NO_NODE && kind(decorated) == NodeKind::Class) {
+      if (ast.get<node::Class>(decorated).is_expression) {
+        const Scope& cs = scope_ref(c);
+        const ScopeId parent_of_c = cs.parent;
+        const uint8_t strict = parent_of_c ? scope_ref(parent_of_c).strict : cs.strict;
+        const ScopeId saved = current_scope;
+        current_scope = c;
+        new_scope(n, ScopeKind::ClassDecorator, false, strict, 0);
+        (void)saved;
+      } else {
+        current_scope = scope_ref(c).parent;
+      }
+    } else {
+      current_scope = c;
+    }
+  }
+  NodeFrame frame(*this, n);
+  visit_expression(ast.get<node::Decorator>(n).expression);
+}
+
+}  // namespace ecma::sem

@@ -1,0 +1,172 @@
+// Open-addressing hash maps that live in the call's arena.
+//
+// Semantic tables are created per scope and per symbol far more often than
+// they are filled, so an empty map is three words and allocates nothing; the
+// first insert takes a small block from the arena and growth abandons the old
+// block there (the arena frees everything at the end of the call). Name maps
+// take a precomputed hash so that a name is hashed once however many tables
+// it is looked up in.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "allocator/arena.h"
+#include "allocator/hash.h"
+
+namespace ecma::sem {
+
+// A name text with its hash, computed once per binding identifier.
+struct Name {
+  std::string_view text;
+  uint64_t hash = 0;
+
+  static Name of(std::string_view t) { return Name{t, hash_bytes(t.data(), t.size())}; }
+};
+
+// Map from name text to V. Keys are views into the source or the string pool,
+// which outlive every semantic table.
+template <class V>
+struct NameMap {
+  struct Slot {
+    const char* ptr;
+    uint32_t len;
+    uint32_t tag;  // 0: empty slot; else the high hash bits with bit 0 set
+    V value;
+  };
+  Slot* slots = nullptr;
+  uint32_t mask = 0;
+  uint32_t count = 0;
+
+  static uint32_t tag_of(uint64_t h) { return uint32_t(h >> 32) | 1u; }
+
+  V* find(const Name& n) {
+    if (!slots) return nullptr;
+    uint32_t tag = tag_of(n.hash);
+    for (uint32_t i = uint32_t(n.hash) & mask;; i = (i + 1) & mask) {
+      Slot& s = slots[i];
+      if (s.tag == 0) return nullptr;
+      if (s.tag == tag && s.len == n.text.size() && std::memcmp(s.ptr, n.text.data(), s.len) == 0) return &s.value;
+    }
+  }
+  const V* find(const Name& n) const { return const_cast<NameMap*>(this)->find(n); }
+
+  // Inserts when absent; returns the slot's value and whether it was new.
+  V& find_or_insert(Arena& arena, const Name& n, const V& init, bool* inserted = nullptr) {
+    if (V* v = find(n)) {
+      if (inserted) *inserted = false;
+      return *v;
+    }
+    if ((count + 1) * 4 > (mask + 1) * 3 || !slots) grow(arena);
+    ++count;
+    if (inserted) *inserted = true;
+    return place(n.text, tag_of(n.hash), n.hash, init);
+  }
+  // Inserts or overwrites.
+  void set(Arena& arena, const Name& n, const V& value) {
+    bool inserted = false;
+    V& v = find_or_insert(arena, n, value, &inserted);
+    v = value;
+  }
+
+  template <class F>
+  void for_each(F&& f) const {
+    if (!slots) return;
+    for (uint32_t i = 0; i <= mask; ++i)
+      if (slots[i].tag) f(std::string_view(slots[i].ptr, slots[i].len), slots[i].value);
+  }
+
+ private:
+  V& place(std::string_view text, uint32_t tag, uint64_t h, const V& value) {
+    for (uint32_t i = uint32_t(h) & mask;; i = (i + 1) & mask) {
+      Slot& s = slots[i];
+      if (s.tag == 0) {
+        s.ptr = text.data();
+        s.len = uint32_t(text.size());
+        s.tag = tag;
+        s.value = value;
+        return s.value;
+      }
+    }
+  }
+  [[gnu::noinline]] void grow(Arena& arena) {
+    uint32_t new_cap = slots ? (mask + 1) * 2 : 4;
+    Slot* old = slots;
+    uint32_t old_cap = slots ? mask + 1 : 0;
+    slots = arena.alloc_array<Slot>(new_cap);
+    std::memset(static_cast<void*>(slots), 0, sizeof(Slot) * new_cap);
+    mask = new_cap - 1;
+    for (uint32_t i = 0; i < old_cap; ++i) {
+      if (!old[i].tag) continue;
+      uint64_t h = hash_bytes(old[i].ptr, old[i].len);
+      place(std::string_view(old[i].ptr, old[i].len), old[i].tag, h, old[i].value);
+    }
+  }
+};
+
+// Map from an integer key (up to 64 bits) to V.
+template <class V>
+struct IntMap {
+  struct Slot {
+    uint64_t key;
+    V value;
+    uint8_t used;
+  };
+  Slot* slots = nullptr;
+  uint32_t mask = 0;
+  uint32_t count = 0;
+
+  static uint64_t mix(uint64_t k) {
+    k ^= k >> 33;
+    k *= 0xff51afd7ed558ccdull;
+    k ^= k >> 33;
+    return k;
+  }
+
+  V* find(uint64_t key) {
+    if (!slots) return nullptr;
+    for (uint32_t i = uint32_t(mix(key)) & mask;; i = (i + 1) & mask) {
+      Slot& s = slots[i];
+      if (!s.used) return nullptr;
+      if (s.key == key) return &s.value;
+    }
+  }
+  bool empty() const { return count == 0; }
+
+  V& find_or_insert(Arena& arena, uint64_t key, const V& init, bool* inserted = nullptr) {
+    if (V* v = find(key)) {
+      if (inserted) *inserted = false;
+      return *v;
+    }
+    if (!slots || (count + 1) * 4 > (mask + 1) * 3) grow(arena);
+    ++count;
+    if (inserted) *inserted = true;
+    return place(key, init);
+  }
+
+ private:
+  V& place(uint64_t key, const V& value) {
+    for (uint32_t i = uint32_t(mix(key)) & mask;; i = (i + 1) & mask) {
+      Slot& s = slots[i];
+      if (!s.used) {
+        s.key = key;
+        s.value = value;
+        s.used = 1;
+        return s.value;
+      }
+    }
+  }
+  [[gnu::noinline]] void grow(Arena& arena) {
+    uint32_t new_cap = slots ? (mask + 1) * 2 : 8;
+    Slot* old = slots;
+    uint32_t old_cap = slots ? mask + 1 : 0;
+    slots = arena.alloc_array<Slot>(new_cap);
+    std::memset(static_cast<void*>(slots), 0, sizeof(Slot) * new_cap);
+    mask = new_cap - 1;
+    for (uint32_t i = 0; i < old_cap; ++i)
+      if (old[i].used) place(old[i].key, old[i].value);
+  }
+};
+
+}  // namespace ecma::sem

@@ -1,0 +1,774 @@
+// The semantic builder: the state of one semantic walk and the visitors that
+// drive it.
+//
+// The walk is one depth-first pass in which every node kind has a visitor
+// that knows its payload; visitors follow one protocol (push the node on
+// node_stack, reset the reference context, visit children in a fixed order,
+// run checks, close their scopes, pop). Every saved piece of state is an RAII
+// guard. Ids are distinct strong types: scopes are 1-based, symbols,
+// declarations, references and export tables hold the inverted index of their
+// record so that 0 means none. All tables live in the call's arena except the
+// two work stacks and the diagnostics, which are heap vectors released with
+// the builder.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "allocator/heap.h"
+#include "allocator/vec/raw_vec.h"
+#include "ecma_ast/ast.h"
+#include "ecma_semantic/maps.h"
+
+namespace ecma::sem {
+
+// ---- ids ---------------------------------------------------------------------
+
+struct ScopeId {
+  uint32_t raw = 0;  // 1-based position in `scopes`; 0 = none
+  constexpr explicit operator bool() const { return raw != 0; }
+  constexpr uint32_t index() const { return raw - 1; }
+  friend constexpr bool operator==(ScopeId, ScopeId) = default;
+};
+
+// An id holding the bit-inverted index of its record.
+template <class Tag>
+struct InvertedId {
+  uint32_t raw = 0;
+  static constexpr InvertedId of_index(uint32_t i) { return InvertedId{~i}; }
+  constexpr uint32_t index() const { return ~raw; }
+  constexpr explicit operator bool() const { return raw != 0; }
+  friend constexpr bool operator==(InvertedId, InvertedId) = default;
+};
+using SymbolId = InvertedId<struct SymbolTag>;
+using DeclarationId = InvertedId<struct DeclarationTag>;
+using ReferenceId = InvertedId<struct ReferenceTag>;
+using ExportTableId = InvertedId<struct ExportTableTag>;
+
+inline constexpr ScopeId ROOT_SCOPE{1};
+inline constexpr ScopeId MODULE_SCOPE{2};
+
+// ---- check mask ----------------------------------------------------------------
+
+namespace CheckMask {
+#define SEM_CHECK(name, bit) inline constexpr uint64_t name = uint64_t(1) << (bit);
+#include "ecma_semantic/checks.def"
+}  // namespace CheckMask
+inline constexpr uint64_t DEFAULT_CHECK_MASK = 0x1FFFFFFF9FFFFull;
+// Bits 0 to 48 except 17 and 18, which gate nothing.
+static_assert(DEFAULT_CHECK_MASK == (((uint64_t(1) << 49) - 1) & ~(uint64_t(3) << 17)));
+
+// ---- texts -----------------------------------------------------------------------
+
+namespace text {
+#define SEM_TEXT(name, t) inline constexpr std::string_view name = t;
+#include "ecma_semantic/messages.def"
+}  // namespace text
+
+// ---- scopes ----------------------------------------------------------------------
+
+enum class ScopeKind : uint8_t {
+  Program = 0,
+  Module = 1,
+  Function = 2,
+  Block = 3,
+  With = 4,
+  Class = 5,
+  ClassDecorator = 6,
+  StaticBlock = 7,
+  TsModuleBlock = 8,
+  TypeParameters = 9,
+  ReturnType = 10,
+  Parameters = 11,
+  ConditionalExtends = 12,
+  Infer = 13,
+  FunctionBody = 14,
+};
+// Type-level scopes are closed by their creators, never by pop_scopes_of_node.
+inline constexpr bool is_type_level_scope(ScopeKind k) {
+  return uint8_t(k) - uint8_t(ScopeKind::TypeParameters) <= uint8_t(ScopeKind::Infer) - uint8_t(ScopeKind::TypeParameters);
+}
+static_assert(uint8_t(ScopeKind::Infer) - uint8_t(ScopeKind::TypeParameters) == 4);
+// Program, Module, Function, StaticBlock, TsModuleBlock, FunctionBody.
+inline constexpr bool is_var_boundary_scope(ScopeKind k) { return (0x4187u >> uint8_t(k)) & 1; }
+// The var-kind scopes of the function rules: the above without Module.
+inline constexpr bool is_var_kind_scope(ScopeKind k) { return (0x4185u >> uint8_t(k)) & 1; }
+
+struct Scope {
+  NodeId node;
+  ScopeId parent;
+  ScopeId link;
+  ScopeId var_scope;
+  ScopeKind kind;
+  uint8_t strict;
+  uint8_t non_arrow_function;
+  uint8_t present;
+};
+
+enum class NodeEntityKind : uint32_t { None = 0, Symbol = 1, Scope = 3 };
+struct NodeEntity {
+  NodeEntityKind kind;
+  uint32_t id;  // ScopeId for Scope, the inverted symbol index for Symbol
+};
+
+// ---- symbols ---------------------------------------------------------------------
+
+namespace SymbolFlags {
+inline constexpr uint32_t FunctionScopedVariable = 0x1;
+inline constexpr uint32_t BlockScopedVariable = 0x2;
+inline constexpr uint32_t Function = 0x4;
+inline constexpr uint32_t Class = 0x8;
+inline constexpr uint32_t RegularEnum = 0x10;
+inline constexpr uint32_t ConstEnum = 0x20;
+inline constexpr uint32_t ValueModule = 0x40;
+inline constexpr uint32_t Interface = 0x80;
+inline constexpr uint32_t TypeAlias = 0x100;
+inline constexpr uint32_t TypeParameter = 0x200;
+inline constexpr uint32_t NamespaceModule = 0x400;
+inline constexpr uint32_t Alias = 0x800;
+inline constexpr uint32_t TypeImport = 0x1000;
+inline constexpr uint32_t Const = 0x2000;
+inline constexpr uint32_t Ambient = 0x4000;
+inline constexpr uint32_t Parameter = 0x8000;
+inline constexpr uint32_t CatchParameter = 0x10000;
+inline constexpr uint32_t Exported = 0x20000;
+inline constexpr uint32_t ExportDefault = 0x40000;
+inline constexpr uint32_t EnumMember = 0x80000;
+inline constexpr uint32_t AsyncOrGenerator = 0x100000;
+inline constexpr uint32_t ConstEnumOnlyModule = 0x200000;
+inline constexpr uint32_t GlobalExportAlias = 0x400000;
+inline constexpr uint32_t ImportEquals = 0x800000;
+inline constexpr uint32_t FunctionExpressionName = 0x1000000;
+inline constexpr uint32_t ClassExpressionName = 0x2000000;
+inline constexpr uint32_t BlockFunction = 0x4000000;
+inline constexpr uint32_t FunctionDeclarationMarker = 0x8000000;
+}  // namespace SymbolFlags
+inline constexpr uint32_t SHADOWABLE_NAME_KINDS = 0x7000000;
+inline constexpr uint32_t ALIAS_FLAGS = 0x1800;
+inline constexpr uint32_t VALUE_DECLARATIONS = 0x8007F;
+inline constexpr uint32_t TYPE_DECLARATIONS = 0x803B8;
+inline constexpr uint32_t NAMESPACE_DECLARATIONS = 0x470;
+
+// The merge rule of symbol flags.
+uint32_t merge_symbol_flags(uint32_t old_flags, uint32_t new_flags);
+// Value 1, type 2, namespace 4 of a flag set, as the exported-local rule counts them.
+uint8_t declaration_meaning(uint32_t flags);
+
+struct Symbol {
+  DeclarationId first_declaration;
+  uint32_t name_start;
+  uint32_t name_end;
+  uint32_t flags;
+};
+
+struct Declaration {
+  SymbolId symbol;
+  ScopeId scope;
+  NodeId node;
+  uint32_t flags;
+};
+
+// Declarations of a symbol after its first, in the order made.
+struct DeclarationList {
+  DeclarationId* data = nullptr;
+  uint32_t len = 0;
+  uint32_t cap = 0;
+};
+
+struct SymbolUnionNode {
+  uint64_t size;
+  SymbolId parent;
+  SymbolId next;
+};
+
+enum class ExportContext : uint8_t { None = 0, Export = 1, ExportDefault = 2 };
+
+struct BindingContext {
+  ScopeId scope;
+  uint32_t includes = 0;  // 0: binding identifiers are checked, not declared
+  uint32_t excludes = 0;
+  uint8_t ambient = 0;
+  ExportContext export_context = ExportContext::None;
+
+  bool is_ambient() const { return ambient || (includes & SymbolFlags::Ambient); }
+};
+
+struct NameIndexEntry {
+  uint32_t default_recorded = 0;
+  NodeId default_node = 0;
+  uint32_t default_flags = 0;
+  SymbolId symbol;
+  uint8_t is_function = 0;
+  uint8_t has_value = 0;
+};
+
+// ---- references --------------------------------------------------------------------
+
+enum class ReferenceKind : uint8_t { Value = 0, Type = 1, Namespace = 2, TypeQuery = 3, AnyMeaning = 4 };
+namespace ReferenceFlags {
+inline constexpr uint8_t Read = 1;
+inline constexpr uint8_t Write = 2;
+inline constexpr uint8_t ReadWrite = 3;
+inline constexpr uint8_t ClearReadWrite = 0xFC;
+}  // namespace ReferenceFlags
+
+struct ReferenceContext {
+  ReferenceKind kind = ReferenceKind::Value;
+  uint8_t flags = ReferenceFlags::Read;
+};
+// Type, Namespace and TypeQuery: kinds in which a member object is not read.
+inline constexpr bool is_type_like_reference(ReferenceKind k) {
+  return k == ReferenceKind::Type || k == ReferenceKind::Namespace || k == ReferenceKind::TypeQuery;
+}
+
+struct Reference {
+  ScopeId scope;
+  uint32_t name_start;
+  uint32_t name_end;
+  NodeId node;
+  SymbolId symbol;
+  ReferenceKind kind;
+  uint8_t flags;
+};
+
+struct MemberAssignment {
+  NodeId target;
+  ScopeId container_scope;
+  ScopeId block_scope;
+};
+
+// ---- export tables -------------------------------------------------------------------
+
+struct ExportEntry {
+  SymbolId symbol;
+  uint8_t public_meaning;
+  uint8_t member_meaning;
+  uint8_t recorded_as;
+  uint8_t exported_local;
+};
+
+struct ExportAlias {
+  uint32_t resolution;
+  SymbolId found_symbol;
+  uint64_t target;
+  uint32_t via_type_only;
+  NodeId type_only_specifier;
+  NodeId specifier;
+  uint8_t type_only;
+};
+
+struct ExportTable {
+  NameMap<ExportEntry> exports;
+  NameMap<ExportAlias> aliases;
+};
+
+enum class ExportScopeKind : uint8_t { Namespace = 0, SourceModule = 1, Enum = 3 };
+struct ExportScope {
+  ExportTableId table;
+  ExportScopeKind kind;
+};
+struct ScopeExportRange {
+  ScopeId scope;
+  uint32_t first;
+  uint32_t count;
+};
+
+struct PendingExportAlias {
+  uint32_t duplicate;
+  NodeId first_specifier;
+  std::string_view name;
+  ExportTableId table;
+  ReferenceId reference;
+  NodeId specifier;
+  uint8_t type_only;
+};
+
+struct ImportEqualsAlias {
+  SymbolId alias;
+  ReferenceId reference;
+  NodeId declaration;
+};
+
+struct AnnexBCandidate {
+  ScopeId scope;
+  NodeId node;
+};
+
+struct SourceModuleState {
+  bool has_default_export_name = false;
+  std::string_view default_export_name;
+  SymbolId default_export_symbol;
+  uint8_t default_export_kind = 2;
+  SymbolId source_module_symbol;
+  ExportTableId module_export_table;
+  uint8_t implicit_dts_exports = 0;
+};
+
+// The innermost namespace body the binder declares into (built fully with
+// the namespace visitors; only the fields the binder reads are used here).
+struct NamespaceFrame {
+  uint32_t state;
+  NodeId body;
+  ExportTableId export_table;
+  uint32_t first_export_scope;
+  uint32_t export_scope_count;
+  ScopeId binding_scope;
+  ScopeId body_scope;
+  uint8_t exports_all;
+  uint8_t is_namespace;
+};
+
+enum class TargetMode : uint8_t { Plain = 0, DefaultExport = 1, RedirectedTypeParameter = 2, ExportTable = 3 };
+
+struct Target {
+  TargetMode mode = TargetMode::Plain;
+  ScopeId target_scope;      // ExportTable: the declaration scope
+  SymbolId owner;            // RedirectedTypeParameter: the owner symbol
+  ExportTableId table;       // ExportTable
+  ScopeId binding_scope;     // ExportTable; none = 0
+  SymbolId local_symbol;
+  SymbolId target_symbol;
+  SymbolId check_symbol;
+  uint32_t flags = 0;
+};
+
+struct DeclarationRequest {
+  ScopeId scope;
+  uint32_t includes;
+  uint32_t excludes;
+  uint32_t name_start;
+  uint32_t name_end;
+  Name name;
+  NodeId node;
+};
+
+enum class ExportDefaultKind : uint8_t {
+  Expression = 1,
+  FunctionDeclaration = 2,
+  ClassDeclaration = 3,
+  OtherDeclaration = 4,
+  Interface = 5,
+};
+ExportDefaultKind classify_export_default(const Ast& ast, NodeId node);
+
+// The private names of the class bodies being visited: PrivateNameFrame adds
+// a body's names before its members are visited and takes them back when the
+// body is popped, so a lookup is one probe however deep classes nest.
+struct PrivateNameTables {
+  NameMap<uint32_t> counts;        // name -> members of open bodies that declare it
+  HeapVec<std::string_view> open;  // the names added, innermost body last
+};
+// The private name a class member declares (text without '#'), if any.
+bool class_member_private_name(const Ast& ast, NodeId member, std::string_view& name);
+
+// ---- the builder ----------------------------------------------------------------------
+
+class SemanticBuilder {
+ public:
+  explicit SemanticBuilder(const Ast& ast);
+  SemanticBuilder(const SemanticBuilder&) = delete;
+  SemanticBuilder& operator=(const SemanticBuilder&) = delete;
+
+  // Runs every phase and hands out the diagnostics.
+  DiagnosticList run();
+
+  // ---- read access for tests ----
+  uint32_t scope_count() const { return scopes.len; }
+  const Scope& scope(ScopeId s) const { return scopes[s.index()]; }
+  ScopeId current() const { return current_scope; }
+  const Symbol& symbol(SymbolId s) const { return symbols[s.index()]; }
+  uint32_t symbol_count() const { return symbols.len; }
+  const Declaration& declaration(DeclarationId d) const { return symbol_declarations[d.index()]; }
+  uint32_t declaration_count() const { return symbol_declarations.len; }
+  std::span<const Reference> reference_list() const { return references.view(); }
+  SymbolId scope_symbol(ScopeId s, std::string_view name);
+  SymbolId lazy_symbol(ScopeId s, std::string_view name);
+  const NodeEntity& entity(NodeId n) const { return node_entities[n]; }
+  uint32_t merged_count(SymbolId s) const { return merged_of(s).len; }
+  SymbolId union_root(SymbolId s);
+  std::span<const AnnexBCandidate> annex_b() const { return annex_b_candidates.view(); }
+  std::span<const NodeId> specifiers_to_check() const { return {export_specifiers_to_check.data(), export_specifiers_to_check.size()}; }
+  std::span<const PendingExportAlias> pending_aliases() const { return pending_export_aliases.view(); }
+  const SourceModuleState* source_module_state() const { return has_source_module ? &source_module : nullptr; }
+  std::span<const MemberAssignment> member_assignment_list() const { return member_assignments.view(); }
+  std::string_view symbol_name(SymbolId s) const;
+  const DiagnosticList& diagnostic_list() const { return diagnostics; }
+  // Runs the phases up to and including the local export check, leaving the
+  // tables in place for inspection.
+  void run_walk();
+
+  // ---- guards (declared here so every visitor file can use them) ----
+  class [[nodiscard]] NodeFrame {
+   public:
+    NodeFrame(SemanticBuilder& b, NodeId n) : b_(b) { b.enter_node(n); }
+    ~NodeFrame() { b_.node_stack.pop_back(); }
+    NodeFrame(const NodeFrame&) = delete;
+    NodeFrame& operator=(const NodeFrame&) = delete;
+
+   private:
+    SemanticBuilder& b_;
+  };
+  class [[nodiscard]] BindingGuard {
+   public:
+    explicit BindingGuard(SemanticBuilder& b) : b_(b) { b.saved_binding_contexts.push_back(b.binding_context); }
+    ~BindingGuard() {
+      b_.binding_context = b_.saved_binding_contexts.back();
+      b_.saved_binding_contexts.pop_back();
+    }
+    BindingGuard(const BindingGuard&) = delete;
+    BindingGuard& operator=(const BindingGuard&) = delete;
+
+   private:
+    SemanticBuilder& b_;
+  };
+  // Sets the default reference context for a stretch of the walk; restores
+  // the default and the current context to the saved default on exit.
+  class [[nodiscard]] DefaultContextGuard {
+   public:
+    DefaultContextGuard(SemanticBuilder& b, ReferenceContext c) : b_(b), saved_(b.default_reference_context) {
+      b.default_reference_context = c;
+    }
+    ~DefaultContextGuard() {
+      b_.default_reference_context = saved_;
+      b_.current_reference_context = saved_;
+    }
+    DefaultContextGuard(const DefaultContextGuard&) = delete;
+    DefaultContextGuard& operator=(const DefaultContextGuard&) = delete;
+
+   private:
+    SemanticBuilder& b_;
+    ReferenceContext saved_;
+  };
+  // Applies pop_scopes_of_node to its node on exit.
+  class [[nodiscard]] ScopeCloser {
+   public:
+    ScopeCloser(SemanticBuilder& b, NodeId n) : b_(b), n_(n) {}
+    ~ScopeCloser() { b_.pop_scopes_of_node(n_); }
+    ScopeCloser(const ScopeCloser&) = delete;
+    ScopeCloser& operator=(const ScopeCloser&) = delete;
+
+   private:
+    SemanticBuilder& b_;
+    NodeId n_;
+  };
+  // Makes the parent of the current scope current on exit (type-level
+  // scopes, which the closing rule leaves open).
+  class [[nodiscard]] TypeScopeExit {
+   public:
+    explicit TypeScopeExit(SemanticBuilder& b) : b_(b) {}
+    ~TypeScopeExit() { b_.leave_to_parent(); }
+    TypeScopeExit(const TypeScopeExit&) = delete;
+    TypeScopeExit& operator=(const TypeScopeExit&) = delete;
+
+   private:
+    SemanticBuilder& b_;
+  };
+  // Restores current_scope to what it was on entry.
+  class [[nodiscard]] CurrentScopeRestore {
+   public:
+    explicit CurrentScopeRestore(SemanticBuilder& b) : b_(b), saved_(b.current_scope) {}
+    ~CurrentScopeRestore() { b_.current_scope = saved_; }
+    CurrentScopeRestore(const CurrentScopeRestore&) = delete;
+    CurrentScopeRestore& operator=(const CurrentScopeRestore&) = delete;
+
+   private:
+    SemanticBuilder& b_;
+    ScopeId saved_;
+  };
+
+ private:
+  friend struct ChainWalker;
+
+  // ---- walk protocol, scopes (scopes.cpp) ----
+  void enter_node(NodeId n) {
+    node_stack.push_back(n);
+    current_reference_context = default_reference_context;
+  }
+  void reset_context() { current_reference_context = default_reference_context; }
+  void enter_leaf_node(NodeId n) { enter_node(n); }
+  ScopeId new_scope(NodeId node, ScopeKind kind, bool own_var_scope, uint8_t strict, uint8_t non_arrow);
+  ScopeId push_scope(NodeId node, ScopeKind kind);
+  ScopeId push_function_scope(NodeId node, bool strict);
+  void pop_scopes_of_node(NodeId node);
+  void leave_to_parent();
+  void grow_scope_tables(uint32_t count);
+  void grow_scope_tables() { grow_scope_tables(scopes.len); }
+  bool in_ambient_context() const;
+  void visit_directive(NodeId directive);
+  void visit_function_body(NodeId body);
+  void visit_block_statement(NodeId block);
+  void visit_catch_clause(NodeId clause);
+  bool params_contain_expression(NodeId params) const;
+  bool directives_have_use_strict(ListRange directives) const;
+  bool is_use_strict(NodeId directive) const;
+  Scope& scope_ref(ScopeId s) { return scopes[s.index()]; }
+  const Scope& scope_ref(ScopeId s) const { return scopes[s.index()]; }
+  bool current_strict() const { return scopes[current_scope.index()].strict != 0; }
+  // Stack guard: false (after one "Nesting is too deep") when the native
+  // stack is nearly exhausted; the caller then skips the node.
+  [[gnu::always_inline]] bool enter_recursion(NodeId n) {
+    if (uintptr_t(__builtin_frame_address(0)) >= stack_limit) [[likely]]
+      return true;
+    return report_nesting_too_deep(n);
+  }
+  [[gnu::noinline, gnu::cold]] bool report_nesting_too_deep(NodeId n);
+
+  // ---- statements (statements.cpp) ----
+  void visit_statement(NodeId n);
+  void visit_statement_inner(NodeId n);
+  void visit_for_init(NodeId n);
+  void visit_for_in_of(NodeId n, bool is_of);
+  void visit_switch(NodeId n);
+  void visit_import_declaration(NodeId n);
+  void visit_export_named(NodeId n);
+  void visit_export_default(NodeId n);
+  void visit_export_all(NodeId n);
+  void visit_export_specifier(NodeId spec, const node::ExportNamedDeclaration& decl, NodeId decl_node);
+  void visit_export_as_namespace(NodeId n);
+  void visit_import_attributes(ListRange list);
+  void visit_string_leaf(NodeId n);
+  void visit_for_in_of_head(NodeId left);
+
+  // ---- expressions (expressions.cpp) ----
+  void visit_expression(NodeId n);
+  void visit_expression_inner(NodeId n);
+  void visit_identifier_reference(NodeId n);
+  void visit_arrow(NodeId n);
+  void visit_assignment(NodeId n);
+  void visit_arguments(ListRange args);
+  void visit_object_expression(NodeId n);
+  void visit_template_quasis(ListRange quasis);
+  void visit_template_literal_key(NodeId n);
+  void visit_template_literal_type(NodeId n);
+  void visit_type_assertion_type(NodeId type);
+  void visit_chain(NodeId n);
+  void visit_binary_chain(NodeId n);
+  void record_member_assignment(NodeId assignment, NodeId target);
+  void check_arguments_in_class_init(NodeId ident);
+  void visit_type_arguments_node(NodeId n);
+
+  // ---- patterns (patterns.cpp) ----
+  void visit_pattern(NodeId n);
+  void visit_array_pattern(NodeId n);
+  void visit_object_pattern(NodeId n);
+  void visit_pattern_property(NodeId n);
+  void visit_pattern_rest(NodeId rest, ReferenceContext incoming);
+  void visit_simple_assignment_target(NodeId n);
+  void check_target_eval_arguments(NodeId update);
+  void check_assignment_pattern_eval_arguments(NodeId assignment);
+
+  // ---- declarations and functions (declarations.cpp, functions.cpp) ----
+  void visit_declaration(NodeId n);
+  void visit_variable_declaration(NodeId n);
+  void visit_type_alias(NodeId n);
+  void visit_enum(NodeId n);
+  void visit_global_augmentation(NodeId n);
+  void visit_import_equals(NodeId n);
+  bool is_top_level_ambient_module_body(size_t position) const;
+  void visit_function(NodeId n);
+  void check_function_position(NodeId n, bool enclosing_strict);
+  void visit_type_parameter_declaration(NodeId n);
+  void visit_ts_type_parameter(NodeId n);
+  void visit_ts_type_annotation(NodeId n);
+  void visit_formal_parameters(NodeId n);
+  void visit_parameter(NodeId n);
+  void visit_formal_parameter(NodeId n);
+  void visit_formal_parameter_rest(NodeId n);
+  void visit_decorator(NodeId n);
+  void visit_decorators(ListRange list);
+  bool pattern_contains_expression(NodeId n) const;
+  void visit_class(NodeId n);
+  void visit_class_member(NodeId member);
+  void visit_member_key(NodeId key, bool type_query);
+
+  // ---- binder (binder.cpp, redeclaration.cpp) ----
+  void declare_binding_identifier(NodeId n);
+  Target choose_target(const Name& name);
+  DeclarationId declare_binding(const DeclarationRequest& r, const Target& t);
+  struct Declared {
+    DeclarationId declaration;
+    SymbolId symbol;
+  };
+  // Joins `existing` (merging its flags unless they meet the excludes) or
+  // creates a symbol, and appends the declaration; names no scope.
+  Declared declare_symbol(const DeclarationRequest& r, SymbolId existing, bool record_node);
+  DeclarationId declare_default_export(const DeclarationRequest& r, bool record_node);
+  DeclarationId declare_export_table_member(ExportTableId table, ScopeId declaration_scope, ScopeId binding_scope,
+                                            DeclarationRequest r, SymbolId existing);
+  void index_symbol_name(const DeclarationRequest& r, SymbolId symbol);
+  uint32_t declaration_flags(uint32_t includes, bool export_table) const;
+  DeclarationId append_declaration(SymbolId symbol, ScopeId scope, NodeId node, uint32_t flags);
+  SymbolId append_symbol(uint32_t start, uint32_t end, uint32_t flags, ScopeId scope, const Name& name);
+  void add_merged(SymbolId s, DeclarationId d);
+  DeclarationList& merged_of(SymbolId s);
+  const DeclarationList& merged_of(SymbolId s) const;
+  void index_shadowable_symbol(SymbolId s);
+  void union_symbols(SymbolId a, SymbolId b);
+  uint32_t merge_declaration_flags(uint32_t flags, SymbolId s, ScopeId filter) const;
+  SymbolId find_scope_symbol(SymbolId found, ScopeId scope, const Name& name);
+  SymbolId lookup_export_name(ExportTableId table, const Name& name);
+  ExportTableId export_table_for_symbol(SymbolId owner);
+  void record_export_name(ExportTableId table, const Name& name, SymbolId symbol, uint8_t recorded_as, uint32_t flags);
+  bool symbol_declared_in_scope(SymbolId s, ScopeId scope) const;
+  NameMap<SymbolId>& name_map(ScopeId s) { return scope_name_maps[s.index()]; }
+  Name name_of(StringRef r) const { return Name::of(ast.text(r)); }
+  Reference& push_reference(NodeId ident, StringRef name, ReferenceKind kind, uint8_t flags);
+
+  // Redeclaration checks.
+  struct RedeclarationRequest {
+    TargetMode mode;
+    ScopeId declaration_scope;
+    ScopeId scope;
+    uint32_t flags;
+    uint32_t excludes;
+    const Name* name;
+    NodeId node;
+    SymbolId local_symbol;
+    SymbolId check_symbol;
+    SymbolId default_symbol;
+    NodeId default_node;
+    uint32_t default_flags;
+  };
+  void check_redeclaration(const RedeclarationRequest& r);
+  void check_cross_scope_redeclaration(const RedeclarationRequest& r) { check_redeclaration(r); }
+  bool exported_local_conflict(ScopeId scope, uint32_t new_flags, SymbolId symbol);
+  bool has_concrete_class_declaration(SymbolId s, ScopeId filter) const;
+  bool duplicate_parameter_allowed() const;
+  void report_redeclaration(std::string_view name, NodeId new_node, NodeId earlier_node, uint32_t earlier_flags);
+  void note_declaration_meaning(SymbolId s, ScopeId scope, uint32_t flags);
+
+  // ---- statement, module item, expression and class checks ----
+  void check_unlabelled_jump(NodeId node, bool is_break);
+  bool super_property_allowed() const;
+  void report_undeclared_private(NodeId private_identifier);
+  // Whether a class body on node_stack declares the private name.
+  bool private_name_in_scope(std::string_view name);
+  void visit_jsx_expression_container(NodeId container);
+  void visit_jsx_attributes(ListRange attributes);
+  void annex_b_hoisting();
+  // Adds a class body's private names before its members are visited and
+  // takes them back when the body is popped.
+  class [[nodiscard]] PrivateNameFrame {
+   public:
+    PrivateNameFrame(SemanticBuilder& b, NodeId body);
+    ~PrivateNameFrame();
+    PrivateNameFrame(const PrivateNameFrame&) = delete;
+    PrivateNameFrame& operator=(const PrivateNameFrame&) = delete;
+
+   private:
+    SemanticBuilder& b_;
+    uint32_t mark_;
+  };
+
+  // ---- later families of checks: entry points that check nothing yet (seams.cpp) ----
+  void check_strict_octal_escape(NodeId string);
+  void check_strict_numeric_literal(NodeId number);
+  void check_regexp_literal(NodeId regexp, std::string_view pattern, Span pattern_span, std::string_view flags,
+                            Span flags_span);
+  void check_strict_reserved_word(std::string_view name, NodeId node, std::string_view role);
+  void report_reserved_await(NodeId node, std::string_view message);
+  void check_duplicate_export_name(std::string_view name, NodeId node);
+  void check_module_item_position(NodeId node, std::string_view statement_text, std::string_view declaration_text);
+  void check_duplicate_import_attributes(ListRange attributes);
+  void check_export_assignment_expression(NodeId expression);
+  void check_private_in_expression(NodeId binary);
+  void check_delete_operand(NodeId unary);
+  void check_duplicate_proto(NodeId object);
+  void check_member_expression(NodeId member);
+  void check_super_call(NodeId call);
+  void check_await_expression(NodeId await);
+  void check_yield_expression(NodeId yield);
+  void check_pattern_eval_arguments(NodeId target);
+  void check_for_in_of_declaration(NodeId left, bool is_for_in);
+  void check_for_await(NodeId for_of);
+  void check_with_statement(NodeId with);
+  void check_duplicate_default_clause(NodeId switch_statement);
+  void check_duplicate_label(NodeId labeled);
+  void check_break_target(NodeId break_statement);
+  void check_continue_target(NodeId continue_statement);
+  void check_class_body(NodeId class_node, NodeId body);
+  void visit_label_identifier(NodeId label);
+  void record_jsx_tag_reference(NodeId name);
+  // Visitors of TypeScript types, signatures and namespaces: they walk their
+  // children so that scopes and bindings beneath are right, nothing more yet.
+  void visit_ts_type(NodeId n);
+  void visit_ts_type_arguments(NodeId n);
+  void visit_ts_entity_name(NodeId n);
+  void visit_ts_function(NodeId n);
+  void visit_ts_interface_declaration(NodeId n);
+  void visit_ts_index_signature(NodeId n);
+  void visit_ts_module_declaration(NodeId n);
+  void visit_ts_module_block(NodeId n);
+  void visit_jsx_element(NodeId n);
+  void visit_jsx_fragment(NodeId n);
+  void visit_jsx_child(NodeId n);
+  void visit_jsx_name(NodeId name);
+
+  void push_static(Span span, std::string_view message, DiagnosticExtras&& extras = {});
+  void push_formatted(Span span, std::string_view tmpl, std::string_view arg, DiagnosticExtras&& extras = {});
+  bool is_ts() const { return ast.lang == Lang::Ts || ast.lang == Lang::Tsx || ast.lang == Lang::Dts; }
+  NodeKind kind(NodeId n) const { return ast.kind(n); }
+  Span span(NodeId n) const { return ast.span(n); }
+  // The entry below the top of node_stack, or NO_NODE.
+  NodeId parent_node(uint32_t depth = 1) const {
+    return node_stack.size() > depth ? node_stack[node_stack.size() - 1 - depth] : NO_NODE;
+  }
+
+  // ---- state ----
+  const Ast& ast;
+  Arena& arena;
+  // Local export specifiers whose local names the entry checks after the
+  // walk (statement visitor appends).
+  HeapVec<NodeId> export_specifiers_to_check;
+  // The only output, in the order pushed.
+  DiagnosticList diagnostics;
+
+  // Binder tables.
+  HeapVec<NamespaceFrame> namespace_frames;          // namespace visitors push and pop
+  HeapVec<BindingContext> saved_binding_contexts;    // BindingGuard pushes and pops
+  bool has_source_module = false;                    // set once by the entry
+  SourceModuleState source_module;                   // entry, then the default-export declarations
+  IntMap<SymbolId> shadowable_symbols;               // index_shadowable_symbol
+  ArenaVec<Symbol> symbols;                          // appended by the declaring steps
+  IntMap<SymbolUnionNode> symbol_unions;             // union_symbols
+  ArenaVec<Reference> references;                    // expression and statement visitors
+  ArenaVec<Declaration> symbol_declarations;         // append_declaration
+  ArenaVec<DeclarationList> merged_declarations;     // one list per symbol, empty for most
+  NodeEntity* node_entities = nullptr;               // one per node, zero-filled by the entry
+  ArenaVec<NameMap<SymbolId>> scope_name_maps;       // grown lazily to the scope count
+  ArenaVec<NameMap<DeclarationId>*> scope_lazy_maps; // created on first hoisted var
+  ArenaVec<AnnexBCandidate> annex_b_candidates;      // function visitor
+  NameMap<NameIndexEntry>* declaration_name_index_of(ScopeId s, bool create);
+  IntMap<NameMap<NameIndexEntry>*> declaration_name_index;  // per scope
+  ArenaVec<ExportTable> export_tables;               // export_table_for_symbol
+  IntMap<ExportTableId> export_table_owners;         // export_table_for_symbol
+  ArenaVec<ExportScope> export_scopes;               // entry, enum and global visitors
+  ArenaVec<ScopeExportRange> scope_export_ranges;    // entry, enum visitor
+  ArenaVec<PendingExportAlias> pending_export_aliases;  // export specifiers
+  ArenaVec<ImportEqualsAlias> import_equals_aliases;    // import-equals visitor
+  IntMap<SymbolId> type_parameter_redirects;         // type-parameter visitor
+  IntMap<NameMap<SymbolId>*> redirected_type_parameters;  // declare_binding
+  IntMap<uint8_t> declaration_meanings;              // (symbol, scope) -> exported / local meanings
+  SymbolId global_augmentation_symbol;               // first global augmentation
+  HeapVec<SymbolId> enum_owners;                     // enum visitor pushes and pops
+  ArenaVec<MemberAssignment> member_assignments;     // assignment visitor, TypeScript only
+  BindingContext binding_context;                    // declaring visitors, through BindingGuard
+
+  PrivateNameTables private_names;    // PrivateNameFrame adds and takes back
+  NameMap<NodeId> exported_names;     // check_duplicate_export_name: first exporting node
+  HeapVec<NodeId> node_stack;  // every visitor pushes its node and pops it
+  ArenaVec<Scope> scopes;      // push_scope appends
+  uint64_t checks = DEFAULT_CHECK_MASK;
+  ScopeId current_scope;       // moves with push_scope / pop_scopes_of_node
+  uint32_t ts_module_block_depth = 0;  // namespace visitors
+  ReferenceContext default_reference_context;  // type positions set and restore it
+  ReferenceContext current_reference_context;  // reset by every visitor on entry
+  uint8_t in_module_declaration_name = 0;
+
+  uintptr_t stack_limit = 0;       // set by the constructor
+  bool nesting_reported = false;   // the stack guard reports once
+  bool walked = false;             // run_walk has run
+  HeapVec<uint64_t> type_work;     // the type walk's explicit stack, reused
+};
+
+}  // namespace ecma::sem

@@ -1,0 +1,51 @@
+// Shared helpers of the semantic tests: parse a source as the driver does,
+// run the walk, and keep parser output and builder alive for inspection.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ecma_semantic/semantic_impl.h"
+#include "tests/parser/parse_helpers.h"
+
+namespace ecma::test {
+
+struct Analysed {
+  Parsed parsed;
+  std::unique_ptr<sem::SemanticBuilder> builder;
+
+  sem::SemanticBuilder& b() { return *builder; }
+  const DiagnosticList& diagnostics() const { return builder->diagnostic_list(); }
+  std::vector<std::string> messages() const {
+    std::vector<std::string> m;
+    for (const Diagnostic& d : diagnostics()) m.emplace_back(d.message.view());
+    return m;
+  }
+  // "message @start-end" plus "| label @start-end" per label, and "? help".
+  std::string describe(size_t i) const {
+    const Diagnostic& d = diagnostics()[i];
+    std::string s = std::string(d.message.view()) + " @" + std::to_string(d.start) + "-" + std::to_string(d.end);
+    for (const Label& l : d.labels)
+      s += " | " + std::string(l.text.view()) + " @" + std::to_string(l.start) + "-" + std::to_string(l.end);
+    if (d.help.has_text()) s += " ? " + std::string(d.help.view());
+    return s;
+  }
+  std::vector<std::string> described() const {
+    std::vector<std::string> v;
+    for (size_t i = 0; i < diagnostics().size(); ++i) v.push_back(describe(i));
+    return v;
+  }
+};
+
+inline Analysed analyse(std::string_view source, Options o = {}) {
+  Analysed a;
+  a.parsed = parse(source, o);
+  a.builder = std::make_unique<sem::SemanticBuilder>(a.parsed.ast());
+  a.builder->run_walk();
+  return a;
+}
+
+inline Analysed analyse_script(std::string_view source) { return analyse(source, Options{SourceType::Script}); }
+
+}  // namespace ecma::test
