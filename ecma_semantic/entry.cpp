@@ -175,8 +175,7 @@ DiagnosticList SemanticBuilder::run() {
   run_walk();
   // Annex B hoisting reports nothing; the alias pass changes only tables
   // that nothing reads back yet.
-  if (annex_b_candidates.len) annex_b_hoisting();
-  annex_b_candidates.truncate(0);
+  hoist_block_functions();
   return std::move(diagnostics);
 }
 

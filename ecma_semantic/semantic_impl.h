@@ -86,7 +86,8 @@ enum class ScopeKind : uint8_t {
 };
 // Type-level scopes are closed by their creators, never by pop_scopes_of_node.
 inline constexpr bool is_type_level_scope(ScopeKind k) {
-  return uint8_t(k) - uint8_t(ScopeKind::TypeParameters) <= uint8_t(ScopeKind::Infer) - uint8_t(ScopeKind::TypeParameters);
+  // Unsigned wrap-around: kinds below TypeParameters come out large.
+  return uint8_t(uint8_t(k) - uint8_t(ScopeKind::TypeParameters)) <= uint8_t(ScopeKind::Infer) - uint8_t(ScopeKind::TypeParameters);
 }
 static_assert(uint8_t(ScopeKind::Infer) - uint8_t(ScopeKind::TypeParameters) == 4);
 // Program, Module, Function, StaticBlock, TsModuleBlock, FunctionBody.
@@ -396,6 +397,11 @@ class SemanticBuilder {
   // Runs the phases up to and including the local export check, leaving the
   // tables in place for inspection.
   void run_walk();
+  // Annex B hoisting over the walked tables (run() calls it after the walk).
+  void hoist_block_functions() {
+    if (annex_b_candidates.len) annex_b_hoisting();
+    annex_b_candidates.truncate(0);
+  }
 
   // ---- guards (declared here so every visitor file can use them) ----
   class [[nodiscard]] NodeFrame {

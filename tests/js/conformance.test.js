@@ -20,6 +20,9 @@ const LATER_ES2019 = 'valid since ES2019: U+2028 and U+2029 in string literals';
 const LATER_ES2021 = 'valid since ES2021: \\8 and \\9 in sloppy-mode strings';
 const LATER_ES2022 = 'valid since ES2022: class fields';
 const REGEX = 'regular expression: pending';
+const ANNEX_B_FOR_IN = 'Annex B relaxation kept: for (var x = 1 in o) in sloppy code';
+const ANNEX_B_CATCH = 'Annex B relaxation kept: a var may repeat a simple catch parameter';
+const ANNEX_B_BLOCK_FUNCTIONS = 'Annex B relaxation kept: repeated plain functions in a sloppy block';
 
 const EXCEPTIONS = new Map([
   ['fail/647e21f8f157c338.js', LATER_ES2019],
@@ -34,6 +37,12 @@ const EXCEPTIONS = new Map([
   ['fail/78c215fabdf13bae.js', REGEX],
   ['fail/bf49ec8d96884562.js', REGEX],
   ['fail/e4a43066905a597b.js', REGEX],
+  ['fail/e3fbcf63d7e43ead.js', ANNEX_B_FOR_IN],
+  ['early/0f5f47108da5c34e.js', ANNEX_B_CATCH],
+  ['early/12a74c60f52a60de.js', ANNEX_B_BLOCK_FUNCTIONS],
+  ['early/1aff49273f3e3a98.js', ANNEX_B_BLOCK_FUNCTIONS],
+  ['early/be7329119eaa3d47.js', ANNEX_B_BLOCK_FUNCTIONS],
+  ['early/ec31fa5e521c5df4.js', ANNEX_B_BLOCK_FUNCTIONS],
   ['early/0e631216f7271fce.js', REGEX],
   ['early/1447683fba196181.js', REGEX],
   ['early/4de83a7417cd30dd.js', REGEX],
@@ -41,10 +50,6 @@ const EXCEPTIONS = new Map([
   ['early/d52f769ab39372c7.js', REGEX],
   ['early/ef63ef2fa948d9b1.js', REGEX],
 ]);
-
-// The early-error families are still being completed: until they are, the
-// test reports its counts and is marked skipped instead of failing.
-const SETTLED = process.env.ECMA_CONFORMANCE === '1';
 
 let suite = null;
 try {
@@ -88,10 +93,5 @@ test('test262 parser suite with semantic analysis', { skip: !suite && 'test262-p
   }
   t.diagnostic(`agreeing with the suite: ${counts.join(', ')}`);
   const problems = [...wrong, ...stale];
-  if (!SETTLED) {
-    t.diagnostic(`${wrong.length} unexpected answers, ${stale.length} stale exceptions`);
-    t.skip('early-error checks not complete (ECMA_CONFORMANCE=1 runs it)');
-    return;
-  }
   assert.deepStrictEqual(problems, []);
 });
