@@ -145,56 +145,63 @@ void SemanticBuilder::check_super_call(NodeId call) {
               DiagnosticExtras::with_help(error == 1 ? text::SuperCallArrowHelp : text::SuperCallExtendsHelp));
 }
 
-void SemanticBuilder::check_await_expression(NodeId await_expression) {
-  if (!(checks & CheckMask::AwaitExpression)) return;
-  std::string_view message = text::AwaitPlacement;
-  // The await is on top; the walk starts with its parent.
+// Where an await (is_await) or a yield stands, walking outward from its
+// parent: allowed, misplaced, in a static block or in a parameter list.
+SemanticBuilder::OperatorPlace SemanticBuilder::operator_place(bool is_await) const {
   for (size_t i = node_stack.empty() ? 0 : node_stack.size() - 1; i-- > 0;) {
     NodeId n = node_stack[i];
-    NodeKind k = kind(n);
-    if (is_initializer_boundary(ast, n, node_stack[i + 1])) break;
-    if (k == NodeKind::StaticBlock) {
-      message = text::AwaitInStaticBlock;
-      break;
+    switch (kind(n)) {
+      case NodeKind::PropertyDefinition:
+        if (is_initializer_boundary(ast, n, node_stack[i + 1])) return OperatorPlace::Misplaced;
+        break;
+      case NodeKind::StaticBlock:
+        return is_await ? OperatorPlace::StaticBlock : OperatorPlace::Misplaced;
+      case NodeKind::Program:
+        return is_await && ast.source_type == SourceType::Module ? OperatorPlace::Allowed : OperatorPlace::Misplaced;
+      case NodeKind::ArrowFunctionExpression:
+        return is_await && ast.get<node::ArrowFunctionExpression>(n).async ? OperatorPlace::Allowed
+                                                                           : OperatorPlace::Misplaced;
+      case NodeKind::Function: {
+        const node::Function f = ast.get<node::Function>(n);
+        return (is_await ? f.async : f.generator) ? OperatorPlace::Allowed : OperatorPlace::Misplaced;
+      }
+      case NodeKind::FormalParameters:
+        return OperatorPlace::Parameters;
+      case NodeKind::TsEnumDeclaration:
+      case NodeKind::TsModuleDeclaration:
+      case NodeKind::TsModuleBlock:
+        return OperatorPlace::Misplaced;
+      default:
+        break;
     }
-    if (k == NodeKind::Program) {
-      if (ast.source_type == SourceType::Module) return;
-      break;
-    }
-    if (k == NodeKind::ArrowFunctionExpression || k == NodeKind::Function) {
-      bool async = k == NodeKind::Function ? ast.get<node::Function>(n).async
-                                           : ast.get<node::ArrowFunctionExpression>(n).async;
-      if (async) return;
-      break;
-    }
-    if (k == NodeKind::FormalParameters) {
-      message = text::AwaitInParameters;
-      break;
-    }
-    if (k == NodeKind::TsEnumDeclaration || k == NodeKind::TsModuleDeclaration || k == NodeKind::TsModuleBlock) break;
   }
-  push_static(span(await_expression), message);
+  return OperatorPlace::Misplaced;
+}
+
+void SemanticBuilder::check_await_expression(NodeId await_expression) {
+  if (!(checks & CheckMask::AwaitExpression)) return;
+  switch (operator_place(true)) {
+    case OperatorPlace::Allowed:
+      return;
+    case OperatorPlace::StaticBlock:
+      return push_static(span(await_expression), text::AwaitInStaticBlock);
+    case OperatorPlace::Parameters:
+      return push_static(span(await_expression), text::AwaitInParameters);
+    case OperatorPlace::Misplaced:
+      return push_static(span(await_expression), text::AwaitPlacement);
+  }
 }
 
 void SemanticBuilder::check_yield_expression(NodeId yield_expression) {
   if (!(checks & CheckMask::YieldExpression)) return;
-  std::string_view message = text::YieldPlacement;
-  for (size_t i = node_stack.empty() ? 0 : node_stack.size() - 1; i-- > 0;) {
-    NodeId n = node_stack[i];
-    NodeKind k = kind(n);
-    if (is_initializer_boundary(ast, n, node_stack[i + 1])) break;
-    if (k == NodeKind::Program || k == NodeKind::StaticBlock || k == NodeKind::ArrowFunctionExpression) break;
-    if (k == NodeKind::Function) {
-      if (ast.get<node::Function>(n).generator) return;
-      break;
-    }
-    if (k == NodeKind::FormalParameters) {
-      message = text::YieldInParameters;
-      break;
-    }
-    if (k == NodeKind::TsEnumDeclaration || k == NodeKind::TsModuleDeclaration || k == NodeKind::TsModuleBlock) break;
+  switch (operator_place(false)) {
+    case OperatorPlace::Allowed:
+      return;
+    case OperatorPlace::Parameters:
+      return push_static(span(yield_expression), text::YieldInParameters);
+    default:
+      return push_static(span(yield_expression), text::YieldPlacement);
   }
-  push_static(span(yield_expression), message);
 }
 
 void SemanticBuilder::check_strict_numeric_literal(NodeId literal) {

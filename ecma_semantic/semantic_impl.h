@@ -645,6 +645,9 @@ class SemanticBuilder {
 
   // ---- statement, module item, expression and class checks ----
   void check_unlabelled_jump(NodeId node, bool is_break);
+  NodeId find_label_target(std::string_view name, bool& crossed) const;
+  enum class OperatorPlace : uint8_t { Allowed, Misplaced, StaticBlock, Parameters };
+  OperatorPlace operator_place(bool is_await) const;
   bool super_property_allowed() const;
   void report_undeclared_private(NodeId private_identifier);
   // Whether a class body on node_stack declares the private name.

@@ -57,21 +57,28 @@ void SemanticBuilder::check_unlabelled_jump(NodeId node, bool is_break) {
     push_static(span(node), text::IllegalContinue, DiagnosticExtras::with_help(text::IllegalContinueHelp));
 }
 
+// The nearest enclosing statement labelled `name`, or NO_NODE; `crossed`
+// tells whether a function boundary lies between it and the jump.
+NodeId SemanticBuilder::find_label_target(std::string_view name, bool& crossed) const {
+  crossed = false;
+  for (size_t i = node_stack.size(); i-- > 0;) {
+    NodeId n = node_stack[i];
+    if (labels_statement(ast, n, name)) return n;
+    if (is_function_boundary(kind(n))) crossed = true;
+  }
+  return NO_NODE;
+}
+
 void SemanticBuilder::check_break_target(NodeId node) {
   if (!(checks & CheckMask::BreakTarget)) return;
   NodeId label = ast.get<node::BreakStatement>(node).label;
   if (label == NO_NODE) return check_unlabelled_jump(node, true);
   std::string_view name = label_text(ast, label);
-  bool crossed = false;
-  for (size_t i = node_stack.size(); i-- > 0;) {
-    NodeId n = node_stack[i];
-    if (labels_statement(ast, n, name)) {
-      if (crossed) push_formatted(span(node), text::BreakAcrossFunction, name);
-      return;
-    }
-    if (is_function_boundary(kind(n))) crossed = true;
-  }
-  push_formatted(span(node), text::UndefinedLabel, name);
+  bool crossed;
+  if (find_label_target(name, crossed) == NO_NODE)
+    push_formatted(span(node), text::UndefinedLabel, name);
+  else if (crossed)
+    push_formatted(span(node), text::BreakAcrossFunction, name);
 }
 
 void SemanticBuilder::check_continue_target(NodeId node) {
@@ -79,26 +86,16 @@ void SemanticBuilder::check_continue_target(NodeId node) {
   NodeId label = ast.get<node::ContinueStatement>(node).label;
   if (label == NO_NODE) return check_unlabelled_jump(node, false);
   std::string_view name = label_text(ast, label);
-  bool crossed = false;
-  for (size_t i = node_stack.size(); i-- > 0;) {
-    NodeId n = node_stack[i];
-    if (labels_statement(ast, n, name)) {
-      if (crossed) {
-        push_formatted(span(node), text::ContinueAcrossFunction, name);
-        return;
-      }
-      // `L: M: while (x) continue L;` targets the loop under every label of
-      // the chain; a chain that ends in anything but a loop is no target.
-      NodeId body = ast.get<node::LabeledStatement>(n).body;
-      while (kind(body) == NodeKind::LabeledStatement) body = ast.get<node::LabeledStatement>(body).body;
-      if (!is_iteration_statement(kind(body)))
-        push_formatted(span(node), text::NotIterationLabel, name,
-                       DiagnosticExtras::with_help(text::NotIterationLabelHelp));
-      return;
-    }
-    if (is_function_boundary(kind(n))) crossed = true;
-  }
-  push_formatted(span(node), text::UndefinedLabel, name);
+  bool crossed;
+  NodeId target = find_label_target(name, crossed);
+  if (target == NO_NODE) return push_formatted(span(node), text::UndefinedLabel, name);
+  if (crossed) return push_formatted(span(node), text::ContinueAcrossFunction, name);
+  // `L: M: while (x) continue L;` targets the loop under every label of the
+  // chain; a chain that ends in anything but a loop is no target.
+  NodeId body = ast.get<node::LabeledStatement>(target).body;
+  while (kind(body) == NodeKind::LabeledStatement) body = ast.get<node::LabeledStatement>(body).body;
+  if (!is_iteration_statement(kind(body)))
+    push_formatted(span(node), text::NotIterationLabel, name, DiagnosticExtras::with_help(text::NotIterationLabelHelp));
 }
 
 void SemanticBuilder::check_duplicate_label(NodeId node) {
