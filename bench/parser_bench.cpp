@@ -15,8 +15,10 @@
 // JSX: no package of the corpus ships .jsx sources, so a React-style corpus
 // is generated from a fixed seed (same bytes on every run and machine).
 //
-// Usage: parser_bench [--runs N] [--ts] [--dump-jsx FILE] [file ...]
+// Usage: parser_bench [--runs N] [--ts] [--semantic] [--dump-jsx FILE] [file ...]
 //   no files: the default groups from build/corpus (or $ECMA_CORPUS_DIR);
+//   --semantic also measures parse + semantic analysis of each file (the
+//     driver's semantic switch) and prints both figures and their ratio;
 //   --ts adds the TypeScript declaration files of the corpus;
 //   files: each parsed with the source type and language its path implies.
 #include <algorithm>
@@ -34,6 +36,7 @@
 
 #include "allocator/arena.h"
 #include "ecma_parser/parser/parser.h"
+#include "ecma_semantic/semantic.h"
 
 namespace fs = std::filesystem;
 using namespace ecma;
@@ -64,7 +67,11 @@ size_t first_chunk_bytes(uint64_t len) {
   return size_t(want);
 }
 
-void note_output(ParseOutput&& out, Kept kept, ParseFacts* facts) {
+void note_output(ParseOutput&& out, Kept kept, bool semantic, ParseFacts* facts) {
+  if (semantic) {
+    DiagnosticList sem = run_semantic_analysis(out.ast);
+    for (Diagnostic& d : sem) out.diagnostics.push_back(std::move(d));
+  }
   if (!facts) return;
   facts->nodes = out.ast.nodes.size();
   facts->final_capacity = out.ast.nodes.cap;
@@ -79,7 +86,7 @@ void note_output(ParseOutput&& out, Kept kept, ParseFacts* facts) {
 
 // The driver's road from bytes to a finished tree; `facts` (when given)
 // receives what the bench prints.
-void parse_once(std::string_view text, SourceType requested, Lang lang, ParseFacts* facts) {
+void parse_once(std::string_view text, SourceType requested, Lang lang, bool semantic, ParseFacts* facts) {
   const auto* src = reinterpret_cast<const uint8_t*>(text.data());
   Arena arena(first_chunk_bytes(text.size()));
   const ParserConfig config = ParserConfig::make(true, true, requested, lang);
@@ -98,7 +105,7 @@ void parse_once(std::string_view text, SourceType requested, Lang lang, ParseFac
   } arena_size{arena, facts};
 
   ChosenAttempt chosen = parse_for_source_type(std::move(primary));
-  note_output(finish_parse(std::move(chosen.parser), chosen.program), chosen.kept, facts);
+  note_output(finish_parse(std::move(chosen.parser), chosen.program), chosen.kept, semantic, facts);
 }
 
 // ---- Inputs ----------------------------------------------------------------------------------
@@ -351,13 +358,13 @@ struct Measured {
   ParseFacts facts;
 };
 
-Measured measure(const Input& in, int min_runs) {
+Measured measure(const Input& in, int min_runs, bool semantic) {
   Measured m{1e30, {}};
-  parse_once(in.text, in.source_type, in.lang, &m.facts);  // warm-up, and the facts
+  parse_once(in.text, in.source_type, in.lang, semantic, &m.facts);  // warm-up, and the facts
   double total = 0;
   for (int i = 0; i < 200 && (i < min_runs || total < 0.5); ++i) {
     auto t0 = std::chrono::steady_clock::now();
-    parse_once(in.text, in.source_type, in.lang, nullptr);
+    parse_once(in.text, in.source_type, in.lang, semantic, nullptr);
     auto t1 = std::chrono::steady_clock::now();
     double s = std::chrono::duration<double>(t1 - t0).count();
     total += s;
@@ -401,15 +408,25 @@ std::pair<uint32_t, uint32_t> line_column(std::string_view text, uint32_t offset
 
 // Prints every file of the group and the group total; returns whether every
 // file parsed without a diagnostic.
-bool run_group(const Group& g, int min_runs) {
+bool run_group(const Group& g, int min_runs, bool semantic) {
   if (g.inputs.empty()) return true;
   std::printf("%s\n", g.name.c_str());
-  double bytes = 0, seconds = 0;
+  double bytes = 0, seconds = 0, sem_seconds = 0;
   uint64_t nodes = 0;
   bool clean = true;
   for (const Input& in : g.inputs) {
-    Measured m = measure(in, min_runs);
+    Measured m = measure(in, min_runs, false);
     const double mb = in.text.size() / 1e6;
+    if (semantic) {
+      // Parse + semantic analysis; its diagnostics replace the parse-only facts.
+      Measured s = measure(in, min_runs, true);
+      sem_seconds += s.seconds;
+      std::printf("  %-26s %7.1f MB/s parse+semantic (%3.0f%% of parse-only)\n", in.name.c_str(), mb / s.seconds,
+                  100.0 * m.seconds / s.seconds);
+      m.facts.diagnostics = s.facts.diagnostics;
+      m.facts.first_message = s.facts.first_message;
+      m.facts.first_start = s.facts.first_start;
+    }
     std::printf("  %-26s %7.0f KiB %7.1f MB/s %8u nodes %4u diag %6.1f MiB arena%s  %s%s\n", in.name.c_str(),
                 in.text.size() / 1024.0, mb / m.seconds, m.facts.nodes, m.facts.diagnostics,
                 m.facts.arena_bytes / 1048576.0, m.facts.final_capacity > m.facts.reserved_nodes ? " (store grew)" : "",
@@ -424,8 +441,12 @@ bool run_group(const Group& g, int min_runs) {
     seconds += m.seconds;
     nodes += m.facts.nodes;
   }
-  std::printf("  %-26s %7.0f KiB %7.1f MB/s %8llu nodes\n\n", "group total", bytes * 1e6 / 1024.0,
+  std::printf("  %-26s %7.0f KiB %7.1f MB/s %8llu nodes\n", "group total", bytes * 1e6 / 1024.0,
               bytes / seconds, static_cast<unsigned long long>(nodes));
+  if (semantic)
+    std::printf("  %-26s %7.1f MB/s parse+semantic (%3.0f%% of parse-only)\n", "group total", bytes / sem_seconds,
+                100.0 * seconds / sem_seconds);
+  std::printf("\n");
   return clean;
 }
 
@@ -443,6 +464,7 @@ void add_corpus_file(Group& g, const fs::path& dir, const char* name, SourceType
 int main(int argc, char** argv) {
   int min_runs = 5;
   bool with_ts = false;
+  bool semantic = false;
   const char* dump_jsx = nullptr;
   std::vector<fs::path> files;
   for (int i = 1; i < argc; ++i) {
@@ -451,10 +473,12 @@ int main(int argc, char** argv) {
       min_runs = std::max(1, std::atoi(argv[++i]));
     } else if (a == "--ts") {
       with_ts = true;
+    } else if (a == "--semantic") {
+      semantic = true;
     } else if (a == "--dump-jsx" && i + 1 < argc) {
       dump_jsx = argv[++i];
     } else if (a.starts_with("--")) {
-      std::fprintf(stderr, "usage: parser_bench [--runs N] [--ts] [--dump-jsx FILE] [file ...]\n");
+      std::fprintf(stderr, "usage: parser_bench [--runs N] [--ts] [--semantic] [--dump-jsx FILE] [file ...]\n");
       return 2;
     } else {
       files.emplace_back(argv[i]);
@@ -510,7 +534,7 @@ int main(int argc, char** argv) {
   }
 
   bool clean = true;
-  for (const Group& g : groups) clean = run_group(g, min_runs) && clean;
+  for (const Group& g : groups) clean = run_group(g, min_runs, semantic) && clean;
   if (!clean) std::printf("some files produced diagnostics (parser faults for these real inputs)\n");
   return 0;
 }

@@ -134,7 +134,7 @@ void SemanticBuilder::annex_b_hoisting() {
     for (uint32_t b = first_blocker[s.raw]; b != NONE; b = blockers[b].next) ++active.at(arena, var_scope, blockers[b].name);
     for (uint32_t c = first_candidate[s.raw]; c != NONE; c = next_candidate[c]) {
       const Name name = candidate_name(c);
-      const NodeEntity& e = node_entities[annex_b_candidates[c].node];
+      const NodeEntity e = entity(annex_b_candidates[c].node);
       const bool if_body = e.kind == NodeEntityKind::Symbol && (symbols[SymbolId{e.id}.index()].flags & SymbolFlags::BlockFunction);
       const uint32_t expected = if_body ? 0 : function_counts.get(s, name);
       hoisted[c] = expected == active.get(var_scope, name);
@@ -181,7 +181,7 @@ void SemanticBuilder::annex_b_hoisting() {
     const DeclarationId d = append_declaration(var_symbol, v, cand.node, SymbolFlags::FunctionScopedVariable);
     index_shadowable_symbol(var_symbol);
     hoisted_for_node.find_or_insert(arena, cand.node, d);
-    const NodeEntity& e = node_entities[cand.node];
+    const NodeEntity e = entity(cand.node);
     if (e.kind != NodeEntityKind::Symbol) fatal("function name is bound");
     union_symbols(SymbolId{e.id}, var_symbol);
     if (!existing) name_map(v).set(arena, name, var_symbol);
@@ -208,14 +208,18 @@ void SemanticBuilder::annex_b_hoisting() {
   for (uint32_t s = 0; s < symbols.len; ++s) {
     Symbol& sym = symbols[s];
     if (!sym.first_declaration) continue;
-    DeclarationList& merged = merged_declarations[s];
+    DeclarationList* merged = merged_declarations.find(SymbolId::of_index(s).raw);
+    if (!merged) {
+      sym.first_declaration = renumber(sym.first_declaration);
+      continue;
+    }
     ids.clear();
     ids.push_back(renumber(sym.first_declaration));
-    for (uint32_t k = 0; k < merged.len; ++k) ids.push_back(renumber(merged.data[k]));
+    for (uint32_t k = 0; k < merged->len; ++k) ids.push_back(renumber(merged->data[k]));
     // Inverted ids: a larger index is a smaller raw value.
     std::sort(ids.begin(), ids.end(), [](DeclarationId a, DeclarationId b) { return a.index() < b.index(); });
     sym.first_declaration = ids[0];
-    for (uint32_t k = 1; k < ids.size(); ++k) merged.data[k - 1] = ids[k];
+    for (uint32_t k = 1; k < ids.size(); ++k) merged->data[k - 1] = ids[k];
   }
   HeapVec<std::pair<std::string_view, DeclarationId>> entries;
   for (uint32_t s = 0; s < scope_lazy_maps.len; ++s) {

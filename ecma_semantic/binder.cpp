@@ -31,12 +31,14 @@ uint8_t declaration_meaning(uint32_t f) {
 
 // ---- records -------------------------------------------------------------------
 
-SymbolId SemanticBuilder::append_symbol(uint32_t start, uint32_t end, uint32_t flags, ScopeId scope, const Name& name) {
+SymbolId SemanticBuilder::append_symbol(uint32_t start, uint32_t end, uint32_t flags, ScopeId scope, const Name& name,
+                                        const SymbolId* known_entry) {
   if (symbols.len == 0xFFFFFFFFu) throw_limit("length exceeds index type range");
   // A name a shadowable symbol (a function or class expression's own name, an
   // if-body function) already holds keeps that symbol's span.
   if (scope) {
-    if (const SymbolId* prev = name_map(scope).find(name)) {
+    const SymbolId* prev = known_entry ? (*known_entry ? known_entry : nullptr) : name_map(scope).find(name);
+    if (prev) {
       const Symbol& p = symbols[prev->index()];
       if (p.first_declaration && (p.flags & SHADOWABLE_NAME_KINDS)) {
         start = p.name_start;
@@ -46,7 +48,6 @@ SymbolId SemanticBuilder::append_symbol(uint32_t start, uint32_t end, uint32_t f
   }
   SymbolId s = SymbolId::of_index(symbols.len);
   symbols.push(Symbol{DeclarationId::of_index(symbol_declarations.len), start, end, flags});
-  merged_declarations.push(DeclarationList{});
   return s;
 }
 
@@ -66,11 +67,14 @@ void SemanticBuilder::note_declaration_meaning(SymbolId s, ScopeId scope, uint32
   v |= (flags & SymbolFlags::Exported) ? m : uint8_t(m << 4);
 }
 
-DeclarationList& SemanticBuilder::merged_of(SymbolId s) { return merged_declarations[s.index()]; }
-const DeclarationList& SemanticBuilder::merged_of(SymbolId s) const { return merged_declarations[s.index()]; }
+const DeclarationList& SemanticBuilder::merged_of(SymbolId s) const {
+  static constexpr DeclarationList kNone{};
+  const DeclarationList* l = const_cast<IntMap<DeclarationList>&>(merged_declarations).find(s.raw);
+  return l ? *l : kNone;
+}
 
 void SemanticBuilder::add_merged(SymbolId s, DeclarationId d) {
-  DeclarationList& l = merged_of(s);
+  DeclarationList& l = merged_declarations.find_or_insert(arena, s.raw, DeclarationList{});
   if (l.len == l.cap) {
     uint32_t cap = l.cap ? l.cap * 2 : 1;
     if (l.cap > 0x7FFFFFFFu) throw_limit("capacity overflow");
@@ -215,8 +219,10 @@ Target SemanticBuilder::choose_target(const Name& name) {
   const ScopeId s = binding_context.scope;
   const uint32_t inc = binding_context.includes;
   const ExportContext e = binding_context.export_context;
-  if (const SymbolId* local = name_map(s).find(name))
+  if (const SymbolId* local = name_map(s).find(name)) {
+    t.scope_entry = *local;
     if (!(symbols[local->index()].flags & SHADOWABLE_NAME_KINDS)) t.local_symbol = *local;
+  }
   const bool module_scope = s == MODULE_SCOPE && has_source_module;
   if (is_ts() && module_scope && e == ExportContext::ExportDefault && (inc & 0x8Cu)) {
     t.mode = TargetMode::DefaultExport;
@@ -266,11 +272,11 @@ SemanticBuilder::Declared SemanticBuilder::declare_symbol(const DeclarationReque
     if (!(sym.flags & r.excludes)) sym.flags = merge_symbol_flags(sym.flags, r.includes);
     add_merged(existing, DeclarationId::of_index(symbol_declarations.len));
   } else {
-    s = append_symbol(r.name_start, r.name_end, r.includes, r.scope, r.name);
+    s = append_symbol(r.name_start, r.name_end, r.includes, r.scope, r.name, r.entry_known ? &r.scope_entry : nullptr);
   }
   DeclarationId d = append_declaration(s, r.scope, r.node, r.includes);
   index_shadowable_symbol(s);
-  if (record_node) node_entities[r.node] = NodeEntity{NodeEntityKind::Symbol, s.raw};
+  if (record_node) set_entity_symbol(r.node, s);
   return Declared{d, s};
 }
 
@@ -431,7 +437,11 @@ void SemanticBuilder::declare_binding_identifier(NodeId n) {
   node_stack.pop_back();
   if (!includes) return;
   if (!have_target) target = choose_target(name);
-  const DeclarationRequest req{binding_context.scope, target.flags, binding_context.excludes, ref.start, ref.end, name, n};
+  DeclarationRequest req{binding_context.scope, target.flags, binding_context.excludes, ref.start, ref.end, name, n};
+  if (target.mode == TargetMode::Plain || target.mode == TargetMode::RedirectedTypeParameter) {
+    req.entry_known = true;
+    req.scope_entry = target.scope_entry;
+  }
   const DeclarationId d = declare_binding(req, target);
   // A var declared inside nested scopes is recorded in each scope it passed.
   const Declaration decl = symbol_declarations[d.index()];

@@ -119,8 +119,8 @@ void SemanticBuilder::visit_enum(NodeId n) {
   binding_context.excludes = e.const_ ? 0x803DFu : 0x803AFu;
   if (e.name == NO_NODE || kind(e.name) != NodeKind::BindingIdentifier) fatal("an enum declaration has a symbol");
   declare_binding_identifier(e.name);
-  if (node_entities[e.name].kind != NodeEntityKind::Symbol) fatal("an enum declaration has a symbol");
-  enum_owners.push_back(SymbolId{node_entities[e.name].id});
+  if (entity(e.name).kind != NodeEntityKind::Symbol) fatal("an enum declaration has a symbol");
+  enum_owners.push_back(SymbolId{entity(e.name).id});
   if (e.body != NO_NODE) {
     const ScopeId body_scope = push_scope(e.body, ScopeKind::Block);
     NodeFrame body_frame(*this, e.body);
@@ -159,7 +159,7 @@ void SemanticBuilder::visit_enum(NodeId n) {
         }
       }
       if (has_name) {
-        text = ast.text(ref);
+        text = text_of(ref);
         const Name key = Name::of(text);
         if (enum_owners.empty()) fatal("an enum member has an owner");
         const ExportTableId owner_table = export_table_for_symbol(enum_owners.back());
@@ -208,7 +208,7 @@ void SemanticBuilder::visit_global_augmentation(NodeId n) {
       append_declaration(s, ROOT_SCOPE, g.name, flags);
     }
     index_shadowable_symbol(s);
-    if (g.name != NO_NODE) node_entities[g.name] = NodeEntity{NodeEntityKind::Symbol, s.raw};
+    if (g.name != NO_NODE) set_entity_symbol(g.name, s);
     const ExportTableId table = export_table_for_symbol(s);
     export_scopes.push(ExportScope{table, ExportScopeKind::Namespace});
     if (!global_augmentation_symbol) global_augmentation_symbol = s;
@@ -268,13 +268,13 @@ void SemanticBuilder::visit_import_equals(NodeId n) {
     }
   }
   current_reference_context = d;
-  if (ie.id == NO_NODE || node_entities[ie.id].kind != NodeEntityKind::Symbol) fatal("an import-equals binding has a symbol");
+  if (ie.id == NO_NODE || entity(ie.id).kind != NodeEntityKind::Symbol) fatal("an import-equals binding has a symbol");
   if (ref == NO_NODE || kind(ref) == NodeKind::TsExternalModuleReference) return;
   NodeId left = ref;
   while (kind(left) == NodeKind::TsQualifiedName) left = ast.get<node::TsQualifiedName>(left).left;
   for (uint32_t i = references.len; i-- > 0;) {
     if (references[i].node == left) {
-      import_equals_aliases.push(ImportEqualsAlias{SymbolId{node_entities[ie.id].id}, ReferenceId::of_index(i), n});
+      import_equals_aliases.push(ImportEqualsAlias{SymbolId{entity(ie.id).id}, ReferenceId::of_index(i), n});
       break;
     }
   }

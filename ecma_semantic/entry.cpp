@@ -47,7 +47,6 @@ SemanticBuilder::SemanticBuilder(const Ast& a) : ast(a), arena(*a.arena) {
   uint32_t n = ast.nodes.len;
   scopes = ArenaVec<Scope>::with_capacity(arena, at_least(n / 16, 16));
   symbols = ArenaVec<Symbol>::with_capacity(arena, at_least(n / 12, 16));
-  merged_declarations = ArenaVec<DeclarationList>::with_capacity(arena, at_least(n / 12, 16));
   symbol_declarations = ArenaVec<Declaration>::with_capacity(arena, at_least(n / 12, 16));
   references = ArenaVec<Reference>::with_capacity(arena, at_least(n / 4, 16));
   scope_name_maps = ArenaVec<NameMap<SymbolId>>::with_capacity(arena, at_least(n / 16, 8));
@@ -60,8 +59,9 @@ SemanticBuilder::SemanticBuilder(const Ast& a) : ast(a), arena(*a.arena) {
   import_equals_aliases = ArenaVec<ImportEqualsAlias>::make(arena);
   member_assignments = ArenaVec<MemberAssignment>::make(arena);
   if (n > 0x1FFFFFFFu) throw_limit("capacity overflow");
-  node_entities = arena.alloc_array<NodeEntity>(n ? n : 1);
-  std::memset(static_cast<void*>(node_entities), 0, sizeof(NodeEntity) * (n ? n : 1));
+  // Ids fit the 30 bits of a packed entry: there are fewer scopes and symbols than nodes.
+  node_entities = arena.alloc_array<uint32_t>(n ? n : 1);
+  std::memset(node_entities, 0, sizeof(uint32_t) * (n ? n : 1));
   node_stack.reserve(64);
   saved_binding_contexts.reserve(32);
   binding_context.scope = ROOT_SCOPE;
@@ -70,7 +70,7 @@ SemanticBuilder::SemanticBuilder(const Ast& a) : ast(a), arena(*a.arena) {
 }
 
 bool SemanticBuilder::is_use_strict(NodeId directive) const {
-  return ast.text(ast.get<node::Directive>(directive).raw) == "use strict";
+  return text_of(ast.get<node::Directive>(directive).raw) == "use strict";
 }
 
 bool SemanticBuilder::directives_have_use_strict(ListRange directives) const {
@@ -116,7 +116,6 @@ void SemanticBuilder::run_walk() {
     constexpr uint32_t flags = SymbolFlags::ValueModule | SymbolFlags::NamespaceModule;
     SymbolId s = SymbolId::of_index(symbols.len);
     symbols.push(Symbol{DeclarationId::of_index(symbol_declarations.len), 0, 0, flags});
-    merged_declarations.push(DeclarationList{});
     symbol_declarations.push(Declaration{s, ROOT_SCOPE, root, flags});
     index_shadowable_symbol(s);
     ExportTableId table = export_table_for_symbol(s);
@@ -147,7 +146,7 @@ void SemanticBuilder::run_walk() {
     source_module.implicit_dts_exports = implicit;
   }
 
-  node_entities[root] = NodeEntity{NodeEntityKind::Scope, current_scope.raw};
+  set_entity_scope(root, current_scope.raw);
 
   node_stack.push_back(root);
   current_reference_context = ReferenceContext{};
@@ -181,7 +180,7 @@ DiagnosticList SemanticBuilder::run() {
 
 std::string_view SemanticBuilder::symbol_name(SymbolId s) const {
   const Symbol& sym = symbols[s.index()];
-  return ast.text(StringRef{sym.name_start, sym.name_end});
+  return text_of(StringRef{sym.name_start, sym.name_end});
 }
 
 SymbolId SemanticBuilder::scope_symbol(ScopeId s, std::string_view name) {

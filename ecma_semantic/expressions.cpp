@@ -82,7 +82,7 @@ void SemanticBuilder::visit_type_assertion_type(NodeId type) {
   if (kind(type) == NodeKind::TsTypeReference) {
     const node::TsTypeReference r = ast.get<node::TsTypeReference>(type);
     if (r.type_arguments == NO_NODE && r.type_name != NO_NODE && kind(r.type_name) == NodeKind::IdentifierReference &&
-        ast.text(ast.get<node::IdentifierReference>(r.type_name).name) == "const")
+        text_of(ast.get<node::IdentifierReference>(r.type_name).name) == "const")
       return;
   }
   visit_ts_type(type);
@@ -119,10 +119,10 @@ void SemanticBuilder::visit_expression_inner(NodeId n) {
         const node::RegExpLiteral r = ast.get<node::RegExpLiteral>(n);
         Span whole = span(n);
         // The pattern sits between the slashes, the flags after the last one.
-        std::string_view flags = ast.text(r.flags);
+        std::string_view flags = text_of(r.flags);
         Span flags_span{whole.end - uint32_t(flags.size()), whole.end};
         Span pattern_span{whole.start + 1, flags_span.start - 1};
-        check_regexp_literal(n, ast.text(r.pattern), pattern_span, flags, flags_span);
+        check_regexp_literal(n, text_of(r.pattern), pattern_span, flags, flags_span);
       }
       return;
     }
@@ -405,7 +405,7 @@ void SemanticBuilder::visit_identifier_reference(NodeId n) {
   if (!(checks & (CheckMask::StrictReservedWord | CheckMask::ArgumentsInClassInitializer | CheckMask::AwaitIdentifier)))
     return;
   NodeFrame frame(*this, n);
-  const std::string_view name = ast.text(name_ref);
+  const std::string_view name = text_of(name_ref);
   if (default_reference_context.kind != ReferenceKind::Type) {
     check_strict_reserved_word(name, n, "an identifier");
     if ((checks & CheckMask::ArgumentsInClassInitializer) && name == "arguments") check_arguments_in_class_init(n);

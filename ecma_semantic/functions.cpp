@@ -143,11 +143,11 @@ void SemanticBuilder::visit_ts_type_parameter(NodeId n) {
   SymbolId owner_symbol{};
   if (kind(owner) == NodeKind::TsInterfaceDeclaration) {
     NodeId name = ast.get<node::TsInterfaceDeclaration>(owner).name;
-    if (name != NO_NODE && node_entities[name].kind == NodeEntityKind::Symbol) owner_symbol = SymbolId{node_entities[name].id};
+    if (name != NO_NODE && entity(name).kind == NodeEntityKind::Symbol) owner_symbol = SymbolId{entity(name).id};
   } else if (kind(owner) == NodeKind::Class && !ast.get<node::Class>(owner).is_expression) {
     NodeId id = ast.get<node::Class>(owner).id;
     if (id != NO_NODE) {
-      if (node_entities[id].kind == NodeEntityKind::Symbol) owner_symbol = SymbolId{node_entities[id].id};
+      if (entity(id).kind == NodeEntityKind::Symbol) owner_symbol = SymbolId{entity(id).id};
     } else if (has_source_module && source_module.default_export_kind != 2) {
       owner_symbol = source_module.default_export_symbol;
     }
@@ -159,10 +159,10 @@ void SemanticBuilder::visit_ts_type_parameter(NodeId n) {
   if (infer) {
     push_scope(n, ScopeKind::Infer);
     grow_scope_tables();
-    if (tp.name == NO_NODE || node_entities[tp.name].kind != NodeEntityKind::Symbol)
+    if (tp.name == NO_NODE || entity(tp.name).kind != NodeEntityKind::Symbol)
       fatal("the infer parameter is already declared");
     name_map(current_scope).set(arena, name_of(ast.get<node::BindingIdentifier>(tp.name).name),
-                                SymbolId{node_entities[tp.name].id});
+                                SymbolId{entity(tp.name).id});
   }
   if (tp.constraint != NO_NODE) visit_ts_type(tp.constraint);
   if (tp.default_ != NO_NODE) visit_ts_type(tp.default_);
@@ -241,7 +241,7 @@ void SemanticBuilder::visit_parameter(NodeId n) {
       kind(pp.parameter) == NodeKind::FormalParameter) {
     NodeId pattern = ast.get<node::FormalParameter>(pp.parameter).pattern;
     if (pattern != NO_NODE && kind(pattern) == NodeKind::BindingIdentifier) {
-      if (ast.text(ast.get<node::BindingIdentifier>(pattern).name) == "constructor")
+      if (text_of(ast.get<node::BindingIdentifier>(pattern).name) == "constructor")
         push_static(span(n), text::ParameterPropertyConstructor);
     } else {
       push_static(span(n), text::ParameterPropertyPattern);

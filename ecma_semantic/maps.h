@@ -33,6 +33,7 @@ struct NameMap {
     const char* ptr;
     uint32_t len;
     uint32_t tag;  // 0: empty slot; else the high hash bits with bit 0 set
+    uint32_t low;  // the low hash bits: the home slot, kept so growth never rehashes
     V value;
   };
   Slot* slots = nullptr;
@@ -52,23 +53,35 @@ struct NameMap {
   }
   const V* find(const Name& n) const { return const_cast<NameMap*>(this)->find(n); }
 
-  // Inserts when absent; returns the slot's value and whether it was new.
+  // Inserts when absent (one probe sequence); returns the slot's value and
+  // whether it was new.
   V& find_or_insert(Arena& arena, const Name& n, const V& init, bool* inserted = nullptr) {
-    if (V* v = find(n)) {
-      if (inserted) *inserted = false;
-      return *v;
+    if (!slots) grow(arena);
+    const uint32_t tag = tag_of(n.hash);
+    for (uint32_t i = uint32_t(n.hash) & mask;; i = (i + 1) & mask) {
+      Slot& s = slots[i];
+      if (s.tag == tag && s.len == n.text.size() && std::memcmp(s.ptr, n.text.data(), s.len) == 0) {
+        if (inserted) *inserted = false;
+        return s.value;
+      }
+      if (s.tag != 0) continue;
+      if (inserted) *inserted = true;
+      if ((count + 1) * 4 > (mask + 1) * 3) {
+        grow(arena);
+        ++count;
+        return place(n.text, tag, uint32_t(n.hash), init);
+      }
+      ++count;
+      s.ptr = n.text.data();
+      s.len = uint32_t(n.text.size());
+      s.tag = tag;
+      s.low = uint32_t(n.hash);
+      s.value = init;
+      return s.value;
     }
-    if ((count + 1) * 4 > (mask + 1) * 3 || !slots) grow(arena);
-    ++count;
-    if (inserted) *inserted = true;
-    return place(n.text, tag_of(n.hash), n.hash, init);
   }
   // Inserts or overwrites.
-  void set(Arena& arena, const Name& n, const V& value) {
-    bool inserted = false;
-    V& v = find_or_insert(arena, n, value, &inserted);
-    v = value;
-  }
+  void set(Arena& arena, const Name& n, const V& value) { find_or_insert(arena, n, value) = value; }
 
   template <class F>
   void for_each(F&& f) const {
@@ -78,20 +91,21 @@ struct NameMap {
   }
 
  private:
-  V& place(std::string_view text, uint32_t tag, uint64_t h, const V& value) {
-    for (uint32_t i = uint32_t(h) & mask;; i = (i + 1) & mask) {
+  V& place(std::string_view text, uint32_t tag, uint32_t low, const V& value) {
+    for (uint32_t i = low & mask;; i = (i + 1) & mask) {
       Slot& s = slots[i];
       if (s.tag == 0) {
         s.ptr = text.data();
         s.len = uint32_t(text.size());
         s.tag = tag;
+        s.low = low;
         s.value = value;
         return s.value;
       }
     }
   }
   [[gnu::noinline]] void grow(Arena& arena) {
-    uint32_t new_cap = slots ? (mask + 1) * 2 : 4;
+    uint32_t new_cap = slots ? (mask + 1) * 2 : 8;
     Slot* old = slots;
     uint32_t old_cap = slots ? mask + 1 : 0;
     slots = arena.alloc_array<Slot>(new_cap);
@@ -99,8 +113,7 @@ struct NameMap {
     mask = new_cap - 1;
     for (uint32_t i = 0; i < old_cap; ++i) {
       if (!old[i].tag) continue;
-      uint64_t h = hash_bytes(old[i].ptr, old[i].len);
-      place(std::string_view(old[i].ptr, old[i].len), old[i].tag, h, old[i].value);
+      place(std::string_view(old[i].ptr, old[i].len), old[i].tag, old[i].low, old[i].value);
     }
   }
 };

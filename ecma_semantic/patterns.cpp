@@ -136,7 +136,7 @@ void SemanticBuilder::check_target_eval_arguments(NodeId update) {
   if (!(checks & CheckMask::StrictEvalArgumentsAssignment) || !current_strict()) return;
   NodeId arg = ast.get<node::UpdateExpression>(update).argument;
   if (kind(arg) != NodeKind::IdentifierReference) return;
-  std::string_view name = ast.text(ast.get<node::IdentifierReference>(arg).name);
+  std::string_view name = text_of(ast.get<node::IdentifierReference>(arg).name);
   if (name == "eval" || name == "arguments") push_static(span(update), text::AssignEvalArguments);
 }
 

@@ -16,7 +16,7 @@ ScopeId SemanticBuilder::new_scope(NodeId node, ScopeKind kind, bool own_var_sco
   const Scope& p = scope_ref(current_scope);
   scopes.push(Scope{node, current_scope, ScopeId{}, own_var_scope ? id : p.var_scope, kind, strict, non_arrow, 1});
   current_scope = id;
-  node_entities[node] = NodeEntity{NodeEntityKind::Scope, id.raw};
+  set_entity_scope(node, id.raw);
   return id;
 }
 

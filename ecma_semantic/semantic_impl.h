@@ -86,8 +86,8 @@ enum class ScopeKind : uint8_t {
 };
 // Type-level scopes are closed by their creators, never by pop_scopes_of_node.
 inline constexpr bool is_type_level_scope(ScopeKind k) {
-  // Unsigned wrap-around: kinds below TypeParameters come out large.
-  return uint8_t(uint8_t(k) - uint8_t(ScopeKind::TypeParameters)) <= uint8_t(ScopeKind::Infer) - uint8_t(ScopeKind::TypeParameters);
+  return unsigned(uint8_t(k)) - unsigned(ScopeKind::TypeParameters) <=
+         unsigned(ScopeKind::Infer) - unsigned(ScopeKind::TypeParameters);
 }
 static_assert(uint8_t(ScopeKind::Infer) - uint8_t(ScopeKind::TypeParameters) == 4);
 // Program, Module, Function, StaticBlock, TsModuleBlock, FunctionBody.
@@ -328,6 +328,7 @@ struct Target {
   ExportTableId table;       // ExportTable
   ScopeId binding_scope;     // ExportTable; none = 0
   SymbolId local_symbol;
+  SymbolId scope_entry;       // what the scope's name map holds for the name, shadowable or not
   SymbolId target_symbol;
   SymbolId check_symbol;
   uint32_t flags = 0;
@@ -341,6 +342,9 @@ struct DeclarationRequest {
   uint32_t name_end;
   Name name;
   NodeId node;
+  // Set when the caller already looked the name up in `scope`'s name map.
+  bool entry_known = false;
+  SymbolId scope_entry;
 };
 
 enum class ExportDefaultKind : uint8_t {
@@ -384,7 +388,14 @@ class SemanticBuilder {
   std::span<const Reference> reference_list() const { return references.view(); }
   SymbolId scope_symbol(ScopeId s, std::string_view name);
   SymbolId lazy_symbol(ScopeId s, std::string_view name);
-  const NodeEntity& entity(NodeId n) const { return node_entities[n]; }
+  // What a node opened or declared. The table packs an entry in one word:
+  // bits 30-31 the kind, the rest the scope id or the symbol's index.
+  NodeEntity entity(NodeId n) const {
+    const uint32_t w = node_entities[n];
+    const NodeEntityKind k = NodeEntityKind(w >> 30);
+    const uint32_t v = w & 0x3FFFFFFFu;
+    return NodeEntity{k, k == NodeEntityKind::Symbol ? SymbolId::of_index(v).raw : v};
+  }
   uint32_t merged_count(SymbolId s) const { return merged_of(s).len; }
   SymbolId union_root(SymbolId s);
   std::span<const AnnexBCandidate> annex_b() const { return annex_b_candidates.view(); }
@@ -604,9 +615,9 @@ class SemanticBuilder {
   void index_symbol_name(const DeclarationRequest& r, SymbolId symbol);
   uint32_t declaration_flags(uint32_t includes, bool export_table) const;
   DeclarationId append_declaration(SymbolId symbol, ScopeId scope, NodeId node, uint32_t flags);
-  SymbolId append_symbol(uint32_t start, uint32_t end, uint32_t flags, ScopeId scope, const Name& name);
+  SymbolId append_symbol(uint32_t start, uint32_t end, uint32_t flags, ScopeId scope, const Name& name,
+                         const SymbolId* known_entry = nullptr);
   void add_merged(SymbolId s, DeclarationId d);
-  DeclarationList& merged_of(SymbolId s);
   const DeclarationList& merged_of(SymbolId s) const;
   void index_shadowable_symbol(SymbolId s);
   void union_symbols(SymbolId a, SymbolId b);
@@ -617,7 +628,14 @@ class SemanticBuilder {
   void record_export_name(ExportTableId table, const Name& name, SymbolId symbol, uint8_t recorded_as, uint32_t flags);
   bool symbol_declared_in_scope(SymbolId s, ScopeId scope) const;
   NameMap<SymbolId>& name_map(ScopeId s) { return scope_name_maps[s.index()]; }
-  Name name_of(StringRef r) const { return Name::of(ast.text(r)); }
+  // The text of a name: a view of the source for the common unescaped name,
+  // the string pool otherwise.
+  std::string_view text_of(StringRef r) const {
+    if (r.end <= ast.strings.source_len && r.start <= r.end) [[likely]]
+      return std::string_view(ast.strings.source + r.start, r.end - r.start);
+    return ast.text(r);
+  }
+  Name name_of(StringRef r) const { return Name::of(text_of(r)); }
   Reference& push_reference(NodeId ident, StringRef name, ReferenceKind kind, uint8_t flags);
 
   // Redeclaration checks.
@@ -742,8 +760,10 @@ class SemanticBuilder {
   IntMap<SymbolUnionNode> symbol_unions;             // union_symbols
   ArenaVec<Reference> references;                    // expression and statement visitors
   ArenaVec<Declaration> symbol_declarations;         // append_declaration
-  ArenaVec<DeclarationList> merged_declarations;     // one list per symbol, empty for most
-  NodeEntity* node_entities = nullptr;               // one per node, zero-filled by the entry
+  IntMap<DeclarationList> merged_declarations;       // symbols with more than one declaration
+  uint32_t* node_entities = nullptr;                 // one word per node, zero-filled by the entry
+  void set_entity_scope(NodeId n, uint32_t scope) { node_entities[n] = (uint32_t(NodeEntityKind::Scope) << 30) | scope; }
+  void set_entity_symbol(NodeId n, SymbolId s) { node_entities[n] = (uint32_t(NodeEntityKind::Symbol) << 30) | s.index(); }
   ArenaVec<NameMap<SymbolId>> scope_name_maps;       // grown lazily to the scope count
   ArenaVec<NameMap<DeclarationId>*> scope_lazy_maps; // created on first hoisted var
   ArenaVec<AnnexBCandidate> annex_b_candidates;      // function visitor

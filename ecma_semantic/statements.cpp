@@ -403,10 +403,9 @@ void SemanticBuilder::visit_export_as_namespace(NodeId n) {
   SymbolId s = SymbolId::of_index(symbols.len);
   if (symbols.len == 0xFFFFFFFFu) throw_limit("length exceeds index type range");
   symbols.push(Symbol{DeclarationId::of_index(symbol_declarations.len), ref.start, ref.end, flags});
-  merged_declarations.push(DeclarationList{});
   append_declaration(s, MODULE_SCOPE, name, flags);
   index_shadowable_symbol(s);
-  node_entities[name] = NodeEntity{NodeEntityKind::Symbol, s.raw};
+  set_entity_symbol(name, s);
 }
 
 }  // namespace ecma::sem

@@ -1,0 +1,44 @@
+// Real-world files are valid code: with semantic analysis on, every
+// JavaScript file of the corpus (scripts/fetch-corpus.sh) reports nothing,
+// as the source type its path names. Skipped without a corpus.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/semantic/semantic_helpers.h"
+
+namespace ecma::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path corpus_dir() {
+  if (const char* env = std::getenv("ECMA_CORPUS_DIR")) return env;
+  return fs::path(ECMA_TEST_DATA).parent_path().parent_path() / "build" / "corpus";
+}
+
+TEST(SemanticCorpus, FilesReportNothing) {
+  fs::path dir = corpus_dir();
+  if (!fs::exists(dir)) GTEST_SKIP() << "no corpus";
+  int checked = 0;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    std::string name = entry.path().filename().string();
+    std::string ext = entry.path().extension().string();
+    if (ext != ".js" && ext != ".mjs" && ext != ".cjs") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    SourceType st = ext == ".cjs" ? SourceType::CommonJs : ext == ".mjs" ? SourceType::Module : SourceType::Unambiguous;
+    Analysed a = analyse(ss.str(), Options{st, Lang::Js});
+    EXPECT_EQ(a.parsed.diagnostic_count(), 0u) << name;
+    ++checked;
+    EXPECT_EQ(a.diagnostics().size(), 0u) << name << ": " << (a.diagnostics().empty() ? "" : a.describe(0));
+  }
+  EXPECT_GT(checked, 0);
+}
+
+}  // namespace
+}  // namespace ecma::test
