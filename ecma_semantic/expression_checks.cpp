@@ -204,22 +204,20 @@ void SemanticBuilder::check_yield_expression(NodeId yield_expression) {
   }
 }
 
-void SemanticBuilder::check_strict_numeric_literal(NodeId literal) {
+void SemanticBuilder::report_strict_numeric_literal(NodeId literal, Span sp) {
+  (void)literal;
   if (!(checks & CheckMask::StrictNumericLiteral) || default_reference_context.kind == ReferenceKind::Type ||
       !current_strict())
     return;
-  Span sp = span(literal);
   std::string_view raw = source_slice(ast.source(), sp.start, sp.end);
-  if (raw.size() < 2 || raw[0] != '0' || raw[1] < '0' || raw[1] > '9') return;
   if (raw.find_first_of("89") != std::string_view::npos)
     push_static(sp, text::StrictLeadingZero, DiagnosticExtras::with_help(text::StrictLeadingZeroHelp));
   else
     push_static(sp, text::StrictOctalLiteral, DiagnosticExtras::with_help(text::StrictOctalLiteralHelp));
 }
 
-void SemanticBuilder::check_strict_reserved_word(std::string_view name, NodeId node, std::string_view role) {
-  // Runs for every identifier: the length test rejects most names at once.
-  if (name.size() < 3 || name.size() > 10 || !(checks & CheckMask::StrictReservedWord)) return;
+void SemanticBuilder::report_strict_reserved_word(std::string_view name, NodeId node, std::string_view role) {
+  if (!(checks & CheckMask::StrictReservedWord)) return;
   static constexpr std::string_view kWords[] = {"let",     "static",  "yield",     "implements", "interface",
                                                 "package", "private", "protected", "public"};
   bool reserved = false;

@@ -689,10 +689,25 @@ class SemanticBuilder {
 
   // ---- later families of checks: entry points that check nothing yet (seams.cpp) ----
   void check_strict_octal_escape(NodeId string);
-  void check_strict_numeric_literal(NodeId number);
+  // Runs for every numeric literal: only a leading 0 followed by a digit
+  // (a legacy form) goes on to the strictness test.
+  void check_strict_numeric_literal(NodeId number) {
+    const Span sp = ast.nodes.span(number);
+    if (sp.end - sp.start >= 2 && ast.strings.source[sp.start] == '0' &&
+        uint8_t(ast.strings.source[sp.start + 1] - '0') <= 9)
+      report_strict_numeric_literal(number, sp);
+  }
+  [[gnu::noinline]] void report_strict_numeric_literal(NodeId number, Span sp);
   void check_regexp_literal(NodeId regexp, std::string_view pattern, Span pattern_span, std::string_view flags,
                             Span flags_span);
-  void check_strict_reserved_word(std::string_view name, NodeId node, std::string_view role);
+  // Runs for every identifier: the nine words are 3 to 10 bytes long and
+  // start with i, l, p, s or y.
+  void check_strict_reserved_word(std::string_view name, NodeId node, std::string_view role) {
+    const unsigned initial = unsigned(uint8_t(name.empty() ? 0 : name[0])) - 'a';
+    if (name.size() - 3 <= 7 && initial < 26 && ((0x1048900u >> initial) & 1))
+      report_strict_reserved_word(name, node, role);
+  }
+  [[gnu::noinline]] void report_strict_reserved_word(std::string_view name, NodeId node, std::string_view role);
   void report_reserved_await(NodeId node, std::string_view message);
   void check_duplicate_export_name(std::string_view name, NodeId node);
   void check_module_item_position(NodeId node, std::string_view statement_text, std::string_view declaration_text);
