@@ -688,7 +688,15 @@ class SemanticBuilder {
   };
 
   // ---- later families of checks: entry points that check nothing yet (seams.cpp) ----
-  void check_strict_octal_escape(NodeId string);
+  // Runs for every string literal: any escape makes the value shorter than
+  // the text between the quotes, so a literal whose value is as long has
+  // none and is not scanned.
+  void check_strict_octal_escape(NodeId string) {
+    const Span sp = ast.nodes.span(string);
+    const node::StringLiteral lit = ast.nodes.get<node::StringLiteral>(string);
+    if (sp.end - sp.start != lit.value.size() + 2) scan_strict_octal_escape(string, sp);
+  }
+  [[gnu::noinline]] void scan_strict_octal_escape(NodeId string, Span sp);
   // Runs for every numeric literal: only a leading 0 followed by a digit
   // (a legacy form) goes on to the strictness test.
   void check_strict_numeric_literal(NodeId number) {
@@ -700,12 +708,21 @@ class SemanticBuilder {
   [[gnu::noinline]] void report_strict_numeric_literal(NodeId number, Span sp);
   void check_regexp_literal(NodeId regexp, std::string_view pattern, Span pattern_span, std::string_view flags,
                             Span flags_span);
-  // Runs for every identifier: the nine words are 3 to 10 bytes long and
-  // start with i, l, p, s or y.
+  // Runs for every identifier: only a name whose length and first byte
+  // match one of the nine words goes on to the full comparison.
   void check_strict_reserved_word(std::string_view name, NodeId node, std::string_view role) {
-    const unsigned initial = unsigned(uint8_t(name.empty() ? 0 : name[0])) - 'a';
-    if (name.size() - 3 <= 7 && initial < 26 && ((0x1048900u >> initial) & 1))
-      report_strict_reserved_word(name, node, role);
+    const char c = name.empty() ? 0 : name[0];
+    bool candidate = false;
+    switch (name.size()) {
+      case 3: candidate = c == 'l'; break;                // let
+      case 5: candidate = c == 'y'; break;                // yield
+      case 6: candidate = c == 's' || c == 'p'; break;    // static, public
+      case 7: candidate = c == 'p'; break;                // package, private
+      case 9: candidate = c == 'i' || c == 'p'; break;    // interface, protected
+      case 10: candidate = c == 'i'; break;               // implements
+      default: break;
+    }
+    if (candidate) report_strict_reserved_word(name, node, role);
   }
   [[gnu::noinline]] void report_strict_reserved_word(std::string_view name, NodeId node, std::string_view role);
   void report_reserved_await(NodeId node, std::string_view message);

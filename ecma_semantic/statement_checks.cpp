@@ -205,11 +205,11 @@ void SemanticBuilder::check_pattern_eval_arguments(NodeId target) {
   }
 }
 
-void SemanticBuilder::check_strict_octal_escape(NodeId string) {
+void SemanticBuilder::scan_strict_octal_escape(NodeId string, Span sp) {
+  (void)string;
   if (!(checks & CheckMask::StrictOctalEscape) || default_reference_context.kind == ReferenceKind::Type ||
       !current_strict())
     return;
-  Span sp = span(string);
   std::string_view source = source_slice(ast.source(), sp.start, sp.end);
   const char* p = source.data();
   const char* end = p + source.size();
