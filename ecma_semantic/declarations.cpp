@@ -61,6 +61,7 @@ void SemanticBuilder::visit_variable_declaration(NodeId n) {
       binding_context.includes = SymbolFlags::BlockScopedVariable | (d.kind == 1 ? 0 : SymbolFlags::Const) | amb;
       binding_context.excludes = 0x8007F;
     }
+    for (NodeId decl : ast.list(d.declarators)) prefetch_binding_name(ast.get<node::VariableDeclarator>(decl).id);
     for (NodeId decl : ast.list(d.declarators)) {
       NodeFrame df(*this, decl);
       const node::VariableDeclarator vd = ast.get<node::VariableDeclarator>(decl);

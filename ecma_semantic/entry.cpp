@@ -183,6 +183,21 @@ std::string_view SemanticBuilder::symbol_name(SymbolId s) const {
   return text_of(StringRef{sym.name_start, sym.name_end});
 }
 
+std::string_view SemanticBuilder::node_string_of(NodeId n) const {
+  switch (kind(n)) {
+    case NodeKind::IdentifierReference:
+      return text_of(ast.get<node::IdentifierReference>(n).name);
+    case NodeKind::IdentifierName:
+      return text_of(ast.get<node::IdentifierName>(n).name);
+    case NodeKind::BindingIdentifier:
+      return text_of(ast.get<node::BindingIdentifier>(n).name);
+    case NodeKind::JsxIdentifier:
+      return text_of(ast.get<node::JsxIdentifier>(n).name);
+    default:
+      return {};
+  }
+}
+
 SymbolId SemanticBuilder::scope_symbol(ScopeId s, std::string_view name) {
   grow_scope_tables();
   const SymbolId* v = name_map(s).find(Name::of(name));

@@ -43,7 +43,8 @@ void SemanticBuilder::visit_expression(NodeId n) {
 
 Reference& SemanticBuilder::push_reference(NodeId ident, StringRef name, ReferenceKind k, uint8_t flags) {
   if (references.len == 0xFFFFFFFFu) throw_limit("length exceeds index type range");
-  references.push(Reference{current_scope, name.start, name.end, ident, SymbolId{}, k, flags});
+  (void)name;
+  references.push(Reference{current_scope, ident, SymbolId{}, k, flags});
   return references[references.len - 1];
 }
 

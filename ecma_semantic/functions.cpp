@@ -10,6 +10,10 @@ void SemanticBuilder::visit_function(NodeId n) {
   if (!enter_recursion(n)) return;
   const node::Function f = ast.get<node::Function>(n);
   const node::FunctionBlock blk = ast.block<node::FunctionBlock>(f.block);
+  prefetch_binding_name(f.id);
+  if (blk.params != NO_NODE)
+    for (NodeId item : ast.list(ast.get<node::FormalParameters>(blk.params).items))
+      if (kind(item) == NodeKind::FormalParameter) prefetch_binding_name(ast.get<node::FormalParameter>(item).pattern);
   const bool expression = f.is_expression;
   bool if_body = false;
   if (!expression && !node_stack.empty() && kind(node_stack.back()) == NodeKind::IfStatement) {

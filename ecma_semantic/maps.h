@@ -105,7 +105,7 @@ struct NameMap {
     }
   }
   [[gnu::noinline]] void grow(Arena& arena) {
-    uint32_t new_cap = slots ? (mask + 1) * 2 : 8;
+    uint32_t new_cap = slots ? (mask + 1) * 2 : 4;
     Slot* old = slots;
     uint32_t old_cap = slots ? mask + 1 : 0;
     slots = arena.alloc_array<Slot>(new_cap);
@@ -171,7 +171,7 @@ struct IntMap {
     }
   }
   [[gnu::noinline]] void grow(Arena& arena) {
-    uint32_t new_cap = slots ? (mask + 1) * 2 : 8;
+    uint32_t new_cap = slots ? (mask + 1) * 2 : 4;
     Slot* old = slots;
     uint32_t old_cap = slots ? mask + 1 : 0;
     slots = arena.alloc_array<Slot>(new_cap);

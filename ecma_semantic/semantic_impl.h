@@ -222,15 +222,16 @@ inline constexpr bool is_type_like_reference(ReferenceKind k) {
   return k == ReferenceKind::Type || k == ReferenceKind::Namespace || k == ReferenceKind::TypeQuery;
 }
 
+// The name is not copied: it is the identifier node's own name (words 0 and
+// 1 of every identifier kind), which keeps the record at 16 bytes.
 struct Reference {
   ScopeId scope;
-  uint32_t name_start;
-  uint32_t name_end;
   NodeId node;
-  SymbolId symbol;
+  SymbolId symbol;  // 0 when recorded
   ReferenceKind kind;
   uint8_t flags;
 };
+static_assert(sizeof(Reference) == 16);
 
 struct MemberAssignment {
   NodeId target;
@@ -386,6 +387,7 @@ class SemanticBuilder {
   const Declaration& declaration(DeclarationId d) const { return symbol_declarations[d.index()]; }
   uint32_t declaration_count() const { return symbol_declarations.len; }
   std::span<const Reference> reference_list() const { return references.view(); }
+  std::string_view reference_name(const Reference& r) const { return node_string_of(r.node); }
   SymbolId scope_symbol(ScopeId s, std::string_view name);
   SymbolId lazy_symbol(ScopeId s, std::string_view name);
   // What a node opened or declared. The table packs an entry in one word:
@@ -636,6 +638,16 @@ class SemanticBuilder {
     return ast.text(r);
   }
   Name name_of(StringRef r) const { return Name::of(text_of(r)); }
+  // Starts loading a binding's name bytes: the source text is long out of
+  // cache when the walk reaches it, and the children visited in between hide
+  // the miss.
+  void prefetch_binding_name(NodeId n) const {
+    if (n == NO_NODE || ast.kind(n) != NodeKind::BindingIdentifier) return;
+    const StringRef r = ast.get<node::BindingIdentifier>(n).name;
+    if (r.start < ast.strings.source_len) __builtin_prefetch(ast.strings.source + r.start);
+  }
+  // The name of an identifier-like node (every such kind keeps it in words 0, 1).
+  std::string_view node_string_of(NodeId n) const;
   Reference& push_reference(NodeId ident, StringRef name, ReferenceKind kind, uint8_t flags);
 
   // Redeclaration checks.

@@ -33,7 +33,7 @@ TEST(SemanticCorpus, FilesReportNothing) {
     ss << in.rdbuf();
     SourceType st = ext == ".cjs" ? SourceType::CommonJs : ext == ".mjs" ? SourceType::Module : SourceType::Unambiguous;
     Analysed a = analyse(ss.str(), Options{st, Lang::Js});
-    EXPECT_EQ(a.parsed.diagnostic_count(), 0u) << name;
+    EXPECT_EQ(a.parsed_result().diagnostic_count(), 0u) << name;
     ++checked;
     EXPECT_EQ(a.diagnostics().size(), 0u) << name << ": " << (a.diagnostics().empty() ? "" : a.describe(0));
   }

@@ -11,9 +11,13 @@
 
 namespace ecma::test {
 
+// The parse result lives behind a pointer: the builder refers to its tree,
+// and the tree to the source bytes, so neither may move.
 struct Analysed {
-  Parsed parsed;
+  std::unique_ptr<Parsed> parsed_ptr;
   std::unique_ptr<sem::SemanticBuilder> builder;
+
+  const Parsed& parsed_result() const { return *parsed_ptr; }
 
   sem::SemanticBuilder& b() { return *builder; }
   const DiagnosticList& diagnostics() const { return builder->diagnostic_list(); }
@@ -23,12 +27,12 @@ struct Analysed {
     return m;
   }
   // "message @start-end" plus "| label @start-end" per label, and "? help".
-  std::string describe(size_t i) const {
+  std::string describe(size_t i, bool with_help = true) const {
     const Diagnostic& d = diagnostics()[i];
     std::string s = std::string(d.message.view()) + " @" + std::to_string(d.start) + "-" + std::to_string(d.end);
     for (const Label& l : d.labels)
       s += " | " + std::string(l.text.view()) + " @" + std::to_string(l.start) + "-" + std::to_string(l.end);
-    if (d.help.has_text()) s += " ? " + std::string(d.help.view());
+    if (with_help && d.help.has_text()) s += " ? " + std::string(d.help.view());
     return s;
   }
   std::vector<std::string> described() const {
@@ -40,8 +44,17 @@ struct Analysed {
 
 inline Analysed analyse(std::string_view source, Options o = {}) {
   Analysed a;
-  a.parsed = parse(source, o);
-  a.builder = std::make_unique<sem::SemanticBuilder>(a.parsed.ast());
+  // Parsed in place: a short source lives inside the string object, which
+  // must not move once the tree points at it.
+  a.parsed_ptr = std::make_unique<Parsed>();
+  Parsed& r = *a.parsed_ptr;
+  r.arena = std::make_unique<Arena>();
+  r.source = std::string(source);
+  ChosenAttempt chosen = parse_for_source_type(configured_parser(*r.arena, r.source, o));
+  r.parts = chosen.program;
+  r.kept = chosen.kept;
+  r.out = finish_parse(std::move(chosen.parser), chosen.program);
+  a.builder = std::make_unique<sem::SemanticBuilder>(a.parsed_ptr->ast());
   a.builder->run_walk();
   return a;
 }
