@@ -15,6 +15,10 @@
 // JSX: no package of the corpus ships .jsx sources, so a React-style corpus
 // is generated from a fixed seed (same bytes on every run and machine).
 //
+// TypeScript speculation: adversarial inputs for the '<' speculation, each at
+// two sizes (10,000 and 100,000 units), whose MB/s must stay flat from the
+// small to the large size: the memos and the prescan keep the work linear.
+//
 // Usage: parser_bench [--runs N] [--ts] [--semantic] [--dump-jsx FILE] [file ...]
 //   no files: the default groups from build/corpus (or $ECMA_CORPUS_DIR);
 //   --semantic also measures parse + semantic analysis of each file (the
@@ -351,6 +355,38 @@ class JsxWriter {
 constexpr uint64_t kJsxSeed = 0x6a73785f62656e63ull;
 constexpr size_t kJsxBytes = 2u << 20;
 
+// ---- TypeScript speculation inputs -----------------------------------------------------------
+
+std::string repeated(std::string_view unit, size_t n) {
+  std::string out;
+  out.reserve(unit.size() * n);
+  for (size_t i = 0; i < n; ++i) out += unit;
+  return out;
+}
+
+// Each form at `n` units; forms that recurse natively keep their depth fixed
+// and repeat instead, so both sizes stay under the stack guard.
+std::vector<Input> speculation_inputs(size_t n) {
+  const std::string size = n >= 1000 ? std::to_string(n / 1000) + "k" : std::to_string(n);
+  auto input = [&](const char* form, std::string text) {
+    return Input{std::string(form) + " x" + size, std::move(text), SourceType::Module, Lang::Ts};
+  };
+  std::vector<Input> v;
+  // Comparisons that each look like the start of type arguments.
+  v.push_back(input("a<b<c<...", "a" + repeated("<b", n) + ";\n"));
+  v.push_back(input("a < b > c ...", "a" + repeated(" < b > c", n) + ";\n"));
+  // Type arguments nested inside the arguments of a call (the frame stack).
+  v.push_back(input("f<A<A<...>>>()", "f<" + repeated("A<", n) + "T" + repeated(">", n) + ">(x);\n"));
+  // Generic calls nested 50 deep, repeated.
+  const std::string nested_call = repeated("f<T, U<V>>(", 50) + "x" + repeated(")", 50) + ";\n";
+  v.push_back(input("generic calls 50 deep", repeated(nested_call, n / 50)));
+  // Conditional types nested 20 deep in annotations, repeated.
+  const std::string conditional =
+      "let x: " + repeated("T extends Array<infer U> ? ", 20) + "U" + repeated(" : never", 20) + ";\n";
+  v.push_back(input("conditional types 20 deep", repeated(conditional, n / 20)));
+  return v;
+}
+
 // ---- Measuring and printing ------------------------------------------------------------------
 
 struct Measured {
@@ -520,6 +556,9 @@ int main(int argc, char** argv) {
     add_corpus_file(modules, dir, "three.module.js", SourceType::Module, Lang::Js);
     Group jsx_group{"JSX (generated, seed fixed)", {}};
     jsx_group.inputs.push_back(generated_jsx());
+    Group speculation{"TypeScript speculation (adversarial, two sizes)", {}};
+    for (size_t n : {size_t(10000), size_t(100000)})
+      for (Input& in : speculation_inputs(n)) speculation.inputs.push_back(std::move(in));
     Group dts{"TypeScript declarations", {}};
     if (with_ts) {
       add_corpus_file(dts, dir, "lib.dom.d.ts", SourceType::Module, Lang::Dts);
@@ -528,6 +567,7 @@ int main(int argc, char** argv) {
     groups.push_back(std::move(js));
     groups.push_back(std::move(modules));
     groups.push_back(std::move(jsx_group));
+    groups.push_back(std::move(speculation));
     groups.push_back(std::move(dts));
     if (groups[0].inputs.empty() && groups[1].inputs.empty())
       std::fprintf(stderr, "no corpus in %s: only the generated JSX is measured\n", dir.string().c_str());

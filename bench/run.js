@@ -57,11 +57,16 @@ if (groups.JavaScript.length + groups.TypeScript.length === 0) {
   process.exit(1);
 }
 
+// Files below this size (hundreds of small TypeScript sources) count in the
+// group total without a line of their own.
+const ownLine = 64 * 1024;
+const rates = {};
 for (const [group, files] of Object.entries(groups)) {
   if (files.length === 0) continue;
   let bytes = 0;
   let seconds = 0;
   let stopped = 0;
+  let small = 0;
   process.stdout.write(`${group}\n`);
   for (const file of files) {
     const source = fs.readFileSync(file);
@@ -81,12 +86,20 @@ for (const [group, files] of Object.entries(groups)) {
     seconds += best;
     if (header.diagnosticCount) stopped++;
     const mbs = source.length / 1e6 / best;
+    if (source.length < ownLine) {
+      small++;
+      continue;
+    }
     process.stdout.write(
       `  ${path.relative(corpus, file).padEnd(60)} ${(source.length / 1024).toFixed(0).padStart(7)} KiB ` +
         `${mbs.toFixed(1).padStart(8)} MB/s  ${header.nodeCount} nodes, ${header.diagnosticCount} diagnostics\n`,
     );
   }
-  process.stdout.write(`  ${group} total: ${(bytes / 1e6).toFixed(2)} MB at ${(bytes / 1e6 / seconds).toFixed(1)} MB/s\n`);
+  if (small) process.stdout.write(`  (${small} files under ${ownLine / 1024} KiB: in the total only)\n`);
+  rates[group] = bytes / 1e6 / seconds;
+  process.stdout.write(`  ${group} total: ${(bytes / 1e6).toFixed(2)} MB at ${rates[group].toFixed(1)} MB/s\n`);
   // A parse stops at its first fatal error, so such a figure is not throughput.
   if (stopped) process.stdout.write(`  (${stopped} of ${files.length} files had diagnostics: their figures are not comparable)\n`);
 }
+if (rates.JavaScript && rates.TypeScript)
+  process.stdout.write(`TypeScript at ${((100 * rates.TypeScript) / rates.JavaScript).toFixed(0)}% of the JavaScript MB/s\n`);

@@ -8,7 +8,8 @@
 // expression or call arguments. Reading once keeps the common case free of
 // speculation. In TypeScript the list may also carry parameter annotations
 // (`(a?: T = 1) =>`); only the return-type and generic arrow forms need a
-// checkpoint, and those wait for the type grammar (see the seams below).
+// checkpoint, and a failed one is remembered so that it is never tried twice
+// at the same place in the same context.
 #include "ecma_parser/parser/parser_impl.h"
 
 namespace ecma {
@@ -146,6 +147,7 @@ ParseResult Parser::parse_parenthesized_or_arrow(uint32_t start) {
 
 ParseResult Parser::parse_arrow_cover(bool arrow_allowed, AsyncArrowForm async_form, uint32_t start) {
   const bool typed = arrow_allowed && is_ts();
+  const uint32_t diagnostics_at_start = uint32_t(diagnostics.size());
   AnnotationMark annotations(cover_annotations);
   ParenthesizedList list;
   OptionalSpan recorded_await{};
@@ -163,21 +165,47 @@ ParseResult Parser::parse_arrow_cover(bool arrow_allowed, AsyncArrowForm async_f
   }
   if (list.failed()) return ParseResult::failed();
 
-  if (arrow_allowed && at(TokenKind::Arrow)) {
-    if (async_form.is_async) {
-      if (async_form.escaped) {
-        Span s = node_span(async_form.identifier);
-        push_escaped_keyword_error(s.start, s.end);
-      }
-      if (recorded_await.present)
-        push_await_not_allowed_as(recorded_await.start, recorded_await.end, IdentifierRole::Reference);
+  auto async_reports = [&] {
+    if (!async_form.is_async) return;
+    if (async_form.escaped) {
+      Span s = node_span(async_form.identifier);
+      push_escaped_keyword_error(s.start, s.end);
     }
+    if (recorded_await.present)
+      push_await_not_allowed_as(recorded_await.start, recorded_await.end, IdentifierRole::Reference);
+  };
+  if (arrow_allowed && at(TokenKind::Arrow)) {
+    async_reports();
     ParseResult params = arrow_parameters_from_cover(list, annotations.mark());
     if (!params.is_ok()) return params;
     return parse_arrow_function(start, params.node, async_form.is_async, NO_NODE, NO_NODE);
   }
-  // TypeScript seam: `(a): T => body`, tried under a checkpoint once return
-  // type annotations can be read. Without them a ':' here is never an arrow.
+  // `(a): T => body`: the ':' may also belong to an enclosing conditional,
+  // so the arrow is tried under a checkpoint.
+  if (typed && at(TokenKind::Colon)) {
+    const bool return_type_allowed = context_flags & ContextFlags::ARROW_RETURN_TYPE_ALLOWED;
+    const AttemptKey key = attempt_key(ATTEMPT_ARROW, async_form.is_async, token.start);
+    if ((return_type_allowed || only_early_diagnostics_since(diagnostics_at_start)) &&
+        !failed_attempts.contains(key)) {
+      const Checkpoint cp = checkpoint();
+      async_reports();
+      ParseResult params = arrow_parameters_from_cover(list, annotations.mark());
+      if (params.is_ok()) {
+        ParseResult rt = parse_ts_return_type_annotation();
+        if (rt.is_ok() && at(TokenKind::Arrow)) {
+          if (return_type_allowed) {
+            ParseResult arrow = parse_arrow_function(start, params.node, async_form.is_async, NO_NODE, rt.node);
+            if (arrow.is_ok()) return arrow;
+          } else if (only_early_diagnostics_since(cp.diagnostics_len)) {
+            ParseResult arrow = parse_arrow_function(start, params.node, async_form.is_async, NO_NODE, rt.node);
+            if (arrow.is_ok() && at(TokenKind::Colon)) return arrow;
+          }
+        }
+      }
+      if (rewind_keeping_nesting_error(cp)) return ParseResult::failed();
+      failed_attempts.insert(key);
+    }
+  }
 
   if (cover_annotations.size() > annotations.mark()) return fail_expected(ParserText::ExpectedArrow);
   if (!async_form.is_async) return finish_parenthesized_expression(list);
@@ -191,12 +219,68 @@ ParseResult Parser::parse_arrow_cover(bool arrow_allowed, AsyncArrowForm async_f
                                    node::CallExpression{async_form.identifier, NO_NODE, false, block}));
 }
 
-// TypeScript seam: generic arrows (`<T>(x) => x`) need type parameter lists.
-// Until the type grammar exists there is never an arrow here and nothing is
-// consumed, so the caller goes on with its other reading of '<'.
+// `<T>(x) => x`, `async <T>(x) => x`: a short lookahead rules out what cannot
+// be a type parameter list, then the arrow is tried under a checkpoint.
 Parser::GenericArrowAttempt Parser::try_generic_arrow_function(bool is_async, uint32_t start) {
-  (void)is_async;
-  (void)start;
+  {
+    LexerLookahead la(lexer, token);
+    Token name = scan_lookahead_token(la);
+    if (name.token_word() == 0) return GenericArrowAttempt{2, NO_NODE};
+    if (!name.is_identifier_name() || name.is(TokenKind::In)) return GenericArrowAttempt{0, NO_NODE};
+    if (!name.has_escape() && !name.is(TokenKind::Out) && !name.is(TokenKind::Const)) {
+      Token next = scan_lookahead_token(la);
+      bool enough;
+      switch (next.kind()) {
+        case TokenKind::Comma: case TokenKind::Eq: case TokenKind::Extends: case TokenKind::GtEq:
+        case TokenKind::GtGt: case TokenKind::GtGtGt: case TokenKind::GtGtEq: case TokenKind::GtGtGtEq:
+          enough = next.token_word() != 0;
+          break;
+        case TokenKind::Gt: enough = scan_lookahead_token(la).is(TokenKind::LParen); break;
+        default: enough = false; break;
+      }
+      if (!enough) return GenericArrowAttempt{0, NO_NODE};
+    }
+  }
+  const AttemptKey key = attempt_key(ATTEMPT_ARROW, is_async, token.start);
+  if (failed_attempts.contains(key)) return GenericArrowAttempt{0, NO_NODE};
+  const Checkpoint cp = checkpoint();
+  NodeId type_parameters = NO_NODE, params = NO_NODE, return_type = NO_NODE;
+  bool ready = false;
+  {
+    SavedValue<uint8_t> goal(goal_flags, uint8_t(goal_flags & ~(GoalFlags::RECORD_AWAIT_IN_ARROW_PARAMS |
+                                                              (is_async ? GoalFlags::TRACK_TOP_LEVEL_AWAIT : 0))));
+    SavedValue<uint8_t> grammar(grammar_flags);
+    SavedValue<uint8_t> ctx(context_flags);
+    TypeListResult tp = parse_ts_type_parameters(TypeArgumentsMode::SpeculativeInType, false);
+    if (tp.result == 1) {
+      type_parameters = tp.node;
+      if (is_async) grammar_flags |= GrammarFlags::AWAIT;
+      if (at(TokenKind::LParen)) {
+        ParameterListResult list = parse_formal_parameters(FormalParameterKind::Arrow, false);
+        if (!list.failed()) {
+          params = list.params;
+          ready = true;
+          if (at(TokenKind::Colon)) {
+            ParseResult rt = parse_ts_return_type_annotation();
+            ready = rt.is_ok();
+            return_type = rt.node;
+          }
+          ready = ready && at(TokenKind::Arrow);
+        }
+      }
+    }
+  }
+  if (ready) {
+    if (return_type == NO_NODE || (context_flags & ContextFlags::ARROW_RETURN_TYPE_ALLOWED)) {
+      ParseResult arrow = parse_arrow_function(start, params, is_async, type_parameters, return_type);
+      if (arrow.is_ok()) return GenericArrowAttempt{1, arrow.node};
+    } else if (only_early_diagnostics_since(cp.diagnostics_len)) {
+      ParseResult arrow = parse_arrow_function(start, params, is_async, type_parameters, return_type);
+      if (arrow.is_ok() && at(TokenKind::Colon)) return GenericArrowAttempt{1, arrow.node};
+    }
+  }
+  if (rewind_keeping_nesting_error(cp)) return GenericArrowAttempt{2, NO_NODE};
+  failed_attempts.insert(key);
   return GenericArrowAttempt{0, NO_NODE};
 }
 
@@ -297,7 +381,8 @@ ParseResult Parser::parse_arrow_function(uint32_t start, NodeId params, bool is_
                                                                GoalFlags::RECORD_AWAIT_IN_ARROW_PARAMS)));
     SavedValue<uint8_t> grammar(grammar_flags, uint8_t((grammar_flags & ~(GrammarFlags::YIELD | GrammarFlags::AWAIT)) |
                                                        (is_async ? GrammarFlags::AWAIT : 0)));
-    SavedValue<uint8_t> ctx(context_flags);
+    // An enclosing namespace does not silence the body's yield/await rules.
+    SavedValue<uint8_t> ctx(context_flags, uint8_t(context_flags & ~ContextFlags::IN_NAMESPACE_OR_ENUM));
     expression_body = !at(TokenKind::LBrace);
     body = expression_body ? parse_expression_chain(3, false) : parse_function_body();
   }

@@ -11,9 +11,9 @@
 // when the body closes. Flag bytes and scratch marks are RAII-saved, so every
 // way out (failures included) restores them.
 //
-// TypeScript heads and members (type parameters, type arguments of the super
-// class, 'implements', the TypeScript modifier words, index signatures) meet
-// the *_seam methods at the end of this file.
+// TypeScript heads and members take their types from the type grammar; the
+// TypeScript modifier words and the 'declare' prefix are at the end of this
+// file.
 
 #include "ecma_parser/parser/parser.h"
 
@@ -72,7 +72,7 @@ ParseResult Parser::parse_class(ClassFlags flags, uint32_t start, ListRange deco
   // 'declare' after decorators: the class is ambient.
   if (at(TokenKind::Declare) && !decorators.empty() && !flags.declare && !flags.is_expression &&
       !flags.is_default_export && is_ts()) {
-    uint32_t m = ts_class_prefix_modifier_seam();
+    uint32_t m = ts_class_prefix_modifier();
     if (m == 2) return ParseResult::failed();
     if (m == 1) {
       if (!bump_token()) return ParseResult::failed();
@@ -84,7 +84,7 @@ ParseResult Parser::parse_class(ClassFlags flags, uint32_t start, ListRange deco
   }
   bool is_abstract = flags.abstract;
   if (at(TokenKind::Abstract) && !flags.is_expression && !flags.abstract && is_ts()) {
-    uint32_t m = ts_class_prefix_modifier_seam();
+    uint32_t m = peek_class_on_same_line();
     if (m == 2) return ParseResult::failed();
     if (m == 1) {
       if (!bump_token()) return ParseResult::failed();
@@ -115,7 +115,7 @@ ParseResult Parser::parse_class(ClassFlags flags, uint32_t start, ListRange deco
 
   NodeId type_parameters = NO_NODE;
   if (is_ts() && (at(TokenKind::Lt) || at(TokenKind::LtLt))) {
-    ParseResult tp = parse_ts_type_parameters_seam();
+    ParseResult tp = parse_ts_declaration_type_parameters();
     if (!tp.is_ok()) return tp;
     type_parameters = tp.node;
   }
@@ -137,7 +137,7 @@ ParseResult Parser::parse_class(ClassFlags flags, uint32_t start, ListRange deco
         super_class = inst.expression;
         super_type_arguments = inst.type_arguments;
       } else if (at(TokenKind::Lt) || at(TokenKind::LtLt)) {
-        ParseResult ta = parse_ts_super_type_arguments_seam();
+        ParseResult ta = parse_type_arguments_in_type();
         if (!ta.is_ok()) return ta;
         super_type_arguments = ta.node;
       }
@@ -154,8 +154,11 @@ ParseResult Parser::parse_class(ClassFlags flags, uint32_t start, ListRange deco
 
   ListRange implements{};
   if (is_ts() && at(TokenKind::Implements)) {
-    HeritageRun heritage = parse_ts_class_implements_seam();
-    if (!heritage.ok) return ParseResult::failed();
+    if (!bump_token()) return ParseResult::failed();
+    ScratchMark mark(list_scratch);
+    HeritageListResult heritage = parse_ts_heritage_list(true, mark.mark());
+    if (heritage.kind == 2) return ParseResult::failed();
+    if (heritage.kind != 1) fatal("internal error: entered unreachable code");
     implements = heritage.run;
   }
 
@@ -167,7 +170,9 @@ ParseResult Parser::parse_class(ClassFlags flags, uint32_t start, ListRange deco
   ListRange members;
   {
     ScratchMark mark(list_scratch);
-    SavedValue<uint8_t> ctx(context_flags, uint8_t(context_flags | ContextFlags::ARROW_RETURN_TYPE_ALLOWED));
+    // A namespace around the class does not reach its members' yield/await rules.
+    SavedValue<uint8_t> ctx(context_flags, uint8_t((context_flags & ~ContextFlags::IN_NAMESPACE_OR_ENUM) |
+                                                   ContextFlags::ARROW_RETURN_TYPE_ALLOWED));
     for (;;) {
       if (at(TokenKind::Semicolon)) {
         if (!bump_token()) return ParseResult::failed();
@@ -216,7 +221,7 @@ ParseResult Parser::parse_class_member() {
   // Modifier words, in any order; the word that cannot be a modifier is the key.
   NodeId key = NO_NODE;
   for (;;) {
-    bool candidate = is_js_member_modifier(token) || (is_ts() && is_ts_member_modifier_word_seam());
+    bool candidate = is_js_member_modifier(token) || (is_ts() && is_ts_member_modifier_word());
     if (!candidate || token.has_escape()) break;
     Token word = token;
     Token next = peek_token();
@@ -286,11 +291,11 @@ ParseResult Parser::parse_class_member() {
       m.generator = true;
     }
     if (is_ts() && at(TokenKind::LBracket)) {
-      uint32_t index = is_ts_index_signature_start_seam();
+      uint32_t index = is_ts_index_signature_start();
       if (index == 2) return ParseResult::failed();
       if (index == 1) {
         // Decorators and other modifiers are dropped without a message.
-        ParseResult sig = parse_ts_index_signature_seam(m.start, m.readonly, m.is_static);
+        ParseResult sig = parse_ts_index_signature(m.start, m.readonly, m.is_static);
         if (!sig.is_ok()) return sig;
         if (node_kind(sig.node) != NodeKind::TsIndexSignature)
           fatal("internal error: entered unreachable code: parse_index_signature always creates a TS index signature");
@@ -405,7 +410,7 @@ ParseResult Parser::parse_class_method(MemberModifiers& m, NodeId key, bool comp
     SavedValue<uint8_t> grammar(grammar_flags);
     SavedValue<uint8_t> ctx(context_flags);
     if (is_ts() && at(TokenKind::Lt)) {
-      ParseResult tp = parse_ts_type_parameters_seam();
+      ParseResult tp = parse_ts_declaration_type_parameters();
       if (!tp.is_ok()) return tp;
       type_parameters = tp.node;
     }
@@ -430,7 +435,7 @@ ParseResult Parser::parse_class_method(MemberModifiers& m, NodeId key, bool comp
     }
 
     if (is_ts() && at(TokenKind::Colon)) {
-      ParseResult rt = parse_ts_return_type_annotation_seam();
+      ParseResult rt = parse_ts_return_type_annotation();
       if (!rt.is_ok()) return rt;
       return_type = rt.node;
     }
@@ -574,24 +579,37 @@ ParseResult Parser::parse_class_static_block(const MemberModifiers& m, uint32_t 
   return ParseResult::ok(push_node(Span{start, lexer.prev_token_end}, node::StaticBlock{.body = body}));
 }
 
-// ---- TypeScript seams ---------------------------------------------------------------
-// Each answers as if the TypeScript form were absent; the grammar around it
-// then reports the token it cannot use.
+// ---- TypeScript heads and members ---------------------------------------------------
 
-uint32_t Parser::ts_class_prefix_modifier_seam() { return 0; }
+// 'declare' after decorators is a modifier when 'class', or 'abstract' and
+// then 'class', follow on the same line.
+uint32_t Parser::ts_class_prefix_modifier() {
+  LexerLookahead la(lexer, token);
+  Token next = scan_lookahead_token(la);
+  if (next.word == 0) return 2;
+  if (next.line_break_before()) return 0;
+  if (next.is(TokenKind::Class)) return 1;
+  if (!next.is(TokenKind::Abstract)) return 0;
+  Token second = scan_lookahead_token(la);
+  if (second.word == 0) return 2;
+  return second.is(TokenKind::Class) && !second.line_break_before() ? 1 : 0;
+}
 
-ParseResult Parser::parse_ts_type_parameters_seam() { return ParseResult::ok(NO_NODE); }
-
-ParseResult Parser::parse_ts_super_type_arguments_seam() { return ParseResult::ok(NO_NODE); }
-
-Parser::HeritageRun Parser::parse_ts_class_implements_seam() { return HeritageRun{}; }
-
-bool Parser::is_ts_member_modifier_word_seam() const { return false; }
-
-uint32_t Parser::is_ts_index_signature_start_seam() { return 0; }
-
-ParseResult Parser::parse_ts_index_signature_seam(uint32_t, bool, bool) {
-  return fail_expected(ParserText::ExpectedComputedKeyClose);
+bool Parser::is_ts_member_modifier_word() const {
+  switch (token.kind()) {
+    case TokenKind::Public:
+    case TokenKind::Private:
+    case TokenKind::Protected:
+    case TokenKind::Declare:
+    case TokenKind::Abstract:
+    case TokenKind::Override:
+    case TokenKind::Readonly:
+    case TokenKind::Const:
+    case TokenKind::Export:
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace ecma

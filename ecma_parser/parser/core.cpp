@@ -273,6 +273,9 @@ ParseResult Parser::fail_expected(ParserText message, ParserText help) {
 void Parser::push_lexer_error(LexError code) {
   uint32_t start = lexer.pos;
   uint32_t end = start + lex_error_span_width(lexer.source, lexer.len, start);
+  // Remembered as a lookahead's error is: should a speculation's rewind
+  // remove this report, a parse that then fails silently is still explained.
+  lookahead_error = {code, start, end, uint32_t(diagnostics.size())};
   DiagnosticExtras extras = DiagnosticExtras::with_help(lex_error_help(code));
   push_diagnostic(DiagnosticClass::Syntax,
                   make_diagnostic(start, end, DiagnosticText::static_text(lex_error_message(code)), std::move(extras)));
@@ -303,6 +306,8 @@ bool Parser::report_nesting_too_deep() {
   // Every caller fails at once and the failure travels up to the program, so
   // the report is made once per exhausted descent.
   push_error(token.start, token.end, ParserText::NestingTooDeep);
+  if (!nesting_overflow.set)
+    nesting_overflow = {1, token.start, token.end, uint32_t(diagnostics.size() - 1)};
   return false;
 }
 

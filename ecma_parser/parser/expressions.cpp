@@ -198,14 +198,18 @@ ParseResult Parser::parse_unary_expression(bool binding_cover, uint8_t min_power
     }
     case TokenKind::Lt:
       if (is_ts()) {
-        GenericArrowAttempt attempt = try_generic_arrow_function(false, token.start);
-        if (attempt.status == 2) return ParseResult::failed();
-        if (attempt.status == 1) return ParseResult::ok(attempt.node);
+        // A generic arrow only where an arrow may stand; elsewhere '<' is an
+        // assertion (or an element in Tsx).
+        if (min_power <= 3) {
+          GenericArrowAttempt attempt = try_generic_arrow_function(false, token.start);
+          if (attempt.status == 2) return ParseResult::failed();
+          if (attempt.status == 1) return ParseResult::ok(attempt.node);
+        }
         if (lang == Lang::Tsx) {
           SavedValue<uint8_t> ctx(context_flags, uint8_t(context_flags | ContextFlags::ARROW_RETURN_TYPE_ALLOWED));
           return parse_jsx_element_or_fragment(JsxElementPosition::Expression);
         }
-        return parse_ts_type_assertion_seam();
+        return parse_ts_type_assertion();
       }
       break;
     case TokenKind::Import: return parse_import_call_or_meta();
@@ -524,7 +528,7 @@ ParseResult Parser::parse_sequence_expression(uint8_t power, NodeId first) {
 ParseResult Parser::parse_as_or_satisfies_expression(NodeId left) {
   bool is_as = at(TokenKind::As);
   if (!bump_token()) return ParseResult::failed();
-  ParseResult type = parse_ts_nested_type_seam();
+  ParseResult type = parse_ts_nested_type();
   if (!type.is_ok()) return type;
   type_erasure_check(left);
   uint32_t start = node_span(left).start;
@@ -555,9 +559,5 @@ void Parser::type_erasure_check(NodeId left) {
   if (p > precedence || (p == precedence && at(TokenKind::StarStar)))
     push_error(token.start, token.end, ParserText::TypeErasureOperator, ParserText::TypeErasureOperatorHelp);
 }
-
-// TypeScript seam: the type grammar arrives with the TypeScript work; until
-// then a type position fails like any unexpected token.
-ParseResult Parser::parse_ts_nested_type_seam() { return push_unexpected_token(); }
 
 }  // namespace ecma

@@ -61,11 +61,14 @@ FunctionResult Parser::parse_function(FunctionFlags flags, uint32_t start) {
 
   NodeId type_parameters = NO_NODE;
   if (is_ts() && at(TokenKind::Lt)) {
-    ParseResult tp = parse_ts_type_parameters_seam();
+    ParseResult tp = parse_ts_declaration_type_parameters();
     if (!tp.is_ok()) return failed;
     type_parameters = tp.node;
   }
   grammar_flags = uint8_t((grammar.saved() & (GrammarFlags::IN | GrammarFlags::RETURN)) | function_grammar);
+  // From the parameters on, the function's own yield/await rules hold, even
+  // inside a namespace.
+  context_flags &= uint8_t(~ContextFlags::IN_NAMESPACE_OR_ENUM);
   ParameterListResult params = parse_formal_parameters(FormalParameterKind::Function, false);
   if (params.failed()) return failed;
   const uint32_t params_end = lexer.prev_token_end;
@@ -73,7 +76,7 @@ FunctionResult Parser::parse_function(FunctionFlags flags, uint32_t start) {
 
   NodeId return_type = NO_NODE;
   if (is_ts() && at(TokenKind::Colon)) {
-    ParseResult rt = parse_ts_return_type_annotation_seam();
+    ParseResult rt = parse_ts_return_type_annotation();
     if (!rt.is_ok()) return failed;
     return_type = rt.node;
     if (rt.node != NO_NODE) end = node_span(rt.node).end;
@@ -144,31 +147,18 @@ ParseResult Parser::parse_function_body() {
   if (!enter_recursion()) return ParseResult::failed();
   const uint32_t open_start = token.start;
   if (!advance_token_plain()) return ParseResult::failed();
-  ListRange directives, statements;
+  PrologueList list;
   {
     BracketedFlags brackets(grammar_flags, context_flags, GrammarFlags::RETURN);
     SavedValue<StatementContext> statement(statement_context, StatementContext::StatementList);
-    ScratchMark mark(statement_scratch);
-    bool prologue = true;
-    uint32_t directives_end = mark.mark();
-    while (!at(TokenKind::RBrace) && !at(TokenKind::Eof)) {
-      ListItemResult item = parse_statement_list_item(prologue);
-      if (item == ListItemResult::Failed) return ParseResult::failed();
-      if (item == ListItemResult::Directive)
-        directives_end = uint32_t(statement_scratch.size());
-      else
-        prologue = false;
-    }
-    directives = push_list(ast.extra_data, std::span<const NodeId>(statement_scratch.data() + mark.mark(),
-                                                                   directives_end - mark.mark()));
-    statements = push_list(ast.extra_data, std::span<const NodeId>(statement_scratch.data() + directives_end,
-                                                                   statement_scratch.size() - directives_end));
+    list = parse_prologue_statement_list();
   }
+  if (!list.ok) return ParseResult::failed();
   if (!at(TokenKind::RBrace))
     return fail_expected(ParserText::ExpectedFunctionBodyClose, ParserText::ExpectedFunctionBodyCloseHelp);
   const uint32_t close_end = token.end;
   if (!advance_token_plain()) return ParseResult::failed();
-  return ParseResult::ok(push_node(Span{open_start, close_end}, node::FunctionBody{directives, statements}));
+  return ParseResult::ok(push_node(Span{open_start, close_end}, node::FunctionBody{list.directives, list.statements}));
 }
 
 // ---- Formal parameters -----------------------------------------------------------------
@@ -409,9 +399,5 @@ Parser::ParameterTail Parser::parse_parameter_initializer(bool cover_has_default
   }
   return tail;
 }
-
-// TypeScript seam: return types (with predicates) belong to the type
-// grammar. Until it exists nothing is read here.
-ParseResult Parser::parse_ts_return_type_annotation_seam() { return ParseResult::ok(NO_NODE); }
 
 }  // namespace ecma

@@ -9,9 +9,9 @@
 // children on element_scratch, each copied into extra_data in one run.
 // Nesting recurses through parse_jsx_children, guarded by the stack check.
 //
-// Type arguments on an opening tag (TypeScript dialects) meet
-// parse_jsx_type_arguments_seam, which reads none until the type grammar
-// exists.
+// Type arguments on an opening tag (TypeScript dialects) are read by the type
+// grammar with the ordinary scanner; the token after them is scanned again in
+// tag mode.
 
 #include <cstring>
 
@@ -248,7 +248,7 @@ ParseResult Parser::parse_jsx_element(uint32_t start, JsxElementPosition positio
   if (!name.is_ok()) return name;
   NodeId type_arguments = NO_NODE;
   if (is_ts() && (at(TokenKind::Lt) || at(TokenKind::LtLt))) {
-    ParseResult ta = parse_jsx_type_arguments_seam();
+    ParseResult ta = parse_type_arguments_in_type();
     if (!ta.is_ok()) return ta;
     type_arguments = ta.node;
     if (type_arguments != NO_NODE) {
@@ -484,9 +484,5 @@ ParseResult Parser::parse_jsx_braced_child() {
     return fail_expected(ParserText::ExpectedJsxExpressionClose, ParserText::ExpectedJsxExpressionCloseHelp);
   return ParseResult::ok(push_node(Span{start, token.end}, node::JsxExpressionContainer{.expression = e.node}));
 }
-
-// ---- TypeScript seam ----------------------------------------------------------------
-
-ParseResult Parser::parse_jsx_type_arguments_seam() { return ParseResult::ok(NO_NODE); }
 
 }  // namespace ecma

@@ -55,8 +55,9 @@ ParseResult Parser::parse_member_call_chain_from(NodeId operand, bool optional_s
       case TokenKind::Lt:
       case TokenKind::LtLt: {
         if (!is_ts()) goto done;
-        NodeId type_arguments = NO_NODE;
-        uint32_t taken = try_type_arguments_after_expression_seam(type_arguments);
+        TypeArgumentsAttempt attempt = try_type_arguments_after_expression();
+        const uint32_t taken = attempt.result;
+        const NodeId type_arguments = attempt.node;
         if (taken == 0) goto done;
         if (taken == 2) return ParseResult::failed();
         TypeArgumentsCall call = parse_call_after_type_arguments(e, type_arguments, mode, optional_seen);
@@ -218,8 +219,9 @@ Parser::TypeArgumentsCall Parser::parse_call_after_type_arguments(NodeId express
     switch (token.kind()) {
       case TokenKind::Lt:
       case TokenKind::LtLt: {
-        NodeId more = NO_NODE;
-        uint32_t taken = try_type_arguments_after_expression_seam(more);
+        TypeArgumentsAttempt attempt = try_type_arguments_after_expression();
+        const uint32_t taken = attempt.result;
+        const NodeId more = attempt.node;
         if (taken == 0) return {1, e, t};
         if (taken == 2) return {2, NO_NODE, NO_NODE};
         e = push_ts_instantiation_expression(e, t);
@@ -281,8 +283,9 @@ ParseResult Parser::parse_optional_chain_link(NodeId object) {
     case TokenKind::LtLt:
       if (is_ts()) {
         Checkpoint cp = checkpoint();
-        NodeId type_arguments = NO_NODE;
-        uint32_t taken = try_type_arguments_after_expression_seam(type_arguments);
+        TypeArgumentsAttempt attempt = try_type_arguments_after_expression();
+        const uint32_t taken = attempt.result;
+        const NodeId type_arguments = attempt.node;
         if (taken == 2) return ParseResult::failed();
         if (taken == 1) {
           if (is_template_start(token)) return parse_tagged_template(object, true, type_arguments, true);
@@ -357,8 +360,9 @@ ParseResult Parser::parse_new_expression() {
           more = false;
           continue;
         }
-        NodeId t = NO_NODE;
-        uint32_t taken = try_type_arguments_after_expression_seam(t);
+        TypeArgumentsAttempt attempt = try_type_arguments_after_expression();
+        const uint32_t taken = attempt.result;
+        const NodeId t = attempt.node;
         if (taken == 0) {
           more = false;
           continue;
@@ -487,14 +491,6 @@ NodeId Parser::push_meta_property(uint64_t meta_word, Span meta_span, uint64_t p
   NodeId first = push_node(meta_span, node::IdentifierName{.name = identifier_string_ref(meta)});
   NodeId second = push_node(property_span, node::IdentifierName{.name = identifier_string_ref(property)});
   return push_node(Span{meta_span.start, property_span.end}, node::MetaProperty{.meta = first, .property = second});
-}
-
-// TypeScript seam: explicit type arguments after an expression. Until the
-// type grammar exists no list is ever taken here (0, nothing consumed), so
-// '<' and '<<' stay comparison and shift operators.
-uint32_t Parser::try_type_arguments_after_expression_seam(NodeId& type_arguments) {
-  type_arguments = NO_NODE;
-  return 0;
 }
 
 }  // namespace ecma

@@ -1,7 +1,8 @@
 // The parser's diagnostic texts, gathered into one enumeration.
 //
 // Each area of the parser keeps its own X-macro list (messages_core.def,
-// messages_expr.def, messages_cover.def, messages_module.def) so that no two
+// messages_expr.def, messages_cover.def, messages_module.def,
+// messages_decl.def, messages_types.def) so that no two
 // people edit one file; this header joins them into one `ParserText` enum and
 // one table of static strings, so a text exists exactly once and a push site
 // names it instead of spelling it. Templates carry "{}" holes that
@@ -19,6 +20,8 @@ enum class ParserText : uint16_t {
 #include "ecma_parser/parser/messages_expr.def"
 #include "ecma_parser/parser/messages_cover.def"
 #include "ecma_parser/parser/messages_module.def"
+#include "ecma_parser/parser/messages_decl.def"
+#include "ecma_parser/parser/messages_types.def"
 #undef PARSER_TEXT
   Count_
 };
@@ -30,6 +33,8 @@ inline constexpr std::string_view PARSER_TEXTS[] = {
 #include "ecma_parser/parser/messages_expr.def"
 #include "ecma_parser/parser/messages_cover.def"
 #include "ecma_parser/parser/messages_module.def"
+#include "ecma_parser/parser/messages_decl.def"
+#include "ecma_parser/parser/messages_types.def"
 #undef PARSER_TEXT
 };
 static_assert(sizeof(PARSER_TEXTS) / sizeof(PARSER_TEXTS[0]) == size_t(ParserText::Count_));

@@ -13,8 +13,7 @@
 //
 // The TypeScript forms ('import type', 'import x =', 'export =', 'export as
 // namespace', 'export type', 'export import', 'export default interface' and
-// 'abstract class') end at the *_seam methods, which answer "not this form"
-// until the TypeScript grammar fills them in.
+// 'abstract class') are read at the end of this file.
 
 #include "ecma_parser/parser/parser.h"
 
@@ -57,27 +56,64 @@ ParseResult Parser::parse_module_export_name() {
   return fail_expected(ParserText::ExpectedModuleExportName);
 }
 
-// Name ['as' Name]. The TypeScript 'type' modifier on one specifier belongs
-// to the 'import type' / 'export type' grammar; until it exists 'type' is an
-// ordinary name here.
+// Name ['as' Name], and in TypeScript ['type'] Name ['as' Name]: after a
+// first name 'type', whether 'type' is a modifier or the name is decided by
+// the words that follow ('type as as x' and its relatives).
 Parser::SpecifierName Parser::parse_specifier_name() {
   SpecifierName out;
-  out.name_token = token;
-  ParseResult first = parse_module_export_name();
-  if (!first.is_ok()) return out;  // outcome 2
-  if (!at(TokenKind::As)) {
-    out.outcome = 0;
-    out.last = first.node;
+  auto name_like = [](const Token& t) { return t.is_identifier_name() || t.is(TokenKind::StringLiteral); };
+  // Reads one name into `last` (its token into name_token); false on failure.
+  auto read = [&](NodeId& into) {
+    out.name_token = token;
+    ParseResult r = parse_module_export_name();
+    if (!r.is_ok()) return false;
+    into = r.node;
+    return true;
+  };
+  auto done = [&](uint32_t outcome, NodeId first, NodeId last, uint8_t type_only) {
+    out.outcome = outcome;
+    out.first = first;
+    out.last = last;
+    out.type_only = type_only;
+    out.local_token = outcome == 1 ? out.local_token : out.name_token;
     return out;
+  };
+  NodeId first = NO_NODE;
+  out.local_token = token;
+  bool type_word = is_ts() && at(TokenKind::Type);
+  if (!read(first)) return out;  // outcome 2
+  if (type_word && name_like(token)) {
+    NodeId second = NO_NODE;
+    if (!at(TokenKind::As)) {
+      // 'type' X ['as' Y]
+      out.local_token = token;
+      if (!read(second)) return out;
+      if (!at(TokenKind::As)) return done(0, NO_NODE, second, 1);
+      if (!bump_token()) return out;
+      NodeId third = NO_NODE;
+      if (!read(third)) return out;
+      return done(1, second, third, 1);
+    }
+    Token as_token = token;
+    if (!read(second)) return out;  // the first 'as'
+    if (!name_like(token)) return done(0, NO_NODE, second, 1);
+    NodeId third = NO_NODE;
+    if (!at(TokenKind::As)) {
+      if (!read(third)) return out;
+      return done(1, first, third, 0);  // 'type' as Y: local 'type'
+    }
+    if (!read(third)) return out;  // the second 'as'
+    if (!name_like(token)) return done(1, first, third, 0);
+    NodeId fourth = NO_NODE;
+    out.local_token = as_token;
+    if (!read(fourth)) return out;
+    return done(1, second, fourth, 1);
   }
+  if (!at(TokenKind::As)) return done(0, NO_NODE, first, 0);
   if (!bump_token()) return out;
-  out.name_token = token;
-  ParseResult second = parse_module_export_name();
-  if (!second.is_ok()) return out;
-  out.outcome = 1;
-  out.first = first.node;
-  out.last = second.node;
-  return out;
+  NodeId second = NO_NODE;
+  if (!read(second)) return out;
+  return done(1, first, second, 0);
 }
 
 // ('with' | 'assert' on the same line) '{' [Attribute {',' Attribute} [',']] '}'
@@ -208,7 +244,7 @@ ParseResult Parser::parse_import_declaration(uint32_t start) {
       phase = PHASE_DEFER;
     }
   } else if (at(TokenKind::Type) && is_ts()) {
-    uint32_t m = ts_import_type_modifier_seam();
+    uint32_t m = ts_import_type_modifier();
     if (m == 2) return ParseResult::failed();
     if (m == 1) {
       if (!bump_token()) return ParseResult::failed();
@@ -218,7 +254,7 @@ ParseResult Parser::parse_import_declaration(uint32_t start) {
 
   if (is_ts() && token.is_identifier_name()) {
     ParseResult equals;
-    uint32_t r = ts_import_equals_seam(start, type_only, equals);
+    uint32_t r = ts_import_equals(start, type_only, equals);
     if (r == 2) return ParseResult::failed();
     if (r == 1) return equals;
   }
@@ -365,7 +401,7 @@ ParseResult Parser::parse_export_declaration() {
 
   if (is_ts()) {
     ParseResult out;
-    uint32_t r = ts_export_form_seam(start, out);
+    uint32_t r = ts_export_form(start, out);
     if (r == 2) return ParseResult::failed();
     if (r == 1) return out;
   }
@@ -416,7 +452,7 @@ ParseResult Parser::parse_export_declaration() {
             if (next.token_word() == 0) return ParseResult::failed();
             if (next.is(TokenKind::Enum)) {
               if (!bump_token()) return ParseResult::failed();  // 'const'
-              ParseResult e = parse_ts_enum_declaration(keyword_start, true);
+              ParseResult e = parse_ts_enum_declaration(keyword_start, true, false);
               if (!e.is_ok()) return e;
               result = parse_export_ts_declaration(start, e.node);
               break;
@@ -453,7 +489,7 @@ ParseResult Parser::parse_export_declaration() {
         default:
           if (is_ts()) {
             ParseResult out;
-            uint32_t r = ts_export_import_seam(start, out);
+            uint32_t r = ts_export_import(start, out);
             if (r == 2) return ParseResult::failed();
             if (r == 1) {
               result = out;
@@ -533,7 +569,7 @@ ParseResult Parser::parse_export_default(uint32_t start) {
         }
       } else if (is_ts()) {
         ParseResult out;
-        uint32_t r = ts_export_default_form_seam(start, out);
+        uint32_t r = ts_export_default_form(out);
         if (r == 2) return ParseResult::failed();
         if (r == 1) {
           declaration = out;
@@ -585,12 +621,12 @@ ParseResult Parser::parse_export_named_specifiers(uint32_t start, uint8_t type_o
     ScratchMark mark(list_scratch);
     while (!at(TokenKind::RBrace)) {
       if (at(TokenKind::Eof)) return fail_expected(ParserText::ExpectedExportSpecifiersClose);
-      // The first token of the specifier: tested for reserved words when no
-      // 'from' follows the list.
-      export_name_tokens.push_back(token.token_word());
       uint32_t specifier_start = token.start;
       SpecifierName name = parse_specifier_name();
       if (name.outcome == 2) return ParseResult::failed();
+      // The token of the local name: tested for reserved words when no
+      // 'from' follows the list.
+      export_name_tokens.push_back(name.local_token.token_word());
       NodeId local = name.outcome == 1 ? name.first : name.last;
       list_scratch.push_back(push_node(Span{specifier_start, node_span(name.last).end},
                                        node::ExportSpecifier{local, name.last, name.type_only != 0}));
@@ -726,17 +762,108 @@ uint32_t Parser::peek_import_on_same_line() {
   return next.token_word() == token_word_of(TokenKind::Import) && !next.line_break_before() ? 1 : 0;
 }
 
-// ---- TypeScript seams ---------------------------------------------------------------
-// Each answers "not this form" until the TypeScript grammar takes them over.
+// ---- TypeScript forms of imports and exports ------------------------------------------
 
-uint32_t Parser::ts_import_type_modifier_seam() { return 0; }
+// 'import type ...': 'type' is a modifier when '*', '{' or a name other than
+// 'from' follows, or 'from' and then 'from' or '='.
+uint32_t Parser::ts_import_type_modifier() {
+  LexerLookahead la(lexer, token);
+  Token next = scan_lookahead_token(la);
+  if (next.word == 0) return 2;
+  if (next.is(TokenKind::Star) || next.is(TokenKind::LBrace)) return 1;
+  if (!next.is_identifier_name()) return 0;
+  if (!next.is(TokenKind::From)) return 1;
+  Token second = scan_lookahead_token(la);
+  return second.is(TokenKind::From) || second.is(TokenKind::Eq) ? 1 : 0;
+}
 
-uint32_t Parser::ts_import_equals_seam(uint32_t, uint8_t, ParseResult&) { return 0; }
+uint32_t Parser::ts_import_equals(uint32_t start, uint8_t type_only, ParseResult& out) {
+  Token next = peek_token();
+  if (next.word == 0) return 2;
+  if (!next.is(TokenKind::Eq)) return 0;
+  out = parse_import_equals_declaration(start, type_only);
+  return out.is_ok() ? 1 : 2;
+}
 
-uint32_t Parser::ts_export_form_seam(uint32_t, ParseResult&) { return 0; }
+// 'export as namespace N', 'export type *', 'export type { ... }', 'export = e'.
+uint32_t Parser::ts_export_form(uint32_t start, ParseResult& out) {
+  switch (token.kind()) {
+    case TokenKind::As: {
+      if (!bump_token()) return 2;
+      if (!at(TokenKind::Namespace)) {
+        fail_expected(ParserText::ExpectedNamespaceAfterExportAs);
+        return 2;
+      }
+      if (!bump_token()) return 2;
+      ParseResult name = parse_ts_reduced_checked_name(false);
+      if (!name.is_ok()) return 2;
+      uint32_t end = parse_statement_terminator();
+      if (end == NO_OFFSET) return 2;
+      out = ParseResult::ok(push_node(Span{start, end}, node::TsNamespaceExportDeclaration{name.node}));
+      return 1;
+    }
+    case TokenKind::Type: {
+      Token next = peek_token();
+      if (next.word == 0) return 2;
+      if (!next.is(TokenKind::Star) && !next.is(TokenKind::LBrace)) return 0;
+      if (!bump_token()) return 2;
+      out = next.is(TokenKind::Star) ? parse_export_all(start, 1) : parse_export_named_specifiers(start, 1);
+      return out.is_ok() ? 1 : 2;
+    }
+    case TokenKind::Eq: {
+      if (!bump_token()) return 2;
+      ParseResult e = parse_assignment_expression();
+      if (!e.is_ok()) return 2;
+      uint32_t end = parse_statement_terminator();
+      if (end == NO_OFFSET) return 2;
+      out = ParseResult::ok(push_node(Span{start, end}, node::TsExportAssignment{e.node}));
+      return 1;
+    }
+    default:
+      return 0;
+  }
+}
 
-uint32_t Parser::ts_export_import_seam(uint32_t, ParseResult&) { return 0; }
+// 'export import x = ...', also after 'static', 'public' or 'private'.
+uint32_t Parser::ts_export_import(uint32_t start, ParseResult& out) {
+  uint32_t declaration_start = token.start;
+  if (at(TokenKind::Static) || at(TokenKind::Public) || at(TokenKind::Private)) {
+    uint32_t m = peek_import_on_same_line();
+    if (m != 1) return m;
+    if (!bump_token()) return 2;
+  } else if (!at(TokenKind::Import)) {
+    return 0;
+  }
+  if (!bump_token()) return 2;  // 'import'
+  ParseResult d = parse_import_declaration(declaration_start);
+  if (!d.is_ok()) return 2;
+  if (node_kind(d.node) == NodeKind::TsImportEqualsDeclaration) {
+    out = ParseResult::ok(build_export_named_declaration(start, node_span(d.node).end, d.node));
+    return 1;
+  }
+  Span s = node_span(d.node);
+  push_error(s.start, s.end, ParserText::ExpectedImportEqualsAfterExport);
+  move_span_start(d.node, start);
+  out = d;
+  return 1;
+}
 
-uint32_t Parser::ts_export_default_form_seam(uint32_t, ParseResult&) { return 0; }
+// 'export default interface ...' and 'export default abstract class ...'.
+uint32_t Parser::ts_export_default_form(ParseResult& out) {
+  if (at(TokenKind::Interface)) {
+    out = parse_ts_interface_declaration(token.start, false);
+    return out.is_ok() ? 1 : 2;
+  }
+  if (!at(TokenKind::Abstract)) return 0;
+  uint32_t m = peek_class_on_same_line();
+  if (m != 1) return m;
+  uint32_t abstract_start = token.start;
+  if (!bump_token()) return 2;
+  ClassFlags flags;
+  flags.is_default_export = true;
+  flags.abstract = true;
+  out = parse_class(flags, abstract_start, ListRange{});
+  return out.is_ok() ? 1 : 2;
+}
 
 }  // namespace ecma

@@ -339,12 +339,15 @@ ParseResult Parser::parse_object_method(uint32_t property_start, NodeId key, uin
   SavedValue<uint8_t> ctx(context_flags);
   NodeId type_parameters = NO_NODE;
   if (is_ts() && (at(TokenKind::Lt) || at(TokenKind::LtLt))) {
-    ParseResult tp = parse_ts_type_parameters_seam();
+    ParseResult tp = parse_ts_declaration_type_parameters();
     if (!tp.is_ok()) return tp;
     type_parameters = tp.node;
   }
   grammar_flags = uint8_t((grammar_flags & ~(GrammarFlags::YIELD | GrammarFlags::AWAIT)) |
                           (generator ? GrammarFlags::YIELD : 0) | (is_async ? GrammarFlags::AWAIT : 0));
+  // From the parameters on, the method's own yield/await rules hold, even
+  // inside a namespace.
+  context_flags &= uint8_t(~ContextFlags::IN_NAMESPACE_OR_ENUM);
   ParameterListResult params = parse_formal_parameters(FormalParameterKind::Method, false);
   if (params.failed()) return ParseResult::failed();
 
@@ -368,7 +371,7 @@ ParseResult Parser::parse_object_method(uint32_t property_start, NodeId key, uin
 
   NodeId return_type = NO_NODE;
   if (is_ts() && at(TokenKind::Colon)) {
-    ParseResult rt = parse_ts_return_type_annotation_seam();
+    ParseResult rt = parse_ts_return_type_annotation();
     if (!rt.is_ok()) return rt;
     return_type = rt.node;
   }

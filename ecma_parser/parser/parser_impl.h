@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include <tsl/robin_set.h>
+
 #include "allocator/fail.h"
 #include "allocator/heap.h"
 #include "ecma_ast/ast.h"
@@ -373,6 +375,15 @@ class Parser {
   // ---- Statements (statements.cpp) ----------------------------------------
   ParseResult parse_statement();
   ListItemResult parse_statement_list_item(bool allow_directive);
+  // Statement list items with an open directive prologue until '}' or end
+  // of input (not consumed); the directives and statements are two runs
+  // back to back in extra_data. ok 0 after a failed item.
+  struct PrologueList {
+    uint32_t ok = 0;
+    ListRange directives{};
+    ListRange statements{};
+  };
+  PrologueList parse_prologue_statement_list();
   // Reads a leading string literal as a candidate directive and pushes the
   // Directive or ExpressionStatement on statement_scratch.
   struct ListItem {
@@ -413,11 +424,6 @@ class Parser {
   ParseResult parse_switch_statement();
   ParseResult parse_try_statement();
   ParseResult parse_expression_or_labeled_statement();
-  // The TypeScript declaration seam: 0 no, 1 yes, 2 lexer failure.
-  uint32_t is_ts_declaration_start();
-  ParseResult parse_ts_declaration();
-  ParseResult parse_ts_enum_declaration(uint32_t start, bool is_const);
-  ParseResult parse_ts_type_annotation();
 
   // ---- Variable declarations (variables.cpp) ------------------------------
   ParseResult parse_variable_declaration(VariableKind kind, bool declare, uint32_t start);
@@ -442,6 +448,8 @@ class Parser {
 #include "ecma_parser/parser/expr_decls.inc"
 #include "ecma_parser/parser/cover_decls.inc"
 #include "ecma_parser/parser/module_decls.inc"
+#include "ecma_parser/parser/type_decls.inc"
+#include "ecma_parser/parser/ts_decl_decls.inc"
 };
 
 // A script attempt built by reparse_as_script, with its program parts.

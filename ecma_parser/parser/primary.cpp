@@ -289,8 +289,4 @@ NodeId Parser::push_template_element(uint64_t word, Span span, bool tail, bool t
                                 .cooked = cooked, .tail = tail, .cooked_invalid = cooked_invalid, .block = block});
 }
 
-// TypeScript seam: the type assertion `<T>x` arrives with the type grammar;
-// until then it fails like any unexpected token at '<'.
-ParseResult Parser::parse_ts_type_assertion_seam() { return push_unexpected_token(); }
-
 }  // namespace ecma

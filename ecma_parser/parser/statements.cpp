@@ -71,7 +71,7 @@ ParseResult Parser::parse_const_statement() {
     return parse_variable_declaration(VariableKind::Const, false, start);
   }
   if (try_bump_token_fast()) {
-    if (at(TokenKind::Enum)) return parse_ts_enum_declaration(start, true);
+    if (at(TokenKind::Enum)) return parse_ts_enum_declaration(start, true, false);
     return parse_variable_declaration(VariableKind::Const, false, start);
   }
   Token next = peek_token();
@@ -84,31 +84,6 @@ ParseResult Parser::parse_const_statement() {
 ParseResult Parser::parse_sub_statement(StatementContext ctx) {
   SavedValue<StatementContext> saved(statement_context, ctx);
   return parse_statement();
-}
-
-// ---- TypeScript seams ------------------------------------------------------------------
-// The TypeScript declaration statements and type annotations arrive with the
-// type grammar. Until then no token starts a TypeScript declaration, `const
-// enum` reads as the plain grammar reads it (a const declaration whose name
-// is the reserved word), and a type annotation fails as the plain grammar
-// does at ':'.
-
-uint32_t Parser::is_ts_declaration_start() { return 0; }
-
-ParseResult Parser::parse_ts_declaration() {
-  if (!at(TokenKind::Const)) return parse_expression_or_labeled_statement();
-  uint32_t start = token.start;
-  if (!bump_token()) return ParseResult::failed();
-  return parse_variable_declaration(VariableKind::Const, false, start);
-}
-
-ParseResult Parser::parse_ts_enum_declaration(uint32_t start, bool is_const) {
-  (void)is_const;
-  return parse_variable_declaration(VariableKind::Const, false, start);
-}
-
-ParseResult Parser::parse_ts_type_annotation() {
-  return fail_expected(ParserText::ExpectedSemicolon, ParserText::ExpectedSemicolonHelp);
 }
 
 // ---- Statement lists and directives ----------------------------------------------------
@@ -144,6 +119,27 @@ ListItemResult Parser::parse_statement_list_item(bool allow_directive) {
   if (!r.is_ok()) return ListItemResult::Failed;
   statement_scratch.push_back(r.node);
   return ListItemResult::Statement;
+}
+
+Parser::PrologueList Parser::parse_prologue_statement_list() {
+  PrologueList out;
+  ScratchMark mark(statement_scratch);
+  bool prologue = true;
+  uint32_t directives_end = mark.mark();
+  while (!at(TokenKind::RBrace) && !at(TokenKind::Eof)) {
+    ListItemResult item = parse_statement_list_item(prologue);
+    if (item == ListItemResult::Failed) return out;
+    if (item == ListItemResult::Directive)
+      directives_end = uint32_t(statement_scratch.size());
+    else
+      prologue = false;
+  }
+  out.directives = push_list(ast.extra_data, std::span<const NodeId>(statement_scratch.data() + mark.mark(),
+                                                                     directives_end - mark.mark()));
+  out.statements = push_list(ast.extra_data, std::span<const NodeId>(statement_scratch.data() + directives_end,
+                                                                     statement_scratch.size() - directives_end));
+  out.ok = 1;
+  return out;
 }
 
 ParseResult Parser::finish_directive(NodeId literal, uint32_t start, uint32_t end) {
