@@ -31,12 +31,9 @@ void SemanticBuilder::visit_jsx_name(NodeId name) {
     }
     case NodeKind::JsxMemberExpression: {
       // Each link of the chain is on node_stack while the next is entered.
-      size_t depth = 0;
-      for (NodeId m = name; kind(m) == NodeKind::JsxMemberExpression; m = ast.get<node::JsxMemberExpression>(m).object) {
+      NodeStackMark mark(*this);
+      for (NodeId m = name; kind(m) == NodeKind::JsxMemberExpression; m = ast.get<node::JsxMemberExpression>(m).object)
         enter_node(m);
-        ++depth;
-      }
-      node_stack.resize(node_stack.size() - depth);
       return;
     }
     default:

@@ -685,6 +685,19 @@ class SemanticBuilder {
   void visit_jsx_expression_container(NodeId container);
   void visit_jsx_attributes(ListRange attributes);
   void annex_b_hoisting();
+  // Truncates node_stack back to its length on entry (a chain of nodes
+  // pushed in a loop is popped at once).
+  class [[nodiscard]] NodeStackMark {
+   public:
+    explicit NodeStackMark(SemanticBuilder& b) : b_(b), len_(b.node_stack.size()) {}
+    ~NodeStackMark() { b_.node_stack.resize(len_); }
+    NodeStackMark(const NodeStackMark&) = delete;
+    NodeStackMark& operator=(const NodeStackMark&) = delete;
+
+   private:
+    SemanticBuilder& b_;
+    size_t len_;
+  };
   // Adds a class body's private names before its members are visited and
   // takes them back when the body is popped.
   class [[nodiscard]] PrivateNameFrame {
