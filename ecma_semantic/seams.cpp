@@ -47,20 +47,38 @@ void SemanticBuilder::visit_ts_type(NodeId n) {
 
 void SemanticBuilder::visit_ts_type_arguments(NodeId n) { visit_type_arguments_node(n); }
 
+// A dotted name: every TsQualifiedName goes on node_stack (left spine walked
+// iteratively) before the leftmost part is declared or recorded.
 void SemanticBuilder::visit_ts_entity_name(NodeId n) {
   const size_t base = node_stack.size();
-  const ReferenceContext incoming = current_reference_context;
+  ReferenceContext ctx = current_reference_context;
+  if (in_module_declaration_name)
+    ctx = default_reference_context;
+  else if (uint8_t(ctx.kind) < uint8_t(ReferenceKind::Namespace))
+    ctx.kind = ReferenceKind::Namespace;
   while (kind(n) == NodeKind::TsQualifiedName) {
-    enter_node(n);
+    node_stack.push_back(n);
     n = ast.get<node::TsQualifiedName>(n).left;
   }
-  current_reference_context = incoming;
-  if (kind(n) == NodeKind::IdentifierReference)
-    visit_identifier_reference(n);
-  else
-    visit_expression(n);
-  while (node_stack.size() > base) node_stack.pop_back();
-  reset_context();
+  current_reference_context = ctx;
+  switch (kind(n)) {
+    case NodeKind::ThisExpression:
+    case NodeKind::IdentifierName:
+      break;
+    case NodeKind::BindingIdentifier:
+      declare_binding_identifier(n);
+      break;
+    case NodeKind::IdentifierReference:
+      visit_identifier_reference(n);
+      break;
+    default:
+      visit_expression(n);
+      break;
+  }
+  while (node_stack.size() > base) {
+    reset_context();
+    node_stack.pop_back();
+  }
 }
 
 void SemanticBuilder::visit_ts_function(NodeId n) {
@@ -110,41 +128,6 @@ void SemanticBuilder::visit_ts_interface_declaration(NodeId n) {
 void SemanticBuilder::visit_ts_index_signature(NodeId n) {
   DefaultContextGuard types(*this, ReferenceContext{ReferenceKind::Type, 0});
   visit_ts_type(n);
-}
-
-void SemanticBuilder::visit_ts_module_declaration(NodeId n) {
-  if (!enter_recursion(n)) return;
-  const node::TsModuleDeclaration d = ast.get<node::TsModuleDeclaration>(n);
-  NodeFrame frame(*this, n);
-  BindingGuard guard(*this);
-  if (d.declare) binding_context.ambient = 1;
-  if (d.name != NO_NODE && kind(d.name) == NodeKind::BindingIdentifier) {
-    binding_context.scope = current_scope;
-    binding_context.includes = SymbolFlags::NamespaceModule | (binding_context.ambient ? SymbolFlags::Ambient : 0);
-    binding_context.excludes = 0;
-    declare_binding_identifier(d.name);
-  } else if (d.name != NO_NODE) {
-    NodeFrame name_frame(*this, d.name);
-  }
-  binding_context.export_context = ExportContext::None;
-  if (d.body == NO_NODE) return;
-  if (kind(d.body) == NodeKind::TsModuleDeclaration)
-    visit_ts_module_declaration(d.body);
-  else
-    visit_ts_module_block(d.body);
-}
-
-void SemanticBuilder::visit_ts_module_block(NodeId n) {
-  const ScopeId scope = push_scope(n, ScopeKind::TsModuleBlock);
-  if (!namespace_frames.empty() && !namespace_frames.back().body_scope && namespace_frames.back().body == n)
-    namespace_frames.back().body_scope = scope;
-  NodeFrame frame(*this, n);
-  ScopeCloser closer(*this, n);
-  ++ts_module_block_depth;
-  const node::TsModuleBlock b = ast.get<node::TsModuleBlock>(n);
-  for (NodeId dir : ast.list(b.directives)) visit_directive(dir);
-  for (NodeId st : ast.list(b.statements)) visit_statement(st);
-  --ts_module_block_depth;
 }
 
 // ---- JSX -----------------------------------------------------------------------

@@ -264,7 +264,10 @@ struct ExportTable {
   NameMap<ExportAlias> aliases;
 };
 
-enum class ExportScopeKind : uint8_t { Namespace = 0, SourceModule = 1, Enum = 3 };
+enum class ExportScopeKind : uint8_t { Namespace = 0, AmbientNamespace = 1, SourceModule = 2, Enum = 3 };
+
+// Whether a namespace would exist at run time.
+enum class InstanceState : uint8_t { NonInstantiated = 0, ConstEnumOnly = 1, Instantiated = 2 };
 struct ExportScope {
   ExportTableId table;
   ExportScopeKind kind;
@@ -783,6 +786,81 @@ class SemanticBuilder {
   void visit_ts_index_signature(NodeId n);
   void visit_ts_module_declaration(NodeId n);
   void visit_ts_module_block(NodeId n);
+
+  // ---- namespaces (namespaces.cpp) ----
+  // A body's declaring statements for one name, in statement order: a list
+  // threaded through instance_declarers (1-based next, 0 ends).
+  struct BodyNames {
+    uint32_t head = 0;  // 0-based index of the first entry
+    uint32_t tail = 0;
+  };
+  struct Declarer {
+    NodeId statement;
+    uint32_t next;
+  };
+  // A link of the chain of enclosing bodies, innermost first (next 1-based, 0 ends).
+  struct ChainLink {
+    NodeId body;
+    uint32_t next;
+  };
+  struct InstanceMemo {
+    uint8_t state;       // 0, 1, 2, or 255 while computed
+    uint8_t clean;       // read no in-progress entry: valid for every binding
+    uint32_t generation; // the binding that computed it
+  };
+  // One module declaration whose state is being computed, resumable where it
+  // waits for another.
+  struct InstanceFrame {
+    enum Phase : uint8_t { Start, Statements };
+    NodeId node = NO_NODE;
+    uint32_t chain = 0;       // the node's chain; its body's once the statements are walked
+    Phase phase = Start;
+    bool tainted = false;     // read an in-progress or tainted entry
+    uint8_t acc = 0;          // combined state of the statements so far
+    ListRange statements{};
+    uint32_t next_statement = 0;
+    uint32_t need_chain = 0;  // chain of the declaration waited for
+    // Export-list cursor: specifier, chain link, declaring statement.
+    uint32_t spec = 0;
+    bool spec_started = false;
+    bool searching_program = false;
+    bool body_found = false;
+    uint32_t link = 0;
+    uint32_t declarer = 0;    // 1-based into instance_declarers
+    uint8_t body_acc = 0;
+    uint8_t list_acc = 0;
+    void reset_export_cursor() {
+      spec = 0;
+      spec_started = false;
+      list_acc = 0;
+    }
+  };
+  struct StepResult {
+    bool done;
+    uint8_t state;
+    NodeId need;
+    uint32_t need_chain;
+  };
+  struct PartRedeclaration {
+    Name name;
+    NodeId node;
+    ScopeId scope;
+    uint32_t flags;
+    uint32_t excludes;
+    SymbolId existing;
+  };
+  bool statement_declares_name(NodeId statement, std::string_view name) const;
+  NameMap<BodyNames>* body_name_index(NodeId body);
+  uint32_t extend_chain(NodeId body, uint32_t chain);
+  bool memo_state(NodeId node, uint8_t& state, bool& tainted);
+  InstanceState namespace_instance_state(NodeId node);
+  InstanceState module_declaration_instance_state(NodeId node, uint32_t chain);
+  StepResult instance_step(InstanceFrame& fr);
+  bool statement_state(InstanceFrame& fr, NodeId statement, uint8_t& out, NodeId& need);
+  bool export_list_state(InstanceFrame& fr, ListRange specifiers, uint8_t& out, NodeId& need);
+  bool collect_qualified_name_parts(NodeId name, HeapVec<NodeId>& parts, NodeId& leftmost) const;
+  bool namespace_exports_all(NodeId body) const;
+  void set_instance_memo(NodeId node, InstanceMemo m) { instance_state_memo.find_or_insert(arena, node, m) = m; }
   void visit_jsx_element(NodeId n);
   void visit_jsx_fragment(NodeId n);
   void visit_jsx_child(NodeId n);
@@ -855,6 +933,17 @@ class SemanticBuilder {
   bool nesting_reported = false;   // the stack guard reports once
   bool walked = false;             // run_walk has run
   HeapVec<uint64_t> type_work;     // the type walk's explicit stack, reused
+
+  // Namespace instance state (namespaces.cpp).
+  IntMap<InstanceMemo> instance_state_memo;             // module_declaration_instance_state
+  uint32_t instance_generation = 0;                     // bumped at each namespace binding
+  IntMap<NameMap<BodyNames>*> instance_body_names;      // body_name_index, built once per body
+  HeapVec<Declarer> instance_declarers;                 // body_name_index appends
+  HeapVec<ChainLink> instance_chains;                   // cleared at each namespace binding
+  HeapVec<InstanceFrame> instance_frames;               // module_declaration_instance_state pushes and pops
+  HeapVec<NodeId> name_parts;                           // dotted-name parts, visitor scratch
+  HeapVec<SymbolId> part_symbols;                       // dotted-name part symbols, visitor scratch
+  HeapVec<PartRedeclaration> namespace_redeclarations;  // dotted-name redeclarations, visitor scratch
 };
 
 }  // namespace ecma::sem
