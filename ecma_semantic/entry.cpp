@@ -172,9 +172,10 @@ void SemanticBuilder::run_walk() {
 
 DiagnosticList SemanticBuilder::run() {
   run_walk();
-  // Annex B hoisting reports nothing; the alias pass changes only tables
-  // that nothing reads back yet.
+  // Annex B hoisting reports nothing; the alias pass returns findings that
+  // become diagnostics after everything the walk reported.
   hoist_block_functions();
+  run_alias_pass();
   return std::move(diagnostics);
 }
 

@@ -500,6 +500,7 @@ class SemanticBuilder {
 
  private:
   friend struct ChainWalker;
+  friend struct AliasPass;
 
   // ---- walk protocol, scopes (scopes.cpp) ----
   void enter_node(NodeId n) {
@@ -865,6 +866,11 @@ class SemanticBuilder {
   void visit_jsx_fragment(NodeId n);
   void visit_jsx_child(NodeId n);
   void visit_jsx_name(NodeId name);
+
+  // The alias pass and the reports of its findings (alias_pass.cpp).
+  void run_alias_pass();
+  void report_conflicting_export(NodeId specifier, NodeId other, bool duplicate);
+  void report_type_only_import_alias(NodeId reference, NodeId specifier);
 
   void push_static(Span span, std::string_view message, DiagnosticExtras&& extras = {});
   void push_formatted(Span span, std::string_view tmpl, std::string_view arg, DiagnosticExtras&& extras = {});
