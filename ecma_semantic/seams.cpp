@@ -29,6 +29,13 @@ void SemanticBuilder::visit_ts_type(NodeId n) {
     }
     const NodeId id = NodeId(e >> 1);
     enter_node(id);
+    if (checks) {
+      const NodeKind k = kind(id);
+      if (k == NodeKind::TsOptionalType)
+        check_tuple_optional_label(id);
+      else if (k == NodeKind::TsRestType)
+        check_tuple_rest_label(id);
+    }
     type_work.push_back((uint64_t(id) << 1) | 1);
     // Children are pushed in reverse so that they are entered in order.
     const size_t first = type_work.size();
@@ -42,6 +49,25 @@ void SemanticBuilder::visit_ts_type(NodeId n) {
       std::reverse(type_work.begin() + long(first), type_work.end());
     }
     for (uint32_t i = count; i-- > 0;) type_work.push_back(uint64_t(children[i]) << 1);
+  }
+}
+
+// [a: string?]: the optional marker of a labeled element goes after the name.
+void SemanticBuilder::check_tuple_optional_label(NodeId n) {
+  if ((checks & CheckMask::TupleOptionalLabel) && parent_node() != NO_NODE &&
+      kind(parent_node()) == NodeKind::TsNamedTupleMember)
+    push_static(span(n), text::TupleOptionalLabel);
+}
+
+// [...a?: T[]] is both optional and rest; [a: ...T[]] puts the rest marker
+// after the label.
+void SemanticBuilder::check_tuple_rest_label(NodeId n) {
+  if (!(checks & CheckMask::TupleRestLabel)) return;
+  const NodeId operand = ast.get<node::TsRestType>(n).type;
+  if (operand != NO_NODE && kind(operand) == NodeKind::TsNamedTupleMember) {
+    if (ast.get<node::TsNamedTupleMember>(operand).optional) push_static(span(n), text::TupleOptionalRest);
+  } else if (parent_node() != NO_NODE && kind(parent_node()) == NodeKind::TsNamedTupleMember) {
+    push_static(span(n), text::TupleRestLabel);
   }
 }
 

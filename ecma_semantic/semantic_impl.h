@@ -781,6 +781,8 @@ class SemanticBuilder {
   // children so that scopes and bindings beneath are right, nothing more yet.
   void visit_ts_type(NodeId n);
   void visit_ts_type_arguments(NodeId n);
+  void check_tuple_optional_label(NodeId n);
+  void check_tuple_rest_label(NodeId n);
   void visit_ts_entity_name(NodeId n);
   void visit_ts_function(NodeId n);
   void visit_ts_interface_declaration(NodeId n);

@@ -74,6 +74,17 @@ TEST(SemanticAliasPass, ImportAliasFindings) {
       {"namespace N { export class C {} } import x = N.C; let x = 1; export {};", SourceType::Module,
        {"Identifier 'x' has already been declared @41-42 | 'x' was first declared as a variable here @54-55 | "
         "cannot be redeclared here @41-42"}},
+      // Members known from a class's statics or a function's assignments make
+      // the alias a value, which the later let then redeclares.
+      {"class C { static y = 1 } namespace C {} import x = C.y; let x = 1; export {};", SourceType::Module,
+       {"Identifier 'x' has already been declared @47-48 | 'x' was first declared as a variable here @60-61 | "
+        "cannot be redeclared here @47-48"}},
+      {"class C { static z = 1 } namespace C {} import x = C.y; let x = 1; export {};", SourceType::Module, {}},
+      {"function f() {} namespace f {} f.p = 1; import x = f.p; let x = 1; export {};", SourceType::Module,
+       {"Identifier 'x' has already been declared @47-48 | 'x' was first declared as a variable here @60-61 | "
+        "cannot be redeclared here @47-48"}},
+      // A plain class has no namespace meaning: the alias resolves to nothing.
+      {"class C { static y = 1 } import x = C.y; let x = 1; export {};", SourceType::Module, {}},
       {"namespace N { class C {} export type { C }; } import x = N.C; export {};", SourceType::Module,
        {"An import alias cannot reference a declaration that was exported using 'export type' @57-60 | the "
         "declaration was exported as type-only here @39-40 | this import alias references it here @57-60"}},
@@ -86,6 +97,19 @@ TEST(SemanticAliasPass, WalkDiagnosticsComeFirst) {
             (std::vector<std::string>{"Identifier 'b' has already been declared @25-26 | 'b' was first declared as a "
                                       "variable here @18-19 | cannot be redeclared here @25-26",
                                       "Export 'a' is not defined @9-10"}));
+}
+
+TEST(SemanticTypes, LabeledTupleChecks) {
+  const std::vector<Case> cases = {
+      {"type T = [a: string?];", SourceType::Module,
+       {"A labeled tuple element is declared as optional with '?' after the name and before the colon, rather than "
+        "after the type @13-20"}},
+      {"type T = [...a?: string[]];", SourceType::Module, {"A tuple member cannot be both optional and rest @10-25"}},
+      {"type T = [a: ...string[]];", SourceType::Module,
+       {"A labeled tuple element is declared as rest with '...' before the name, rather than before the type @13-24"}},
+      {"type T = [...a: string[], b?: number, string?];", SourceType::Module, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(run_all(c.source, c.type), c.expected) << c.source;
 }
 
 TEST(SemanticAliasPass, NumberKeysAsJavaScriptPrintsThem) {
