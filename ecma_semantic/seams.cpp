@@ -15,10 +15,14 @@ void SemanticBuilder::check_regexp_literal(NodeId, std::string_view, Span, std::
 
 // ---- TypeScript ----------------------------------------------------------------
 
-void SemanticBuilder::visit_ts_type(NodeId n) {
-  // Entries: node id << 1, low bit set for the exit of an entered node.
+// The children of a node in a type position that no type rule covers, in
+// order, with an explicit stack; type nodes among them go to the type
+// visitor.
+void SemanticBuilder::walk_type_subtree(NodeId n) {
+  // Entries: node id << 2; bit 0 marks the exit of an entered node, bit 1 a
+  // type node handed to the type visitor.
   const size_t base = type_work.size();
-  type_work.push_back(uint64_t(n) << 1);
+  type_work.push_back(uint64_t(n) << 2);
   NodeId children[64];
   while (type_work.size() > base) {
     const uint64_t e = type_work.back();
@@ -27,28 +31,30 @@ void SemanticBuilder::visit_ts_type(NodeId n) {
       node_stack.pop_back();
       continue;
     }
-    const NodeId id = NodeId(e >> 1);
-    enter_node(id);
-    if (checks) {
-      const NodeKind k = kind(id);
-      if (k == NodeKind::TsOptionalType)
-        check_tuple_optional_label(id);
-      else if (k == NodeKind::TsRestType)
-        check_tuple_rest_label(id);
+    const NodeId id = NodeId(e >> 2);
+    if (e & 2) {
+      visit_ts_type(id);
+      continue;
     }
-    type_work.push_back((uint64_t(id) << 1) | 1);
+    enter_node(id);
+    type_work.push_back((uint64_t(id) << 2) | 1);
+    auto entry = [&](NodeId c) {
+      const uint8_t k = uint8_t(kind(c));
+      const bool type = k >= uint8_t(NodeKind::TsAnyKeyword) && k <= uint8_t(NodeKind::TsMappedType);
+      return (uint64_t(c) << 2) | (type ? 2 : 0);
+    };
     // Children are pushed in reverse so that they are entered in order.
     const size_t first = type_work.size();
     uint32_t count = 0;
     for_each_child(ast.nodes, ast.extra_data, id, [&](NodeId c) {
       if (count < 64) children[count++] = c;
-      else type_work.push_back(uint64_t(c) << 1);
+      else type_work.push_back(entry(c));
     });
     if (type_work.size() > first) {
       // More than 64 children: order the spilled ones after the first 64.
       std::reverse(type_work.begin() + long(first), type_work.end());
     }
-    for (uint32_t i = count; i-- > 0;) type_work.push_back(uint64_t(children[i]) << 1);
+    for (uint32_t i = count; i-- > 0;) type_work.push_back(entry(children[i]));
   }
 }
 
@@ -151,10 +157,6 @@ void SemanticBuilder::visit_ts_interface_declaration(NodeId n) {
   if (blk.body != NO_NODE) visit_ts_type(blk.body);
 }
 
-void SemanticBuilder::visit_ts_index_signature(NodeId n) {
-  DefaultContextGuard types(*this, ReferenceContext{ReferenceKind::Type, 0});
-  visit_ts_type(n);
-}
 
 // ---- JSX -----------------------------------------------------------------------
 

@@ -501,6 +501,7 @@ class SemanticBuilder {
  private:
   friend struct ChainWalker;
   friend struct AliasPass;
+  friend class TypeFrame;
 
   // ---- walk protocol, scopes (scopes.cpp) ----
   void enter_node(NodeId n) {
@@ -787,6 +788,15 @@ class SemanticBuilder {
   void visit_ts_function(NodeId n);
   void visit_ts_interface_declaration(NodeId n);
   void visit_ts_index_signature(NodeId n);
+  void visit_ts_type_other(NodeId n);
+  void visit_ts_type_spine(NodeId n);
+  void visit_ts_import_type(NodeId n);
+  void visit_ts_signature(NodeId n, NodeId type_parameters, NodeId this_parameter, NodeId params, NodeId return_type);
+  void visit_ts_this_parameter(NodeId n);
+  void visit_ts_signature_key(NodeId key, bool computed);
+  void visit_ts_signature_member(NodeId m);
+  void visit_ts_method_signature(NodeId n);
+  void walk_type_subtree(NodeId n);
   void visit_ts_module_declaration(NodeId n);
   void visit_ts_module_block(NodeId n);
 
