@@ -712,7 +712,10 @@ class SemanticBuilder {
     uint32_t mark_;
   };
 
-  // ---- later families of checks: entry points that check nothing yet (seams.cpp) ----
+  // ---- early checks (statement_checks.cpp, module_item_checks.cpp,
+  // expression_checks.cpp, classes.cpp) and JSX (jsx.cpp). The checks stay out
+  // of line: inlined into the recursive visitors they would widen every frame
+  // of a deep walk; the hot ones keep an inline first-byte filter. ----
   // Runs for every string literal: any escape makes the value shorter than
   // the text between the quotes, so a literal whose value is as long has
   // none and is not scanned.
@@ -750,29 +753,29 @@ class SemanticBuilder {
     if (candidate) report_strict_reserved_word(name, node, role);
   }
   [[gnu::noinline]] void report_strict_reserved_word(std::string_view name, NodeId node, std::string_view role);
-  void report_reserved_await(NodeId node, std::string_view message);
-  void check_duplicate_export_name(std::string_view name, NodeId node);
-  void check_module_item_position(NodeId node, std::string_view statement_text, std::string_view declaration_text);
-  void check_duplicate_import_attributes(ListRange attributes);
-  void check_export_assignment_expression(NodeId expression);
-  void check_private_in_expression(NodeId binary);
-  void check_delete_operand(NodeId unary);
-  void check_duplicate_proto(NodeId object);
-  void check_member_expression(NodeId member);
-  void check_super_call(NodeId call);
-  void check_await_expression(NodeId await);
-  void check_yield_expression(NodeId yield);
-  void check_pattern_eval_arguments(NodeId target);
-  void check_for_in_of_declaration(NodeId left, bool is_for_in);
-  void check_for_await(NodeId for_of);
-  void check_with_statement(NodeId with);
-  void check_duplicate_default_clause(NodeId switch_statement);
-  void check_duplicate_label(NodeId labeled);
-  void check_break_target(NodeId break_statement);
-  void check_continue_target(NodeId continue_statement);
-  void check_class_body(NodeId class_node, NodeId body);
-  void visit_label_identifier(NodeId label);
-  void record_jsx_tag_reference(NodeId name);
+  [[gnu::noinline]] void report_reserved_await(NodeId node, std::string_view message);
+  [[gnu::noinline]] void check_duplicate_export_name(std::string_view name, NodeId node);
+  [[gnu::noinline]] void check_module_item_position(NodeId node, std::string_view statement_text, std::string_view declaration_text);
+  [[gnu::noinline]] void check_duplicate_import_attributes(ListRange attributes);
+  [[gnu::noinline]] void check_export_assignment_expression(NodeId expression);
+  [[gnu::noinline]] void check_private_in_expression(NodeId binary);
+  [[gnu::noinline]] void check_delete_operand(NodeId unary);
+  [[gnu::noinline]] void check_duplicate_proto(NodeId object);
+  [[gnu::noinline]] void check_member_expression(NodeId member);
+  [[gnu::noinline]] void check_super_call(NodeId call);
+  [[gnu::noinline]] void check_await_expression(NodeId await);
+  [[gnu::noinline]] void check_yield_expression(NodeId yield);
+  [[gnu::noinline]] void check_pattern_eval_arguments(NodeId target);
+  [[gnu::noinline]] void check_for_in_of_declaration(NodeId left, bool is_for_in);
+  [[gnu::noinline]] void check_for_await(NodeId for_of);
+  [[gnu::noinline]] void check_with_statement(NodeId with);
+  [[gnu::noinline]] void check_duplicate_default_clause(NodeId switch_statement);
+  [[gnu::noinline]] void check_duplicate_label(NodeId labeled);
+  [[gnu::noinline]] void check_break_target(NodeId break_statement);
+  [[gnu::noinline]] void check_continue_target(NodeId continue_statement);
+  [[gnu::noinline]] void check_class_body(NodeId class_node, NodeId body);
+  [[gnu::noinline]] void visit_label_identifier(NodeId label);
+  [[gnu::noinline]] void record_jsx_tag_reference(NodeId name);
   // Visitors of TypeScript types, signatures and namespaces: they walk their
   // children so that scopes and bindings beneath are right, nothing more yet.
   void visit_ts_type(NodeId n);
