@@ -147,10 +147,4 @@ void SemanticBuilder::visit_ts_module_block(NodeId n) {
   --ts_module_block_depth;
 }
 
-// ---- JSX -----------------------------------------------------------------------
-
-
-
-
-
 }  // namespace ecma::sem

@@ -7,9 +7,9 @@
 // run checks, close their scopes, pop). Every saved piece of state is an RAII
 // guard. Ids are distinct strong types: scopes are 1-based, symbols,
 // declarations, references and export tables hold the inverted index of their
-// record so that 0 means none. All tables live in the call's arena except the
-// two work stacks and the diagnostics, which are heap vectors released with
-// the builder.
+// record so that 0 means none. All tables live in the builder's arena
+// except the work stacks and the diagnostics, which are heap vectors; all of
+// it is released with the builder at the end of the call.
 #pragma once
 
 #include <cstdint>
@@ -534,7 +534,17 @@ class SemanticBuilder {
 
   // ---- statements (statements.cpp) ----
   void visit_statement(NodeId n);
+  // Per-kind routines stay out of line: every level of nesting pays for the
+  // dispatcher's frame, which must stay small.
   void visit_statement_inner(NodeId n);
+  [[gnu::noinline]] void visit_simple_statement(NodeId n);
+  [[gnu::noinline]] void visit_if_statement(NodeId n);
+  [[gnu::noinline]] void visit_while_statement(NodeId n);
+  [[gnu::noinline]] void visit_try_statement(NodeId n);
+  [[gnu::noinline]] void visit_for_statement(NodeId n);
+  [[gnu::noinline]] void visit_with_statement(NodeId n);
+  [[gnu::noinline]] void visit_labelled_statement(NodeId n);
+  [[gnu::noinline]] void visit_export_assignment(NodeId n);
   void visit_for_init(NodeId n);
   void visit_for_in_of(NodeId n, bool is_of);
   void visit_switch(NodeId n);
@@ -803,6 +813,11 @@ class SemanticBuilder {
 
   // ---- state ----
   const Ast& ast;
+  // The walk's own bump arena, released with the builder. Its chunks are
+  // sized from the tree so that they stay in the allocator's reusable size
+  // classes: appended to the tree's arena, the tables would take a fresh
+  // block past the parse's last chunk, faulted in page by page on every call.
+  Arena own_arena;
   Arena& arena;
   // Local export specifiers whose local names the entry checks after the
   // walk (statement visitor appends).
