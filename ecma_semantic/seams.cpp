@@ -2,10 +2,9 @@
 //
 // The regular-expression check is called at its fixed point of the walk and
 // checks nothing yet. The TypeScript visitors walk the children their full
-// versions walk,
-// opening the scopes and declaring the names the bindings beneath them need;
-// type subtrees are walked with an explicit stack, so no type chain costs a
-// native frame per link.
+// versions walk, opening the scopes and declaring the names the bindings
+// beneath them need; type subtrees are walked with an explicit stack, so no
+// type chain costs a native frame per link.
 #include "ecma_semantic/semantic_impl.h"
 
 namespace ecma::sem {
