@@ -160,7 +160,7 @@ void SemanticBuilder::run_walk() {
   node_stack.push_back(root);
   current_reference_context = ReferenceContext{};
   for (NodeId d : ast.list(program.directives)) visit_directive(d);
-  for (NodeId st : ast.list(statements)) visit_statement(st);
+  visit_statement_list(statements);
   if (program.hashbang != NO_NODE) {
     NodeFrame frame(*this, program.hashbang);
   }

@@ -139,11 +139,10 @@ void SemanticBuilder::visit_ts_module_block(NodeId n) {
     namespace_frames.back().body_scope = scope;
   NodeFrame frame(*this, n);
   ScopeCloser closer(*this, n);
-  ++ts_module_block_depth;
+  SavedValue<uint32_t> depth(ts_module_block_depth, ts_module_block_depth + 1);
   const node::TsModuleBlock b = ast.get<node::TsModuleBlock>(n);
   for (NodeId dir : ast.list(b.directives)) visit_directive(dir);
-  for (NodeId st : ast.list(b.statements)) visit_statement(st);
-  --ts_module_block_depth;
+  visit_statement_list(b.statements);
 }
 
 }  // namespace ecma::sem

@@ -482,6 +482,32 @@ class SemanticBuilder {
    private:
     SemanticBuilder& b_;
   };
+  // Holds one pushed entry of a work stack (enum owners, namespace frames)
+  // and pops it on exit.
+  template <class Stack>
+  class [[nodiscard]] StackEntry {
+   public:
+    StackEntry(Stack& stack, const typename Stack::value_type& v) : stack_(stack) { stack.push_back(v); }
+    ~StackEntry() { stack_.pop_back(); }
+    StackEntry(const StackEntry&) = delete;
+    StackEntry& operator=(const StackEntry&) = delete;
+
+   private:
+    Stack& stack_;
+  };
+  // Saves a value for a stretch of the walk and restores it on exit.
+  template <class T>
+  class [[nodiscard]] SavedValue {
+   public:
+    SavedValue(T& slot, T value) : slot_(slot), saved_(slot) { slot = value; }
+    ~SavedValue() { slot_ = saved_; }
+    SavedValue(const SavedValue&) = delete;
+    SavedValue& operator=(const SavedValue&) = delete;
+
+   private:
+    T& slot_;
+    T saved_;
+  };
   // Restores current_scope to what it was on entry.
   class [[nodiscard]] CurrentScopeRestore {
    public:
@@ -534,6 +560,11 @@ class SemanticBuilder {
 
   // ---- statements (statements.cpp) ----
   void visit_statement(NodeId n);
+  // Visits a statement list. While one statement is visited, the name of the
+  // next one's binding is fetched: names are read from source text long out
+  // of cache, and the walk of a statement hides the miss of the next.
+  void visit_statement_list(ListRange list);
+  void prefetch_statement_binding(NodeId statement) const;
   // Per-kind routines stay out of line: every level of nesting pays for the
   // dispatcher's frame, which must stay small.
   void visit_statement_inner(NodeId n);
@@ -546,8 +577,8 @@ class SemanticBuilder {
   [[gnu::noinline]] void visit_labelled_statement(NodeId n);
   [[gnu::noinline]] void visit_export_assignment(NodeId n);
   void visit_for_init(NodeId n);
-  void visit_for_in_of(NodeId n, bool is_of);
-  void visit_switch(NodeId n);
+  [[gnu::noinline]] void visit_for_in_of(NodeId n, bool is_of);
+  [[gnu::noinline]] void visit_switch(NodeId n);
   void visit_import_declaration(NodeId n);
   void visit_export_named(NodeId n);
   void visit_export_default(NodeId n);
@@ -560,18 +591,20 @@ class SemanticBuilder {
 
   // ---- expressions (expressions.cpp) ----
   void visit_expression(NodeId n);
+  // The common leaves are handled in the dispatcher itself; the constructs
+  // with many children are out of line so that the leaves' path stays short.
   void visit_expression_inner(NodeId n);
   void visit_identifier_reference(NodeId n);
-  void visit_arrow(NodeId n);
-  void visit_assignment(NodeId n);
+  [[gnu::noinline]] void visit_arrow(NodeId n);
+  [[gnu::noinline]] void visit_assignment(NodeId n);
   void visit_arguments(ListRange args);
-  void visit_object_expression(NodeId n);
+  [[gnu::noinline]] void visit_object_expression(NodeId n);
   void visit_template_quasis(ListRange quasis);
-  void visit_template_literal_key(NodeId n);
+  [[gnu::noinline]] void visit_template_literal_key(NodeId n);
   void visit_template_literal_type(NodeId n);
   void visit_type_assertion_type(NodeId type);
-  void visit_chain(NodeId n);
-  void visit_binary_chain(NodeId n);
+  [[gnu::noinline]] void visit_chain(NodeId n);
+  [[gnu::noinline]] void visit_binary_chain(NodeId n);
   void record_member_assignment(NodeId assignment, NodeId target);
   void check_arguments_in_class_init(NodeId ident);
   void visit_type_arguments_node(NodeId n);
@@ -681,7 +714,7 @@ class SemanticBuilder {
   bool has_concrete_class_declaration(SymbolId s, ScopeId filter) const;
   bool duplicate_parameter_allowed() const;
   void report_redeclaration(std::string_view name, NodeId new_node, NodeId earlier_node, uint32_t earlier_flags);
-  void note_declaration_meaning(SymbolId s, ScopeId scope, uint32_t flags);
+  void note_scoped_declaration(SymbolId s, ScopeId scope, NodeId node, uint32_t flags);
 
   // ---- statement, module item, expression and class checks ----
   void check_unlabelled_jump(NodeId node, bool is_break);
@@ -852,7 +885,16 @@ class SemanticBuilder {
   ArenaVec<ImportEqualsAlias> import_equals_aliases;    // import-equals visitor
   IntMap<SymbolId> type_parameter_redirects;         // type-parameter visitor
   IntMap<NameMap<SymbolId>*> redirected_type_parameters;  // declare_binding
-  IntMap<uint8_t> declaration_meanings;              // (symbol, scope) -> exported / local meanings
+  // Per (symbol, scope), TypeScript only: the meanings of its exported and of
+  // its other declarations, and the merged flags and first node of all its
+  // declarations there, kept up to date by append_declaration.
+  struct ScopedDeclarations {
+    uint8_t exported_meanings;
+    uint8_t local_meanings;
+    uint32_t flags;
+    NodeId first_node;
+  };
+  IntMap<ScopedDeclarations> scoped_declarations;
   SymbolId global_augmentation_symbol;               // first global augmentation
   HeapVec<SymbolId> enum_owners;                     // enum visitor pushes and pops
   ArenaVec<MemberAssignment> member_assignments;     // assignment visitor, TypeScript only

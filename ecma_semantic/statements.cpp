@@ -15,6 +15,32 @@ void SemanticBuilder::visit_statement(NodeId n) {
   visit_statement_inner(n);
 }
 
+void SemanticBuilder::prefetch_statement_binding(NodeId st) const {
+  switch (kind(st)) {
+    case NodeKind::VariableDeclaration: {
+      const ListRange ds = ast.get<node::VariableDeclaration>(st).declarators;
+      if (!ds.empty()) prefetch_binding_name(ast.get<node::VariableDeclarator>(ast.list(ds)[0]).id);
+      return;
+    }
+    case NodeKind::Function:
+      prefetch_binding_name(ast.get<node::Function>(st).id);
+      return;
+    case NodeKind::Class:
+      prefetch_binding_name(ast.get<node::Class>(st).id);
+      return;
+    default:
+      return;
+  }
+}
+
+void SemanticBuilder::visit_statement_list(ListRange list) {
+  const std::span<const NodeId> sts = ast.list(list);
+  for (size_t i = 0; i < sts.size(); ++i) {
+    if (i + 1 < sts.size()) prefetch_statement_binding(sts[i + 1]);
+    visit_statement(sts[i]);
+  }
+}
+
 void SemanticBuilder::visit_string_leaf(NodeId n) {
   NodeFrame frame(*this, n);
   if (checks) check_strict_octal_escape(n);
@@ -236,20 +262,23 @@ void SemanticBuilder::visit_for_in_of_head(NodeId left) {
 }
 
 void SemanticBuilder::visit_switch(NodeId n) {
-  NodeFrame frame(*this, n);
-  const node::SwitchStatement s = ast.get<node::SwitchStatement>(n);
-  visit_expression(s.discriminant);
-  for (NodeId c : ast.list(s.cases)) {
-    if (scope_ref(current_scope).node != n) push_scope(n, ScopeKind::Block);
-    NodeFrame case_frame(*this, c);
-    const node::SwitchCase sc = ast.get<node::SwitchCase>(c);
-    if (sc.test != NO_NODE) visit_expression(sc.test);
-    for (NodeId st : ast.list(sc.consequent)) visit_statement(st);
+  {
+    NodeFrame frame(*this, n);
+    const node::SwitchStatement s = ast.get<node::SwitchStatement>(n);
+    visit_expression(s.discriminant);
+    for (NodeId c : ast.list(s.cases)) {
+      // One scope for all cases, opened at the first: a switch without cases
+      // opens none.
+      if (scope_ref(current_scope).node != n) push_scope(n, ScopeKind::Block);
+      NodeFrame case_frame(*this, c);
+      const node::SwitchCase sc = ast.get<node::SwitchCase>(c);
+      if (sc.test != NO_NODE) visit_expression(sc.test);
+      visit_statement_list(sc.consequent);
+    }
+    if (checks) check_duplicate_default_clause(n);
   }
-  if (checks) check_duplicate_default_clause(n);
-  node_stack.pop_back();
+  // The statement is popped before its scope is closed.
   pop_scopes_of_node(n);
-  node_stack.push_back(n);  // the frame pops it again
 }
 
 void SemanticBuilder::visit_import_attributes(ListRange list) {

@@ -49,5 +49,20 @@ TEST(SemanticTypeScript, ExportedConstGoesThroughTheModuleTable) {
   EXPECT_EQ(a.messages(), std::vector<std::string>{"Identifier 'c' has already been declared"});
 }
 
+TEST(SemanticTypeScript, ManyMergedExportsStayLinear) {
+  // Ten thousand exported declarations joining one symbol through the module
+  // table: the exported-local rule answers from its running summary, never by
+  // rescanning the declarations made so far.
+  std::string src;
+  for (int i = 0; i < 10000; ++i) src += "export var v;\n";
+  Analysed a = analyse(src, Options{SourceType::Module, Lang::Ts});
+  ASSERT_EQ(a.parsed_result().diagnostic_count(), 0u);
+  EXPECT_TRUE(a.diagnostics().empty());
+  // A local declaration after them is the exported-local conflict.
+  Analysed b = analyse(src + "var v;\n", Options{SourceType::Module, Lang::Ts});
+  ASSERT_EQ(b.parsed_result().diagnostic_count(), 0u);
+  EXPECT_EQ(b.messages(), std::vector<std::string>{"Identifier 'v' has already been declared"});
+}
+
 }  // namespace
 }  // namespace ecma::test
