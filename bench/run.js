@@ -1,7 +1,8 @@
 #!/usr/bin/env node
 'use strict';
 // `npm run bench`: throughput of parseSync over a corpus of large real-world
-// files, in MB/s per file group (JavaScript, TypeScript).
+// files, in MB/s per file group (JavaScript, TypeScript); `npm run bench --
+// --semantic` adds the figures with semantic analysis switched on.
 //
 // The corpus is installed under build/corpus by scripts/fetch-corpus.sh; each
 // file is parsed a few times after a warm-up and the best run counts, so the
@@ -45,6 +46,8 @@ function walk(dir, out) {
 }
 
 const runs = Number(process.env.BENCH_RUNS || 5);
+// --semantic: each file is also measured with semantic analysis switched on.
+const withSemantic = process.argv.slice(2).includes('--semantic');
 const groups = { JavaScript: [], TypeScript: [] };
 for (const file of walk(corpus, []).sort()) {
   const lang = native.langFromPath(file);
@@ -67,6 +70,7 @@ for (const [group, files] of Object.entries(groups)) {
   let seconds = 0;
   let stopped = 0;
   let small = 0;
+  let semanticSeconds = 0;
   process.stdout.write(`${group}\n`);
   for (const file of files) {
     const source = fs.readFileSync(file);
@@ -94,10 +98,36 @@ for (const [group, files] of Object.entries(groups)) {
       `  ${path.relative(corpus, file).padEnd(60)} ${(source.length / 1024).toFixed(0).padStart(7)} KiB ` +
         `${mbs.toFixed(1).padStart(8)} MB/s  ${header.nodeCount} nodes, ${header.diagnosticCount} diagnostics\n`,
     );
+    if (withSemantic) {
+      const semanticOptions = encodeOptions({
+        sourceType: native.sourceTypeFromPath(file),
+        lang: native.langFromPath(file),
+        semantic: true,
+      });
+      native.parseSync(source, utf16, semanticOptions);
+      let semanticBest = Infinity;
+      let semanticHeader;
+      for (let i = 0; i < runs; i++) {
+        const t0 = process.hrtime.bigint();
+        const buf = native.parseSync(source, utf16, semanticOptions);
+        semanticBest = Math.min(semanticBest, Number(process.hrtime.bigint() - t0) / 1e9);
+        semanticHeader = decodeHeader(buf);
+      }
+      semanticSeconds += semanticBest;
+      process.stdout.write(
+        `  ${''.padEnd(60)} ${''.padStart(11)} ${(source.length / 1e6 / semanticBest).toFixed(1).padStart(8)} MB/s  ` +
+          `parse+semantic, ${semanticHeader.diagnosticCount} diagnostics\n`,
+      );
+    }
   }
   if (small) process.stdout.write(`  (${small} files under ${ownLine / 1024} KiB: in the total only)\n`);
   rates[group] = bytes / 1e6 / seconds;
   process.stdout.write(`  ${group} total: ${(bytes / 1e6).toFixed(2)} MB at ${rates[group].toFixed(1)} MB/s\n`);
+  if (withSemantic)
+    process.stdout.write(
+      `  ${group} total with semantic analysis: ${(bytes / 1e6 / semanticSeconds).toFixed(1)} MB/s ` +
+        `(${((100 * seconds) / semanticSeconds).toFixed(0)}% of parse-only)\n`,
+    );
   // A parse stops at its first fatal error, so such a figure is not throughput.
   if (stopped) process.stdout.write(`  (${stopped} of ${files.length} files had diagnostics: their figures are not comparable)\n`);
 }

@@ -55,16 +55,21 @@ DeclarationId SemanticBuilder::append_declaration(SymbolId symbol, ScopeId scope
   if (symbol_declarations.len == 0xFFFFFFFFu) throw_limit("length exceeds index type range");
   DeclarationId d = DeclarationId::of_index(symbol_declarations.len);
   symbol_declarations.push(Declaration{symbol, scope, node, flags});
-  if (is_ts()) note_declaration_meaning(symbol, scope, flags);
+  if (is_ts()) note_scoped_declaration(symbol, scope, node, flags);
   return d;
 }
 
-void SemanticBuilder::note_declaration_meaning(SymbolId s, ScopeId scope, uint32_t flags) {
+void SemanticBuilder::note_scoped_declaration(SymbolId s, ScopeId scope, NodeId node, uint32_t flags) {
+  bool inserted = false;
+  ScopedDeclarations& v = scoped_declarations.find_or_insert(arena, (uint64_t(s.raw) << 32) | scope.raw,
+                                                             ScopedDeclarations{0, 0, flags, node}, &inserted);
+  if (!inserted) v.flags = merge_symbol_flags(v.flags, flags);
   if (flags & (SymbolFlags::ExportDefault | ALIAS_FLAGS)) return;
-  uint8_t m = declaration_meaning(flags);
-  if (!m) return;
-  uint8_t& v = declaration_meanings.find_or_insert(arena, (uint64_t(s.raw) << 32) | scope.raw, 0);
-  v |= (flags & SymbolFlags::Exported) ? m : uint8_t(m << 4);
+  const uint8_t m = declaration_meaning(flags);
+  if (flags & SymbolFlags::Exported)
+    v.exported_meanings |= m;
+  else
+    v.local_meanings |= m;
 }
 
 const DeclarationList& SemanticBuilder::merged_of(SymbolId s) const {
@@ -437,7 +442,7 @@ void SemanticBuilder::declare_binding_identifier(NodeId n) {
   node_stack.pop_back();
   if (!includes) return;
   if (!have_target) target = choose_target(name);
-  DeclarationRequest req{binding_context.scope, target.flags, binding_context.excludes, ref.start, ref.end, name, n};
+  DeclarationRequest req{binding_context.scope, target.flags, binding_context.excludes, ref.start, ref.end, name, n, false, SymbolId{}};
   if (target.mode == TargetMode::Plain || target.mode == TargetMode::RedirectedTypeParameter) {
     req.entry_known = true;
     req.scope_entry = target.scope_entry;

@@ -136,7 +136,7 @@ void SemanticBuilder::visit_class(NodeId n) {
   if (!expression && c.id == NO_NODE && is_ts() && has_source_module &&
       binding_context.export_context == ExportContext::ExportDefault && binding_context.scope == MODULE_SCOPE) {
     DeclarationRequest r{MODULE_SCOPE, includes | SymbolFlags::Exported | SymbolFlags::ExportDefault, excludes, 0, 0,
-                         Name::of(""), n};
+                         Name::of(""), n, false, SymbolId{}};
     declare_default_export(r, false);
   }
   // The class is on top and its scope current: decorators of a declaration
@@ -217,7 +217,7 @@ void SemanticBuilder::visit_class_member(NodeId m) {
     case NodeKind::StaticBlock: {
       new_scope(m, ScopeKind::StaticBlock, true, scope_ref(current_scope).strict, 1);
       ScopeCloser closer(*this, m);
-      for (NodeId st : ast.list(ast.get<node::StaticBlock>(m).body)) visit_statement(st);
+      visit_statement_list(ast.get<node::StaticBlock>(m).body);
       return;
     }
     case NodeKind::TsMethodDefinition: {

@@ -121,7 +121,7 @@ void SemanticBuilder::visit_enum(NodeId n) {
   if (e.name == NO_NODE || kind(e.name) != NodeKind::BindingIdentifier) fatal("an enum declaration has a symbol");
   declare_binding_identifier(e.name);
   if (entity(e.name).kind != NodeEntityKind::Symbol) fatal("an enum declaration has a symbol");
-  enum_owners.push_back(SymbolId{entity(e.name).id});
+  StackEntry owner(enum_owners, SymbolId{entity(e.name).id});
   if (e.body != NO_NODE) {
     const ScopeId body_scope = push_scope(e.body, ScopeKind::Block);
     NodeFrame body_frame(*this, e.body);
@@ -171,7 +171,7 @@ void SemanticBuilder::visit_enum(NodeId n) {
                                  &key, m, in_scope ? *in_scope : SymbolId{}, in_table, SymbolId{}, NO_NODE, 0};
           check_cross_scope_redeclaration(r);
         }
-        DeclarationRequest req{body_scope, member_includes, member_excludes, ref.start, ref.end, key, m};
+        DeclarationRequest req{body_scope, member_includes, member_excludes, ref.start, ref.end, key, m, false, SymbolId{}};
         declare_export_table_member(owner_table, body_scope, ScopeId{}, req, in_table);
       }
       if (name != NO_NODE) {
@@ -185,7 +185,6 @@ void SemanticBuilder::visit_enum(NodeId n) {
       if (member.initializer != NO_NODE) visit_expression(member.initializer);
     }
   }
-  enum_owners.pop_back();
 }
 
 void SemanticBuilder::visit_global_augmentation(NodeId n) {
@@ -214,12 +213,10 @@ void SemanticBuilder::visit_global_augmentation(NodeId n) {
     export_scopes.push(ExportScope{table, ExportScopeKind::Namespace});
     if (!global_augmentation_symbol) global_augmentation_symbol = s;
     binding_context.ambient = 1;
-    namespace_frames.push_back(
-        NamespaceFrame{1, g.body, table, export_scopes.len - 1, 1, ROOT_SCOPE, ScopeId{}, 1, 0});
+    StackEntry ns_frame(namespace_frames,
+                        NamespaceFrame{1, g.body, table, export_scopes.len - 1, 1, ROOT_SCOPE, ScopeId{}, 1, 0});
     reset_context();
     if (g.body != NO_NODE) visit_ts_module_block(g.body);
-    if (namespace_frames.empty()) fatal("a TypeScript global body context exists");
-    namespace_frames.pop_back();
   }
   if (!(checks & CheckMask::GlobalAugmentation)) return;
   const Span name_span = g.name != NO_NODE ? span(g.name) : span(n);

@@ -41,9 +41,18 @@ uintptr_t semantic_stack_limit() {
 
 uint32_t at_least(uint32_t v, uint32_t floor) { return v > floor ? v : floor; }
 
+// About 16 bytes of tables per node; a small tree starts with a small chunk.
+size_t first_semantic_chunk(uint32_t nodes) {
+  uint64_t want = uint64_t(nodes) * 16;
+  if (want < 64 * 1024) want = 64 * 1024;
+  if (want > (uint64_t(16) << 20)) want = uint64_t(16) << 20;
+  return size_t(want);
+}
+
 }  // namespace
 
-SemanticBuilder::SemanticBuilder(const Ast& a) : ast(a), arena(*a.arena) {
+SemanticBuilder::SemanticBuilder(const Ast& a)
+    : ast(a), own_arena(first_semantic_chunk(a.nodes.len)), arena(own_arena) {
   uint32_t n = ast.nodes.len;
   scopes = ArenaVec<Scope>::with_capacity(arena, at_least(n / 16, 16));
   symbols = ArenaVec<Symbol>::with_capacity(arena, at_least(n / 12, 16));
@@ -151,7 +160,7 @@ void SemanticBuilder::run_walk() {
   node_stack.push_back(root);
   current_reference_context = ReferenceContext{};
   for (NodeId d : ast.list(program.directives)) visit_directive(d);
-  for (NodeId st : ast.list(statements)) visit_statement(st);
+  visit_statement_list(statements);
   if (program.hashbang != NO_NODE) {
     NodeFrame frame(*this, program.hashbang);
   }

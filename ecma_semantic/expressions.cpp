@@ -96,10 +96,22 @@ void SemanticBuilder::visit_type_arguments_node(NodeId n) {
 }
 
 void SemanticBuilder::visit_expression_inner(NodeId n) {
-  const NodeKind k = kind(n);
-  if (is_chain_spine(k)) return visit_chain(n);
-  if (is_binary_spine(k)) return visit_binary_chain(n);
-  switch (k) {
+  switch (kind(n)) {
+    // The kinds of is_chain_spine, dispatched in the same jump.
+    case NodeKind::MemberExpression:
+    case NodeKind::CallExpression:
+    case NodeKind::ChainExpression:
+    case NodeKind::TaggedTemplateExpression:
+    case NodeKind::TsNonNullExpression:
+    case NodeKind::ParenthesizedExpression:
+    case NodeKind::TsAsExpression:
+    case NodeKind::TsSatisfiesExpression:
+      visit_chain(n);
+      return;
+    case NodeKind::BinaryExpression:
+    case NodeKind::LogicalExpression:
+      visit_binary_chain(n);
+      return;
     case NodeKind::ThisExpression:
     case NodeKind::BooleanLiteral:
       reset_context();
@@ -445,9 +457,9 @@ void SemanticBuilder::visit_arrow(NodeId n) {
       directives_have_use_strict(ast.get<node::FunctionBody>(blk.body).directives))
     strict = true;
   new_scope(n, ScopeKind::Function, true, strict ? 1 : 0, 0);
-  const ExportContext saved_export = binding_context.export_context;
-  binding_context.export_context = ExportContext::None;
   {
+    // Declarations in an arrow body are never exported through an enclosing export.
+    SavedValue<ExportContext> export_context(binding_context.export_context, ExportContext::None);
     NodeFrame frame(*this, n);
     ScopeCloser closer(*this, n);
     if (a.type_parameters != NO_NODE) visit_type_parameter_declaration(a.type_parameters);
@@ -459,7 +471,6 @@ void SemanticBuilder::visit_arrow(NodeId n) {
       else
         visit_expression(blk.body);
     }
-    binding_context.export_context = saved_export;
   }
 }
 

@@ -56,7 +56,7 @@ void SemanticBuilder::visit_function(NodeId n) {
       if (!expression && f.id == NO_NODE && is_ts() && has_source_module &&
           binding_context.export_context == ExportContext::ExportDefault && binding_scope == MODULE_SCOPE) {
         DeclarationRequest r{MODULE_SCOPE, includes | SymbolFlags::Exported | SymbolFlags::ExportDefault, excludes, 0, 0,
-                             Name::of(""), n};
+                             Name::of(""), n, false, SymbolId{}};
         declare_default_export(r, false);
       }
       if (f.id != NO_NODE) declare_binding_identifier(f.id);

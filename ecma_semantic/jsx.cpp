@@ -44,6 +44,7 @@ void SemanticBuilder::visit_jsx_name(NodeId name) {
 void SemanticBuilder::visit_jsx_expression_container(NodeId container) {
   NodeFrame frame(*this, container);
   NodeId e = ast.get<node::JsxExpressionContainer>(container).expression;
+  if (e == NO_NODE) return;
   if (kind(e) == NodeKind::JsxEmptyExpression) {
     NodeFrame empty(*this, e);
   } else {
@@ -58,8 +59,9 @@ void SemanticBuilder::visit_jsx_attributes(ListRange attributes) {
       visit_expression(ast.get<node::JsxSpreadAttribute>(attr).argument);
       continue;
     }
+    if (kind(attr) != NodeKind::JsxAttribute) continue;
     const node::JsxAttribute a = ast.get<node::JsxAttribute>(attr);
-    if (kind(a.name) == NodeKind::JsxNamespacedName) {
+    if (a.name != NO_NODE && kind(a.name) == NodeKind::JsxNamespacedName) {
       NodeFrame name_frame(*this, a.name);
     }
     if (a.value == NO_NODE) continue;
@@ -90,7 +92,7 @@ void SemanticBuilder::visit_jsx_element(NodeId n) {
   if (!enter_recursion(n)) return;
   NodeFrame frame(*this, n);
   const node::JsxElement el = ast.get<node::JsxElement>(n);
-  {
+  if (el.opening != NO_NODE) {
     NodeFrame opening_frame(*this, el.opening);
     const node::JsxOpeningElement op = ast.get<node::JsxOpeningElement>(el.opening);
     record_jsx_tag_reference(op.name);

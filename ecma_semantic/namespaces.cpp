@@ -549,7 +549,7 @@ void SemanticBuilder::visit_ts_module_declaration(NodeId n) {
 }
 
 void SemanticBuilder::visit_ts_module_block(NodeId n) {
-  ++ts_module_block_depth;
+  SavedValue<uint32_t> depth(ts_module_block_depth, ts_module_block_depth + 1);
   const ScopeId scope = new_scope(n, ScopeKind::TsModuleBlock, true, scope_ref(current_scope).strict, 0);
   NodeFrame frame(*this, n);
   binding_context.export_context = ExportContext::None;
@@ -559,13 +559,10 @@ void SemanticBuilder::visit_ts_module_block(NodeId n) {
     f.body_scope = scope;
     scope_export_ranges.push(ScopeExportRange{scope, f.first_export_scope, f.export_scope_count});
   }
-  {
-    ScopeCloser closer(*this, n);
-    const node::TsModuleBlock b = ast.get<node::TsModuleBlock>(n);
-    for (NodeId dir : ast.list(b.directives)) visit_directive(dir);
-    for (NodeId st : ast.list(b.statements)) visit_statement(st);
-  }
-  --ts_module_block_depth;
+  ScopeCloser closer(*this, n);
+  const node::TsModuleBlock b = ast.get<node::TsModuleBlock>(n);
+  for (NodeId dir : ast.list(b.directives)) visit_directive(dir);
+  visit_statement_list(b.statements);
 }
 
 }  // namespace ecma::sem

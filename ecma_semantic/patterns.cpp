@@ -102,7 +102,6 @@ void SemanticBuilder::visit_pattern_property(NodeId n) {
 }
 
 void SemanticBuilder::visit_simple_assignment_target(NodeId n) {
-  const ReferenceContext incoming = current_reference_context;
   switch (kind(n)) {
     case NodeKind::IdentifierReference:
       visit_identifier_reference(n);
@@ -112,20 +111,12 @@ void SemanticBuilder::visit_simple_assignment_target(NodeId n) {
     case NodeKind::TsSatisfiesExpression:
     case NodeKind::TsNonNullExpression:
     case NodeKind::ParenthesizedExpression:
-      // The chain walker gives the object of a member the incoming kind with
-      // read flags and passes the incoming context through the wrappers,
-      // exactly as a target needs.
+    case NodeKind::TsTypeAssertion:
+      // The expression visitor gives the object of a member the incoming
+      // kind with read flags and passes the incoming context through the
+      // wrappers, exactly as a target needs.
       visit_expression(n);
       return;
-    case NodeKind::TsTypeAssertion: {
-      NodeFrame frame(*this, n);
-      const node::TsTypeAssertion a = ast.get<node::TsTypeAssertion>(n);
-      visit_type_assertion_type(a.type);
-      current_reference_context = incoming;
-      visit_expression(a.expression);
-      reset_context();
-      return;
-    }
     default:
       visit_object_pattern(n);
       return;

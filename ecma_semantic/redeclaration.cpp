@@ -70,9 +70,9 @@ bool SemanticBuilder::exported_local_conflict(ScopeId scope, uint32_t new_flags,
   if (new_flags & (SymbolFlags::ExportDefault | ALIAS_FLAGS)) return false;
   const uint8_t m = declaration_meaning(new_flags);
   if (!m) return false;
-  const uint8_t* v = declaration_meanings.find((uint64_t(symbol.raw) << 32) | scope.raw);
+  const ScopedDeclarations* v = scoped_declarations.find((uint64_t(symbol.raw) << 32) | scope.raw);
   if (!v) return false;
-  const uint8_t other = (new_flags & SymbolFlags::Exported) ? uint8_t(*v >> 4) : uint8_t(*v & 0xF);
+  const uint8_t other = (new_flags & SymbolFlags::Exported) ? v->local_meanings : v->exported_meanings;
   return (other & m) != 0;
 }
 
@@ -148,25 +148,12 @@ void SemanticBuilder::check_redeclaration(const RedeclarationRequest& r) {
         break;
       }
       case CandidateKind::ScopedSymbol: {
-        const Symbol& s = symbols[c.symbol.index()];
-        bool found = false;
-        cf = 0;
-        cn = NO_NODE;
-        auto fold = [&](DeclarationId d) {
-          const Declaration& decl = symbol_declarations[d.index()];
-          if (decl.scope != c.scope) return;
-          if (!found) {
-            cf = decl.flags;
-            cn = decl.node;
-            found = true;
-          } else {
-            cf = merge_symbol_flags(cf, decl.flags);
-          }
-        };
-        fold(s.first_declaration);
-        const DeclarationList& l = merged_of(c.symbol);
-        for (uint32_t k = 0; k < l.len; ++k) fold(l.data[k]);
-        if (!found) fatal("a scoped conflict candidate has a declaration in that scope");
+        // Only TypeScript files produce scoped candidates, and there the
+        // running summary holds the fold of the declarations in the scope.
+        const ScopedDeclarations* v = scoped_declarations.find((uint64_t(c.symbol.raw) << 32) | c.scope.raw);
+        if (!v) fatal("a scoped conflict candidate has a declaration in that scope");
+        cf = v->flags;
+        cn = v->first_node;
         break;
       }
       default:

@@ -244,7 +244,7 @@ void SemanticBuilder::visit_function_body(NodeId body) {
   ScopeCloser closer(*this, body);
   const node::FunctionBody b = ast.get<node::FunctionBody>(body);
   for (NodeId d : ast.list(b.directives)) visit_directive(d);
-  for (NodeId st : ast.list(b.statements)) visit_statement(st);
+  visit_statement_list(b.statements);
   const Scope& s = scope_ref(current_scope);
   if (s.kind == ScopeKind::FunctionBody && s.node == body) {
     grow_scope_tables();
@@ -271,7 +271,7 @@ void SemanticBuilder::visit_block_statement(NodeId block) {
   if (!reuse) push_scope(block, ScopeKind::Block);
   NodeFrame frame(*this, block);
   ScopeCloser closer(*this, block);
-  for (NodeId st : ast.list(ast.get<node::BlockStatement>(block).body)) visit_statement(st);
+  visit_statement_list(ast.get<node::BlockStatement>(block).body);
 }
 
 void SemanticBuilder::visit_catch_clause(NodeId clause) {

@@ -1,11 +1,10 @@
-// Entry points of the later families of checks and visitors.
+// Entry points of the visitors and checks still to come.
 //
-// The statement, expression, module-item, class-body and regular-expression
-// checks are called at their fixed points of the walk and check nothing yet.
-// The TypeScript and JSX visitors walk the children their full versions walk,
-// opening the scopes and declaring the names the bindings beneath them need;
-// type subtrees are walked with an explicit stack, so no type chain costs a
-// native frame per link.
+// The regular-expression check is called at its fixed point of the walk and
+// checks nothing yet. The TypeScript visitors walk the children their full
+// versions walk, opening the scopes and declaring the names the bindings
+// beneath them need; type subtrees are walked with an explicit stack, so no
+// type chain costs a native frame per link.
 #include "ecma_semantic/semantic_impl.h"
 
 namespace ecma::sem {
@@ -156,12 +155,6 @@ void SemanticBuilder::visit_ts_interface_declaration(NodeId n) {
   for (NodeId h : ast.list(blk.heritage)) visit_ts_type(h);
   if (blk.body != NO_NODE) visit_ts_type(blk.body);
 }
-
-
-// ---- JSX -----------------------------------------------------------------------
-
-
-
 
 
 }  // namespace ecma::sem

@@ -7,9 +7,9 @@
 // run checks, close their scopes, pop). Every saved piece of state is an RAII
 // guard. Ids are distinct strong types: scopes are 1-based, symbols,
 // declarations, references and export tables hold the inverted index of their
-// record so that 0 means none. All tables live in the call's arena except the
-// two work stacks and the diagnostics, which are heap vectors released with
-// the builder.
+// record so that 0 means none. All tables live in the builder's arena
+// except the work stacks and the diagnostics, which are heap vectors; all of
+// it is released with the builder at the end of the call.
 #pragma once
 
 #include <cstdint>
@@ -485,6 +485,32 @@ class SemanticBuilder {
    private:
     SemanticBuilder& b_;
   };
+  // Holds one pushed entry of a work stack (enum owners, namespace frames)
+  // and pops it on exit.
+  template <class Stack>
+  class [[nodiscard]] StackEntry {
+   public:
+    StackEntry(Stack& stack, const typename Stack::value_type& v) : stack_(stack) { stack.push_back(v); }
+    ~StackEntry() { stack_.pop_back(); }
+    StackEntry(const StackEntry&) = delete;
+    StackEntry& operator=(const StackEntry&) = delete;
+
+   private:
+    Stack& stack_;
+  };
+  // Saves a value for a stretch of the walk and restores it on exit.
+  template <class T>
+  class [[nodiscard]] SavedValue {
+   public:
+    SavedValue(T& slot, T value) : slot_(slot), saved_(slot) { slot = value; }
+    ~SavedValue() { slot_ = saved_; }
+    SavedValue(const SavedValue&) = delete;
+    SavedValue& operator=(const SavedValue&) = delete;
+
+   private:
+    T& slot_;
+    T saved_;
+  };
   // Restores current_scope to what it was on entry.
   class [[nodiscard]] CurrentScopeRestore {
    public:
@@ -539,10 +565,25 @@ class SemanticBuilder {
 
   // ---- statements (statements.cpp) ----
   void visit_statement(NodeId n);
+  // Visits a statement list. While one statement is visited, the name of the
+  // next one's binding is fetched: names are read from source text long out
+  // of cache, and the walk of a statement hides the miss of the next.
+  void visit_statement_list(ListRange list);
+  void prefetch_statement_binding(NodeId statement) const;
+  // Per-kind routines stay out of line: every level of nesting pays for the
+  // dispatcher's frame, which must stay small.
   void visit_statement_inner(NodeId n);
+  [[gnu::noinline]] void visit_simple_statement(NodeId n);
+  [[gnu::noinline]] void visit_if_statement(NodeId n);
+  [[gnu::noinline]] void visit_while_statement(NodeId n);
+  [[gnu::noinline]] void visit_try_statement(NodeId n);
+  [[gnu::noinline]] void visit_for_statement(NodeId n);
+  [[gnu::noinline]] void visit_with_statement(NodeId n);
+  [[gnu::noinline]] void visit_labelled_statement(NodeId n);
+  [[gnu::noinline]] void visit_export_assignment(NodeId n);
   void visit_for_init(NodeId n);
-  void visit_for_in_of(NodeId n, bool is_of);
-  void visit_switch(NodeId n);
+  [[gnu::noinline]] void visit_for_in_of(NodeId n, bool is_of);
+  [[gnu::noinline]] void visit_switch(NodeId n);
   void visit_import_declaration(NodeId n);
   void visit_export_named(NodeId n);
   void visit_export_default(NodeId n);
@@ -555,18 +596,20 @@ class SemanticBuilder {
 
   // ---- expressions (expressions.cpp) ----
   void visit_expression(NodeId n);
+  // The common leaves are handled in the dispatcher itself; the constructs
+  // with many children are out of line so that the leaves' path stays short.
   void visit_expression_inner(NodeId n);
   void visit_identifier_reference(NodeId n);
-  void visit_arrow(NodeId n);
-  void visit_assignment(NodeId n);
+  [[gnu::noinline]] void visit_arrow(NodeId n);
+  [[gnu::noinline]] void visit_assignment(NodeId n);
   void visit_arguments(ListRange args);
-  void visit_object_expression(NodeId n);
+  [[gnu::noinline]] void visit_object_expression(NodeId n);
   void visit_template_quasis(ListRange quasis);
-  void visit_template_literal_key(NodeId n);
+  [[gnu::noinline]] void visit_template_literal_key(NodeId n);
   void visit_template_literal_type(NodeId n);
   void visit_type_assertion_type(NodeId type);
-  void visit_chain(NodeId n);
-  void visit_binary_chain(NodeId n);
+  [[gnu::noinline]] void visit_chain(NodeId n);
+  [[gnu::noinline]] void visit_binary_chain(NodeId n);
   void record_member_assignment(NodeId assignment, NodeId target);
   void check_arguments_in_class_init(NodeId ident);
   void visit_type_arguments_node(NodeId n);
@@ -676,7 +719,7 @@ class SemanticBuilder {
   bool has_concrete_class_declaration(SymbolId s, ScopeId filter) const;
   bool duplicate_parameter_allowed() const;
   void report_redeclaration(std::string_view name, NodeId new_node, NodeId earlier_node, uint32_t earlier_flags);
-  void note_declaration_meaning(SymbolId s, ScopeId scope, uint32_t flags);
+  void note_scoped_declaration(SymbolId s, ScopeId scope, NodeId node, uint32_t flags);
 
   // ---- statement, module item, expression and class checks ----
   void check_unlabelled_jump(NodeId node, bool is_break);
@@ -717,7 +760,10 @@ class SemanticBuilder {
     uint32_t mark_;
   };
 
-  // ---- later families of checks: entry points that check nothing yet (seams.cpp) ----
+  // ---- early checks (statement_checks.cpp, module_item_checks.cpp,
+  // expression_checks.cpp, classes.cpp) and JSX (jsx.cpp). The checks stay out
+  // of line: inlined into the recursive visitors they would widen every frame
+  // of a deep walk; the hot ones keep an inline first-byte filter. ----
   // Runs for every string literal: any escape makes the value shorter than
   // the text between the quotes, so a literal whose value is as long has
   // none and is not scanned.
@@ -755,29 +801,29 @@ class SemanticBuilder {
     if (candidate) report_strict_reserved_word(name, node, role);
   }
   [[gnu::noinline]] void report_strict_reserved_word(std::string_view name, NodeId node, std::string_view role);
-  void report_reserved_await(NodeId node, std::string_view message);
-  void check_duplicate_export_name(std::string_view name, NodeId node);
-  void check_module_item_position(NodeId node, std::string_view statement_text, std::string_view declaration_text);
-  void check_duplicate_import_attributes(ListRange attributes);
-  void check_export_assignment_expression(NodeId expression);
-  void check_private_in_expression(NodeId binary);
-  void check_delete_operand(NodeId unary);
-  void check_duplicate_proto(NodeId object);
-  void check_member_expression(NodeId member);
-  void check_super_call(NodeId call);
-  void check_await_expression(NodeId await);
-  void check_yield_expression(NodeId yield);
-  void check_pattern_eval_arguments(NodeId target);
-  void check_for_in_of_declaration(NodeId left, bool is_for_in);
-  void check_for_await(NodeId for_of);
-  void check_with_statement(NodeId with);
-  void check_duplicate_default_clause(NodeId switch_statement);
-  void check_duplicate_label(NodeId labeled);
-  void check_break_target(NodeId break_statement);
-  void check_continue_target(NodeId continue_statement);
-  void check_class_body(NodeId class_node, NodeId body);
-  void visit_label_identifier(NodeId label);
-  void record_jsx_tag_reference(NodeId name);
+  [[gnu::noinline]] void report_reserved_await(NodeId node, std::string_view message);
+  [[gnu::noinline]] void check_duplicate_export_name(std::string_view name, NodeId node);
+  [[gnu::noinline]] void check_module_item_position(NodeId node, std::string_view statement_text, std::string_view declaration_text);
+  [[gnu::noinline]] void check_duplicate_import_attributes(ListRange attributes);
+  [[gnu::noinline]] void check_export_assignment_expression(NodeId expression);
+  [[gnu::noinline]] void check_private_in_expression(NodeId binary);
+  [[gnu::noinline]] void check_delete_operand(NodeId unary);
+  [[gnu::noinline]] void check_duplicate_proto(NodeId object);
+  [[gnu::noinline]] void check_member_expression(NodeId member);
+  [[gnu::noinline]] void check_super_call(NodeId call);
+  [[gnu::noinline]] void check_await_expression(NodeId await);
+  [[gnu::noinline]] void check_yield_expression(NodeId yield);
+  [[gnu::noinline]] void check_pattern_eval_arguments(NodeId target);
+  [[gnu::noinline]] void check_for_in_of_declaration(NodeId left, bool is_for_in);
+  [[gnu::noinline]] void check_for_await(NodeId for_of);
+  [[gnu::noinline]] void check_with_statement(NodeId with);
+  [[gnu::noinline]] void check_duplicate_default_clause(NodeId switch_statement);
+  [[gnu::noinline]] void check_duplicate_label(NodeId labeled);
+  [[gnu::noinline]] void check_break_target(NodeId break_statement);
+  [[gnu::noinline]] void check_continue_target(NodeId continue_statement);
+  [[gnu::noinline]] void check_class_body(NodeId class_node, NodeId body);
+  [[gnu::noinline]] void visit_label_identifier(NodeId label);
+  [[gnu::noinline]] void record_jsx_tag_reference(NodeId name);
   // Visitors of TypeScript types, signatures and namespaces: they walk their
   // children so that scopes and bindings beneath are right, nothing more yet.
   void visit_ts_type(NodeId n);
@@ -896,6 +942,11 @@ class SemanticBuilder {
 
   // ---- state ----
   const Ast& ast;
+  // The walk's own bump arena, released with the builder. Its chunks are
+  // sized from the tree so that they stay in the allocator's reusable size
+  // classes: appended to the tree's arena, the tables would take a fresh
+  // block past the parse's last chunk, faulted in page by page on every call.
+  Arena own_arena;
   Arena& arena;
   // Local export specifiers whose local names the entry checks after the
   // walk (statement visitor appends).
@@ -930,7 +981,16 @@ class SemanticBuilder {
   ArenaVec<ImportEqualsAlias> import_equals_aliases;    // import-equals visitor
   IntMap<SymbolId> type_parameter_redirects;         // type-parameter visitor
   IntMap<NameMap<SymbolId>*> redirected_type_parameters;  // declare_binding
-  IntMap<uint8_t> declaration_meanings;              // (symbol, scope) -> exported / local meanings
+  // Per (symbol, scope), TypeScript only: the meanings of its exported and of
+  // its other declarations, and the merged flags and first node of all its
+  // declarations there, kept up to date by append_declaration.
+  struct ScopedDeclarations {
+    uint8_t exported_meanings;
+    uint8_t local_meanings;
+    uint32_t flags;
+    NodeId first_node;
+  };
+  IntMap<ScopedDeclarations> scoped_declarations;
   SymbolId global_augmentation_symbol;               // first global augmentation
   HeapVec<SymbolId> enum_owners;                     // enum visitor pushes and pops
   ArenaVec<MemberAssignment> member_assignments;     // assignment visitor, TypeScript only

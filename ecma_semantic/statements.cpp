@@ -15,121 +15,70 @@ void SemanticBuilder::visit_statement(NodeId n) {
   visit_statement_inner(n);
 }
 
+void SemanticBuilder::prefetch_statement_binding(NodeId st) const {
+  switch (kind(st)) {
+    case NodeKind::VariableDeclaration: {
+      const ListRange ds = ast.get<node::VariableDeclaration>(st).declarators;
+      if (!ds.empty()) prefetch_binding_name(ast.get<node::VariableDeclarator>(ast.list(ds)[0]).id);
+      return;
+    }
+    case NodeKind::Function:
+      prefetch_binding_name(ast.get<node::Function>(st).id);
+      return;
+    case NodeKind::Class:
+      prefetch_binding_name(ast.get<node::Class>(st).id);
+      return;
+    default:
+      return;
+  }
+}
+
+void SemanticBuilder::visit_statement_list(ListRange list) {
+  const std::span<const NodeId> sts = ast.list(list);
+  for (size_t i = 0; i < sts.size(); ++i) {
+    if (i + 1 < sts.size()) prefetch_statement_binding(sts[i + 1]);
+    visit_statement(sts[i]);
+  }
+}
+
 void SemanticBuilder::visit_string_leaf(NodeId n) {
   NodeFrame frame(*this, n);
   if (checks) check_strict_octal_escape(n);
 }
 
+// Each statement kind has its own small routine so that the dispatcher's
+// frame, which every level of statement nesting pays for, stays small.
 void SemanticBuilder::visit_statement_inner(NodeId n) {
   switch (kind(n)) {
-    case NodeKind::ExpressionStatement: {
-      NodeFrame frame(*this, n);
-      visit_expression(ast.get<node::ExpressionStatement>(n).expression);
-      return;
-    }
-    case NodeKind::ThrowStatement: {
-      NodeFrame frame(*this, n);
-      visit_expression(ast.get<node::ThrowStatement>(n).argument);
-      return;
-    }
-    case NodeKind::ReturnStatement: {
-      NodeFrame frame(*this, n);
-      NodeId arg = ast.get<node::ReturnStatement>(n).argument;
-      if (arg != NO_NODE) visit_expression(arg);
-      return;
-    }
+    case NodeKind::ExpressionStatement:
+    case NodeKind::ThrowStatement:
+    case NodeKind::ReturnStatement:
     case NodeKind::DebuggerStatement:
-    case NodeKind::EmptyStatement: {
-      NodeFrame frame(*this, n);
-      return;
-    }
-    case NodeKind::IfStatement: {
-      NodeFrame frame(*this, n);
-      const node::IfStatement s = ast.get<node::IfStatement>(n);
-      visit_expression(s.test);
-      visit_statement(s.consequent);
-      if (s.alternate != NO_NODE) visit_statement(s.alternate);
-      return;
-    }
-    case NodeKind::WhileStatement: {
-      NodeFrame frame(*this, n);
-      const node::WhileStatement s = ast.get<node::WhileStatement>(n);
-      visit_expression(s.test);
-      visit_statement(s.body);
-      return;
-    }
-    case NodeKind::DoWhileStatement: {
-      NodeFrame frame(*this, n);
-      const node::DoWhileStatement s = ast.get<node::DoWhileStatement>(n);
-      visit_statement(s.body);
-      visit_expression(s.test);
-      return;
-    }
+    case NodeKind::EmptyStatement:
+      return visit_simple_statement(n);
+    case NodeKind::IfStatement:
+      return visit_if_statement(n);
+    case NodeKind::WhileStatement:
+    case NodeKind::DoWhileStatement:
+      return visit_while_statement(n);
     case NodeKind::BlockStatement:
-      visit_block_statement(n);
-      return;
-    case NodeKind::TryStatement: {
-      NodeFrame frame(*this, n);
-      const node::TryStatement s = ast.get<node::TryStatement>(n);
-      visit_block_statement(s.block);
-      if (s.handler != NO_NODE) visit_catch_clause(s.handler);
-      if (s.finalizer != NO_NODE) visit_block_statement(s.finalizer);
-      return;
-    }
-    case NodeKind::ForStatement: {
-      push_scope(n, ScopeKind::Block);
-      NodeFrame frame(*this, n);
-      ScopeCloser closer(*this, n);
-      const node::ForStatement s = ast.get<node::ForStatement>(n);
-      if (s.init != NO_NODE) visit_for_init(s.init);
-      if (s.test != NO_NODE) visit_expression(s.test);
-      if (s.update != NO_NODE) visit_expression(s.update);
-      visit_statement(s.body);
-      return;
-    }
+      return visit_block_statement(n);
+    case NodeKind::TryStatement:
+      return visit_try_statement(n);
+    case NodeKind::ForStatement:
+      return visit_for_statement(n);
     case NodeKind::ForInStatement:
-      visit_for_in_of(n, false);
-      return;
+      return visit_for_in_of(n, false);
     case NodeKind::ForOfStatement:
-      visit_for_in_of(n, true);
-      return;
-    case NodeKind::WithStatement: {
-      NodeFrame frame(*this, n);
-      const node::WithStatement s = ast.get<node::WithStatement>(n);
-      visit_expression(s.object);
-      {
-        CurrentScopeRestore restore(*this);  // leaves the With scope: its parent is the scope on entry
-        push_scope(n, ScopeKind::With);
-        visit_statement(s.body);
-      }
-      if (checks) check_with_statement(n);
-      return;
-    }
+      return visit_for_in_of(n, true);
+    case NodeKind::WithStatement:
+      return visit_with_statement(n);
     case NodeKind::SwitchStatement:
-      visit_switch(n);
-      return;
-    case NodeKind::LabeledStatement: {
-      NodeFrame frame(*this, n);
-      const node::LabeledStatement s = ast.get<node::LabeledStatement>(n);
-      visit_label_identifier(s.label);
-      visit_statement(s.body);
-      if (checks) check_duplicate_label(n);
-      return;
-    }
-    case NodeKind::BreakStatement: {
-      NodeFrame frame(*this, n);
-      NodeId label = ast.get<node::BreakStatement>(n).label;
-      if (label != NO_NODE) visit_label_identifier(label);
-      if (checks) check_break_target(n);
-      return;
-    }
-    case NodeKind::ContinueStatement: {
-      NodeFrame frame(*this, n);
-      NodeId label = ast.get<node::ContinueStatement>(n).label;
-      if (label != NO_NODE) visit_label_identifier(label);
-      if (checks) check_continue_target(n);
-      return;
-    }
+      return visit_switch(n);
+    case NodeKind::LabeledStatement:
+    case NodeKind::BreakStatement:
+    case NodeKind::ContinueStatement:
+      return visit_labelled_statement(n);
     case NodeKind::VariableDeclaration:
     case NodeKind::Class:
     case NodeKind::Function:
@@ -140,41 +89,132 @@ void SemanticBuilder::visit_statement_inner(NodeId n) {
     case NodeKind::TsModuleDeclaration:
     case NodeKind::TsGlobalDeclaration:
     case NodeKind::TsImportEqualsDeclaration:
-      visit_declaration(n);
-      return;
+      return visit_declaration(n);
     case NodeKind::ImportDeclaration:
-      visit_import_declaration(n);
-      return;
+      return visit_import_declaration(n);
     case NodeKind::ExportNamedDeclaration:
-      visit_export_named(n);
-      return;
+      return visit_export_named(n);
     case NodeKind::ExportDefaultDeclaration:
-      visit_export_default(n);
-      return;
+      return visit_export_default(n);
     case NodeKind::ExportAllDeclaration:
-      visit_export_all(n);
+      return visit_export_all(n);
+    case NodeKind::TsExportAssignment:
+      return visit_export_assignment(n);
+    case NodeKind::TsNamespaceExportDeclaration:
+      return visit_export_as_namespace(n);
+    default:
+      return visit_expression(n);
+  }
+}
+
+void SemanticBuilder::visit_simple_statement(NodeId n) {
+  NodeFrame frame(*this, n);
+  switch (kind(n)) {
+    case NodeKind::ExpressionStatement:
+      visit_expression(ast.get<node::ExpressionStatement>(n).expression);
       return;
-    case NodeKind::TsExportAssignment: {
-      NodeFrame frame(*this, n);
-      NodeId e = ast.get<node::TsExportAssignment>(n).expression;
-      NodeId inner = e;
-      while (inner != NO_NODE && kind(inner) == NodeKind::ParenthesizedExpression)
-        inner = ast.get<node::ParenthesizedExpression>(inner).expression;
-      bool ident = inner != NO_NODE && kind(inner) == NodeKind::IdentifierReference;
-      current_reference_context =
-          ReferenceContext{ident ? ReferenceKind::AnyMeaning : ReferenceKind::Value, default_reference_context.flags};
-      visit_expression(e);
-      reset_context();
-      if (checks) check_export_assignment_expression(e);
+    case NodeKind::ThrowStatement:
+      visit_expression(ast.get<node::ThrowStatement>(n).argument);
+      return;
+    case NodeKind::ReturnStatement: {
+      NodeId arg = ast.get<node::ReturnStatement>(n).argument;
+      if (arg != NO_NODE) visit_expression(arg);
       return;
     }
-    case NodeKind::TsNamespaceExportDeclaration:
-      visit_export_as_namespace(n);
-      return;
-    default:
-      visit_expression(n);
+    default:  // DebuggerStatement, EmptyStatement
       return;
   }
+}
+
+void SemanticBuilder::visit_if_statement(NodeId n) {
+  NodeFrame frame(*this, n);
+  const node::IfStatement s = ast.get<node::IfStatement>(n);
+  visit_expression(s.test);
+  visit_statement(s.consequent);
+  if (s.alternate != NO_NODE) visit_statement(s.alternate);
+}
+
+void SemanticBuilder::visit_while_statement(NodeId n) {
+  NodeFrame frame(*this, n);
+  if (kind(n) == NodeKind::WhileStatement) {
+    const node::WhileStatement s = ast.get<node::WhileStatement>(n);
+    visit_expression(s.test);
+    visit_statement(s.body);
+  } else {
+    const node::DoWhileStatement s = ast.get<node::DoWhileStatement>(n);
+    visit_statement(s.body);
+    visit_expression(s.test);
+  }
+}
+
+void SemanticBuilder::visit_try_statement(NodeId n) {
+  NodeFrame frame(*this, n);
+  const node::TryStatement s = ast.get<node::TryStatement>(n);
+  visit_block_statement(s.block);
+  if (s.handler != NO_NODE) visit_catch_clause(s.handler);
+  if (s.finalizer != NO_NODE) visit_block_statement(s.finalizer);
+}
+
+void SemanticBuilder::visit_for_statement(NodeId n) {
+  push_scope(n, ScopeKind::Block);
+  NodeFrame frame(*this, n);
+  ScopeCloser closer(*this, n);
+  const node::ForStatement s = ast.get<node::ForStatement>(n);
+  if (s.init != NO_NODE) visit_for_init(s.init);
+  if (s.test != NO_NODE) visit_expression(s.test);
+  if (s.update != NO_NODE) visit_expression(s.update);
+  visit_statement(s.body);
+}
+
+void SemanticBuilder::visit_with_statement(NodeId n) {
+  NodeFrame frame(*this, n);
+  const node::WithStatement s = ast.get<node::WithStatement>(n);
+  visit_expression(s.object);
+  {
+    CurrentScopeRestore restore(*this);  // leaves the With scope: its parent is the scope on entry
+    push_scope(n, ScopeKind::With);
+    visit_statement(s.body);
+  }
+  if (checks) check_with_statement(n);
+}
+
+void SemanticBuilder::visit_labelled_statement(NodeId n) {
+  NodeFrame frame(*this, n);
+  switch (kind(n)) {
+    case NodeKind::LabeledStatement: {
+      const node::LabeledStatement s = ast.get<node::LabeledStatement>(n);
+      visit_label_identifier(s.label);
+      visit_statement(s.body);
+      if (checks) check_duplicate_label(n);
+      return;
+    }
+    case NodeKind::BreakStatement: {
+      NodeId label = ast.get<node::BreakStatement>(n).label;
+      if (label != NO_NODE) visit_label_identifier(label);
+      if (checks) check_break_target(n);
+      return;
+    }
+    default: {  // ContinueStatement
+      NodeId label = ast.get<node::ContinueStatement>(n).label;
+      if (label != NO_NODE) visit_label_identifier(label);
+      if (checks) check_continue_target(n);
+      return;
+    }
+  }
+}
+
+void SemanticBuilder::visit_export_assignment(NodeId n) {
+  NodeFrame frame(*this, n);
+  NodeId e = ast.get<node::TsExportAssignment>(n).expression;
+  NodeId inner = e;
+  while (inner != NO_NODE && kind(inner) == NodeKind::ParenthesizedExpression)
+    inner = ast.get<node::ParenthesizedExpression>(inner).expression;
+  bool ident = inner != NO_NODE && kind(inner) == NodeKind::IdentifierReference;
+  current_reference_context =
+      ReferenceContext{ident ? ReferenceKind::AnyMeaning : ReferenceKind::Value, default_reference_context.flags};
+  visit_expression(e);
+  reset_context();
+  if (checks) check_export_assignment_expression(e);
 }
 
 void SemanticBuilder::visit_for_init(NodeId n) {
@@ -222,20 +262,23 @@ void SemanticBuilder::visit_for_in_of_head(NodeId left) {
 }
 
 void SemanticBuilder::visit_switch(NodeId n) {
-  NodeFrame frame(*this, n);
-  const node::SwitchStatement s = ast.get<node::SwitchStatement>(n);
-  visit_expression(s.discriminant);
-  for (NodeId c : ast.list(s.cases)) {
-    if (scope_ref(current_scope).node != n) push_scope(n, ScopeKind::Block);
-    NodeFrame case_frame(*this, c);
-    const node::SwitchCase sc = ast.get<node::SwitchCase>(c);
-    if (sc.test != NO_NODE) visit_expression(sc.test);
-    for (NodeId st : ast.list(sc.consequent)) visit_statement(st);
+  {
+    NodeFrame frame(*this, n);
+    const node::SwitchStatement s = ast.get<node::SwitchStatement>(n);
+    visit_expression(s.discriminant);
+    for (NodeId c : ast.list(s.cases)) {
+      // One scope for all cases, opened at the first: a switch without cases
+      // opens none.
+      if (scope_ref(current_scope).node != n) push_scope(n, ScopeKind::Block);
+      NodeFrame case_frame(*this, c);
+      const node::SwitchCase sc = ast.get<node::SwitchCase>(c);
+      if (sc.test != NO_NODE) visit_expression(sc.test);
+      visit_statement_list(sc.consequent);
+    }
+    if (checks) check_duplicate_default_clause(n);
   }
-  if (checks) check_duplicate_default_clause(n);
-  node_stack.pop_back();
+  // The statement is popped before its scope is closed.
   pop_scopes_of_node(n);
-  node_stack.push_back(n);  // the frame pops it again
 }
 
 void SemanticBuilder::visit_import_attributes(ListRange list) {

@@ -15,9 +15,12 @@ const { spawnSync } = require('node:child_process');
 const root = path.join(__dirname, '..');
 const modulePath = path.join(root, 'build', 'release', 'ecma_parse.node');
 
-// The analysis behind --semantic is not written yet: the switch reaches it,
-// but it checks nothing, and users must not read its silence as a pass.
-const SEMANTIC_BUILT = false;
+// --semantic adds the diagnostics of semantic analysis (scopes, bindings and
+// redeclarations) after the syntax diagnostics. Its later families of checks
+// (labels, strict-mode statements, module items, expressions, classes,
+// TypeScript declarations, regular expressions) are not built yet, so their
+// silence is not a pass.
+const SEMANTIC_PARTIAL = true;
 const FLAGS = new Set(['--semantic', '--no-comments']);
 
 function usage(problem) {
@@ -52,9 +55,9 @@ if (!fs.existsSync(modulePath)) {
 const native = require(path.join(root, 'js', 'index.js'));
 const { decode, encodeOptions, lineIndex } = require(path.join(root, 'js', 'decode.js'));
 
-if (semantic && !SEMANTIC_BUILT) {
+if (semantic && SEMANTIC_PARTIAL) {
   process.stderr.write(
-    'note: semantic analysis is not built yet: --semantic runs no checks, so only syntax diagnostics are reported\n',
+    'note: --semantic reports scope, binding and redeclaration errors; the other semantic checks are not built yet\n',
   );
 }
 

@@ -76,8 +76,21 @@ test('parse prints file:line:column diagnostics and a summary', { skip: !fs.exis
       encoding: 'utf8',
     });
     assert.strictEqual(sem.status, 0, sem.stdout + sem.stderr);
-    assert.match(sem.stderr, /semantic analysis is not built yet/);
+    assert.match(sem.stderr, /the other semantic checks are not built yet/);
     assert.match(sem.stdout, /0 diagnostics, commonjs js/);
+
+    const twice = path.join(dir, 'twice.mjs');
+    fs.writeFileSync(twice, 'let a;\nlet a;\n');
+    const plain = spawnSync(process.execPath, [path.join(root, 'scripts', 'parse.js'), twice], { encoding: 'utf8' });
+    assert.strictEqual(plain.status, 0, plain.stdout + plain.stderr);
+    const red = spawnSync(process.execPath, [path.join(root, 'scripts', 'parse.js'), twice, '--semantic'], {
+      encoding: 'utf8',
+    });
+    assert.strictEqual(red.status, 1, red.stdout + red.stderr);
+    assert.match(red.stdout, /twice\.mjs:2:5: Identifier 'a' has already been declared/);
+    assert.match(red.stdout, /help: Consider removing or renaming this declaration of 'a'/);
+    assert.match(red.stdout, /twice\.mjs:1:5: 'a' was first declared as a variable here/);
+    assert.match(red.stdout, /1 diagnostics, module js/);
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }

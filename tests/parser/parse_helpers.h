@@ -67,14 +67,21 @@ inline Parser configured_parser(Arena& arena, const std::string& src, const Opti
   return p;
 }
 
-inline Parsed parse(std::string_view source, Options o = {}) {
-  Parsed r;
+// Parses into `r` in place. The tree points into `r.source`, whose bytes
+// live inside the string object for a short source: a Parsed must not be
+// moved once filled when something keeps referring to its tree.
+inline void parse_into(Parsed& r, std::string_view source, Options o = {}) {
   r.arena = std::make_unique<Arena>();
   r.source = std::string(source);
   ChosenAttempt chosen = parse_for_source_type(configured_parser(*r.arena, r.source, o));
   r.parts = chosen.program;
   r.kept = chosen.kept;
   r.out = finish_parse(std::move(chosen.parser), chosen.program);
+}
+
+inline Parsed parse(std::string_view source, Options o = {}) {
+  Parsed r;
+  parse_into(r, source, o);
   return r;
 }
 

@@ -40,5 +40,23 @@ TEST(SemanticCorpus, FilesReportNothing) {
   EXPECT_GT(checked, 0);
 }
 
+// Cut short at many points, every prefix stops the parse with a fatal error
+// somewhere; the tree that is left is analysed like any other.
+TEST(SemanticCorpus, TruncatedSourcesAreAnalysed) {
+  fs::path file = corpus_dir() / "jquery.js";
+  if (!fs::exists(file)) GTEST_SKIP() << "no corpus";
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  const std::string text = ss.str();
+  for (size_t i = 1; i <= 64; ++i) {
+    const std::string prefix = text.substr(0, text.size() * i / 65);
+    for (SourceType st : {SourceType::Script, SourceType::Module}) {
+      Analysed a = analyse(prefix, Options{st, Lang::Js});
+      EXPECT_EQ(a.b().current(), st == SourceType::Module ? sem::MODULE_SCOPE : sem::ROOT_SCOPE);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ecma::test

@@ -7,6 +7,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -53,6 +54,21 @@ void expect_clean(const std::string& src, Options o, const char* what) {
   EXPECT_EQ(a.b().current(), o.source_type == SourceType::Module ? sem::MODULE_SCOPE : sem::ROOT_SCOPE) << what;
 }
 
+// Runs `f` on a thread with a small native stack.
+void on_small_stack(size_t bytes, const std::function<void()>& f) {
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, bytes);
+  pthread_t t;
+  auto thunk = [](void* p) -> void* {
+    (*static_cast<const std::function<void()>*>(p))();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&t, &attr, thunk, const_cast<std::function<void()>*>(&f)), 0);
+  pthread_join(t, nullptr);
+  pthread_attr_destroy(&attr);
+}
+
 TEST(SemanticNesting, ParserDeepestInputsAnalyseCleanly) {
   const Options js{};
   const struct {
@@ -72,10 +88,21 @@ TEST(SemanticNesting, ParserDeepestInputsAnalyseCleanly) {
       {"blocks", [](size_t n) { return nested("{", "", "}", n); }},
       {"if statements", [](size_t n) { return repeat("if (a) ", n) + ";"; }},
   };
-  for (const auto& s : shapes) {
-    size_t depth = deepest_accepted(s.make, js);
-    ASSERT_GT(depth, 100u) << s.what;
-    expect_clean(s.make(depth), js, s.what);
+  // On a thread of 5 MiB the parser's budget stays 4 MiB while the walk's
+  // shrinks to under 5: the walk must need at most a fifth more stack per
+  // level than the parser, whatever the shape.
+  for (size_t stack : {size_t(0), size_t(5) << 20}) {
+    auto run = [&] {
+      for (const auto& s : shapes) {
+        size_t depth = deepest_accepted(s.make, js);
+        ASSERT_GT(depth, 100u) << s.what;
+        expect_clean(s.make(depth), js, s.what);
+      }
+    };
+    if (stack == 0)
+      run();
+    else
+      on_small_stack(stack, run);
   }
 }
 
@@ -121,26 +148,12 @@ TEST(SemanticNesting, TypeScriptChainsWhenTheParserBuildsThem) {
   }
 }
 
-// Runs `f` on a thread with a small native stack.
-void on_small_stack(size_t bytes, const std::function<void()>& f) {
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, bytes);
-  pthread_t t;
-  auto thunk = [](void* p) -> void* {
-    (*static_cast<const std::function<void()>*>(p))();
-    return nullptr;
-  };
-  ASSERT_EQ(pthread_create(&t, &attr, thunk, const_cast<std::function<void()>*>(&f)), 0);
-  pthread_join(t, nullptr);
-  pthread_attr_destroy(&attr);
-}
-
 TEST(SemanticNesting, StackGuardReportsOnceAndStaysBalanced) {
   // Parsed on the main stack, analysed on a thread whose stack is far too
   // small for the tree: the backstop reports once and the walk unwinds with
   // scopes and node_stack balanced.
-  Parsed parsed = parse("let a; " + nested("{", "let b;", "}", 20000) + " let c;");
+  auto blocks = [](size_t n) { return "let a; " + nested("{", "let b;", "}", n) + " let c;"; };
+  Parsed parsed = parse(blocks(std::min<size_t>(20000, deepest_accepted(blocks, Options{}))));
   ASSERT_EQ(parsed.diagnostic_count(), 0u);
   on_small_stack(256 * 1024, [&] {
     sem::SemanticBuilder b(parsed.ast());

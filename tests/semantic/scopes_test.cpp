@@ -124,7 +124,7 @@ TEST(SemanticReferences, ContextsOfRecordedNames) {
     std::vector<Ref> refs;
   } rows[] = {
       {"a = b;", {{"a", V, Write}, {"b", V, Read}}},
-      {"a += b; a ??= b;", {{"a", V, ReadWrite}, {"b", V, Read}, {"a", V, ReadWrite}, {"b", V, Read}}},
+      {"a += b; a &&= b;", {{"a", V, ReadWrite}, {"b", V, Read}, {"a", V, ReadWrite}, {"b", V, Read}}},
       {"a.b = c;", {{"a", V, Read}, {"c", V, Read}}},
       {"a++; --b;", {{"a", V, ReadWrite}, {"b", V, ReadWrite}}},
       {"delete x; typeof y;", {{"x", V, 0}, {"y", V, Read}}},

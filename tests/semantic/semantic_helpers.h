@@ -44,16 +44,8 @@ struct Analysed {
 
 inline Analysed analyse(std::string_view source, Options o = {}) {
   Analysed a;
-  // Parsed in place: a short source lives inside the string object, which
-  // must not move once the tree points at it.
   a.parsed_ptr = std::make_unique<Parsed>();
-  Parsed& r = *a.parsed_ptr;
-  r.arena = std::make_unique<Arena>();
-  r.source = std::string(source);
-  ChosenAttempt chosen = parse_for_source_type(configured_parser(*r.arena, r.source, o));
-  r.parts = chosen.program;
-  r.kept = chosen.kept;
-  r.out = finish_parse(std::move(chosen.parser), chosen.program);
+  parse_into(*a.parsed_ptr, source, o);
   a.builder = std::make_unique<sem::SemanticBuilder>(a.parsed_ptr->ast());
   a.builder->run_walk();
   return a;
