@@ -112,6 +112,9 @@ void SemanticBuilder::visit_ts_entity_name(NodeId n) {
   }
 }
 
+// A function without body (overloads, declare function, body-less class
+// method values): its names merge with the implementation; the names its
+// parameters use are recorded as queries, neither read nor written.
 void SemanticBuilder::visit_ts_function(NodeId n) {
   if (kind(n) != NodeKind::TsFunction) {
     visit_expression(n);
@@ -120,18 +123,35 @@ void SemanticBuilder::visit_ts_function(NodeId n) {
   const node::TsFunction f = ast.get<node::TsFunction>(n);
   const node::TsFunctionBlock blk = ast.block<node::TsFunctionBlock>(f.block);
   const ScopeId scope = push_function_scope(n, current_strict());
-  NodeFrame frame(*this, n);
   ScopeCloser closer(*this, n);
+  NodeFrame frame(*this, n);
   BindingGuard guard(*this);
-  if (f.id != NO_NODE) {
-    binding_context.scope = scope_ref(scope).parent;
-    binding_context.includes = SymbolFlags::Function | SymbolFlags::Ambient;
-    binding_context.excludes = 0x80033;
+  const ScopeId parent = scope_ref(scope).parent;
+  if (!parent) fatal("a TypeScript function scope has a parent");
+  binding_context.scope = parent;
+  binding_context.includes = SymbolFlags::Function | SymbolFlags::Ambient;
+  binding_context.excludes = 0x80033;
+  if (f.id == NO_NODE) {
+    if (is_ts() && has_source_module && parent == MODULE_SCOPE &&
+        binding_context.export_context == ExportContext::ExportDefault) {
+      DeclarationRequest r{MODULE_SCOPE,
+                           SymbolFlags::Function | SymbolFlags::Ambient | SymbolFlags::Exported |
+                               SymbolFlags::ExportDefault,
+                           0x80033, 0, 0, Name::of(""), n, false, SymbolId{}};
+      declare_default_export(r, false);
+    }
+  } else {
     declare_binding_identifier(f.id);
   }
   if (f.type_parameters != NO_NODE) visit_type_parameter_declaration(f.type_parameters);
-  if (blk.this_parameter != NO_NODE) visit_ts_type(blk.this_parameter);
-  if (blk.params != NO_NODE) visit_formal_parameters(blk.params);
+  if (blk.this_parameter != NO_NODE) visit_ts_this_parameter(blk.this_parameter);
+  if (blk.params != NO_NODE) {
+    const ReferenceContext query{ReferenceKind::TypeQuery,
+                                 uint8_t(default_reference_context.flags & ReferenceFlags::ClearReadWrite)};
+    DefaultContextGuard params(*this, query);
+    current_reference_context = query;
+    visit_formal_parameters(blk.params);
+  }
   if (blk.return_type != NO_NODE) visit_ts_type_annotation(blk.return_type);
 }
 

@@ -51,10 +51,27 @@ TEST(SemanticTypes, ReferenceKindsByPosition) {
       {"interface A extends B.C<D> {}", {"B:namespace", "D:type"}},
       {"let t: [a: T, ...b: U[]];", {"T:type", "U:type"}},
       {"let n: -1 | -1n;", {}},
+      {"function g(a = b): void;", {"b:query"}},
       {"let o: { m(p: P): R; new (q: Q): S; (r: typeof v): void; [key: string]: T };",
        {"P:type", "R:type", "Q:type", "S:type", "v:query", "T:type"}},
   };
   for (const auto& c : cases) EXPECT_EQ(references_of(c.source), c.expected) << c.source;
+}
+
+TEST(SemanticTypes, BodylessFunctions) {
+  // Names in the parameters of a body-less function are neither read nor written.
+  Analysed a = analyse("function g(a = b): void;", Options{SourceType::Module, Lang::Ts});
+  ASSERT_EQ(a.b().reference_list().size(), 1u);
+  EXPECT_EQ(a.b().reference_list()[0].flags, 0);
+  // An overload merges with its implementation.
+  Analysed o = analyse("function f(a: string): void; function f(a: any) {}", Options{SourceType::Module, Lang::Ts});
+  EXPECT_EQ(o.diagnostics().size(), 0u);
+  // export default function (): void; declares the module's default export.
+  Analysed d = analyse("export default function (): void;", Options{SourceType::Module, Lang::Ts});
+  ASSERT_NE(d.b().source_module_state(), nullptr);
+  const SymbolId s = d.b().source_module_state()->default_export_symbol;
+  ASSERT_TRUE(bool(s));
+  EXPECT_EQ(d.b().symbol(s).flags, 0x64004u);
 }
 
 TEST(SemanticTypes, ConditionalScopes) {
