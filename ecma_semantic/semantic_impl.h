@@ -840,6 +840,7 @@ class SemanticBuilder {
   void visit_ts_signature(NodeId n, NodeId type_parameters, NodeId this_parameter, NodeId params, NodeId return_type);
   void visit_ts_this_parameter(NodeId n);
   void visit_ts_signature_key(NodeId key, bool computed);
+  void install_signature_parameter_context(ScopeId scope);
   void visit_ts_signature_member(NodeId m);
   void visit_ts_method_signature(NodeId n);
   void walk_type_subtree(NodeId n);

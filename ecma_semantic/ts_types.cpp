@@ -100,23 +100,13 @@ void SemanticBuilder::visit_ts_type(NodeId n) {
       TypeFrame frame(*this, n);
       const NodeId lit = ast.get<node::TsLiteralType>(n).literal;
       if (lit == NO_NODE) return;
-      switch (kind(lit)) {
-        case NodeKind::StringLiteral:
-        case NodeKind::NumericLiteral:
-        case NodeKind::BigIntLiteral:
-          visit_expression(lit);
-          break;
-        case NodeKind::BooleanLiteral:
-          break;
-        case NodeKind::TemplateLiteral: {
-          NodeFrame leaf(*this, lit);
-          visit_template_literal_type(lit);
-          break;
-        }
-        default:
-          // The minus of a negative number or bigint type.
-          visit_expression(lit);
-          break;
+      if (kind(lit) == NodeKind::TemplateLiteral) {
+        NodeFrame leaf(*this, lit);
+        visit_template_literal_type(lit);
+      } else if (kind(lit) != NodeKind::BooleanLiteral) {
+        // Strings, numbers, bigints and the minus of a negative number type
+        // get the checks of the same literals in expressions.
+        visit_expression(lit);
       }
       return;
     }
@@ -328,6 +318,15 @@ void SemanticBuilder::visit_ts_import_type(NodeId n) {
   if (t.type_arguments != NO_NODE) visit_ts_type_arguments(t.type_arguments);
 }
 
+// Parameters of signatures and function types are declared in the
+// signature's own Block scope.
+void SemanticBuilder::install_signature_parameter_context(ScopeId scope) {
+  binding_context.scope = scope;
+  binding_context.includes = SymbolFlags::Parameter | SymbolFlags::FunctionScopedVariable;
+  binding_context.excludes = 0x8007E;
+  binding_context.export_context = ExportContext::None;
+}
+
 // Function and constructor types, call and construct signatures: a Block
 // scope opened before the node is pushed, the parameter context, then type
 // parameters, this parameter, parameters and return type.
@@ -337,10 +336,7 @@ void SemanticBuilder::visit_ts_signature(NodeId n, NodeId type_parameters, NodeI
   ScopeCloser closer(*this, n);
   TypeFrame frame(*this, n);
   BindingGuard guard(*this);
-  binding_context.scope = scope;
-  binding_context.includes = SymbolFlags::Parameter | SymbolFlags::FunctionScopedVariable;
-  binding_context.excludes = 0x8007E;
-  binding_context.export_context = ExportContext::None;
+  install_signature_parameter_context(scope);
   if (type_parameters != NO_NODE) visit_type_parameter_declaration(type_parameters);
   if (this_parameter != NO_NODE) visit_ts_this_parameter(this_parameter);
   if (params != NO_NODE) visit_formal_parameters(params);
@@ -404,10 +400,7 @@ void SemanticBuilder::visit_ts_method_signature(NodeId n) {
   const ScopeId scope = push_scope(n, ScopeKind::Block);
   ScopeCloser closer(*this, n);
   BindingGuard guard(*this);
-  binding_context.scope = scope;
-  binding_context.includes = SymbolFlags::Parameter | SymbolFlags::FunctionScopedVariable;
-  binding_context.excludes = 0x8007E;
-  binding_context.export_context = ExportContext::None;
+  install_signature_parameter_context(scope);
   if (m.type_parameters != NO_NODE) visit_type_parameter_declaration(m.type_parameters);
   if (blk.this_parameter != NO_NODE) visit_ts_this_parameter(blk.this_parameter);
   if (blk.params != NO_NODE) visit_formal_parameters(blk.params);
@@ -424,10 +417,7 @@ void SemanticBuilder::visit_ts_index_signature(NodeId n) {
   ScopeCloser closer(*this, n);
   TypeFrame frame(*this, n);
   BindingGuard guard(*this);
-  binding_context.scope = scope;
-  binding_context.includes = SymbolFlags::Parameter | SymbolFlags::FunctionScopedVariable;
-  binding_context.excludes = 0x8007E;
-  binding_context.export_context = ExportContext::None;
+  install_signature_parameter_context(scope);
   for (NodeId p : ast.list(s.params)) {
     NodeFrame param(*this, p);
     if (kind(p) != NodeKind::TsIndexSignatureParameter) continue;

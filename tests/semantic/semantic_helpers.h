@@ -2,6 +2,8 @@
 // run the walk, and keep parser output and builder alive for inspection.
 #pragma once
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +51,12 @@ inline Analysed analyse(std::string_view source, Options o = {}) {
   a.builder = std::make_unique<sem::SemanticBuilder>(a.parsed_ptr->ast());
   a.builder->run_walk();
   return a;
+}
+
+// The corpus of scripts/fetch-corpus.sh, or ECMA_CORPUS_DIR.
+inline std::filesystem::path corpus_dir() {
+  if (const char* env = std::getenv("ECMA_CORPUS_DIR")) return env;
+  return std::filesystem::path(ECMA_TEST_DATA).parent_path().parent_path() / "build" / "corpus";
 }
 
 inline Analysed analyse_script(std::string_view source) { return analyse(source, Options{SourceType::Script}); }

@@ -16,11 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path corpus_dir() {
-  if (const char* env = std::getenv("ECMA_CORPUS_DIR")) return env;
-  return fs::path(ECMA_TEST_DATA).parent_path().parent_path() / "build" / "corpus";
-}
-
 Lang lang_of(const std::string& name) {
   auto ends = [&](std::string_view s) { return name.size() >= s.size() && name.compare(name.size() - s.size(), s.size(), s) == 0; };
   if (ends(".d.ts") || ends(".d.mts") || ends(".d.cts")) return Lang::Dts;
