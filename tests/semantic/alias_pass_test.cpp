@@ -2,6 +2,9 @@
 // import alias findings, and their order after the walk's diagnostics.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
+#include <functional>
 #include <string>
 
 #include "ecma_semantic/alias_pass.h"
@@ -110,6 +113,50 @@ TEST(SemanticTypes, LabeledTupleChecks) {
       {"type T = [...a: string[], b?: number, string?];", SourceType::Module, {}},
   };
   for (const Case& c : cases) EXPECT_EQ(run_all(c.source, c.type), c.expected) << c.source;
+}
+
+// Runs `f` on a thread with a small native stack.
+void on_small_stack(size_t bytes, const std::function<void()>& f) {
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, bytes);
+  pthread_t t;
+  auto thunk = [](void* p) -> void* {
+    (*static_cast<const std::function<void()>*>(p))();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&t, &attr, thunk, const_cast<std::function<void()>*>(&f)), 0);
+  pthread_join(t, nullptr);
+  pthread_attr_destroy(&attr);
+}
+
+TEST(SemanticAliasPass, LongChainsCostNoStack) {
+  // Chains written last link first, so that every alias waits on the next;
+  // the instance states of sibling namespaces chain through export lists.
+  constexpr size_t N = 100000;
+  std::string reexports = "namespace N { const a0 = 1;\n";
+  for (size_t i = N; i >= 1; --i) reexports += "export { a" + std::to_string(i - 1) + " as a" + std::to_string(i) + " };\n";
+  reexports += "}\nexport {};";
+  std::string imports = "namespace a0 { export const v = 1; }\n";
+  for (size_t i = N; i >= 1; --i) imports += "import a" + std::to_string(i) + " = a" + std::to_string(i - 1) + ";\n";
+  imports += "export {};";
+  std::string dotted;
+  for (size_t i = 1; i <= N; ++i) dotted += (i > 1 ? ".A" : "A") + std::to_string(i);
+  dotted = "namespace " + dotted + " { export const v = 1; }\nimport x = " + dotted + ".v;\nexport {};";
+  std::string lists;
+  for (size_t i = 0; i < N; ++i)
+    lists += "declare namespace S" + std::to_string(i) + " { export { S" + std::to_string(i + 1) + " } }\n";
+  lists += "namespace S" + std::to_string(N) + " { export const v = 1; }\nexport {};";
+  for (const std::string* source : {&reexports, &imports, &dotted, &lists}) {
+    Analysed a = analyse(*source, Options{SourceType::Module, Lang::Ts});
+    ASSERT_EQ(a.parsed_result().diagnostic_count(), 0u);
+    on_small_stack(256 * 1024, [&] { EXPECT_EQ(a.b().run().size(), 0u); });
+  }
+  // The chained export lists make the first namespace instantiated.
+  Analysed a = analyse(lists, Options{SourceType::Module, Lang::Ts});
+  const SymbolId s0 = a.b().scope_symbol(MODULE_SCOPE, "S0");
+  ASSERT_TRUE(bool(s0));
+  EXPECT_EQ(a.b().symbol(s0).flags & 0x440u, 0x440u);
 }
 
 TEST(SemanticAliasPass, NumberKeysAsJavaScriptPrintsThem) {
