@@ -121,25 +121,12 @@ void SemanticBuilder::visit_ts_type(NodeId n) {
     }
     case NodeKind::TsArrayType:
     case NodeKind::TsIndexedAccessType:
-      visit_ts_type_spine(n);
-      return;
     case NodeKind::TsJsDocNullableType:
     case NodeKind::TsJsDocNonNullableType:
     case NodeKind::TsTypeOperator:
-    case NodeKind::TsParenthesizedType: {
-      TypeFrame frame(*this, n);
-      NodeId inner = NO_NODE;
-      if (k == NodeKind::TsJsDocNullableType)
-        inner = ast.get<node::TsJsDocNullableType>(n).type;
-      else if (k == NodeKind::TsJsDocNonNullableType)
-        inner = ast.get<node::TsJsDocNonNullableType>(n).type;
-      else if (k == NodeKind::TsTypeOperator)
-        inner = ast.get<node::TsTypeOperator>(n).type;
-      else
-        inner = ast.get<node::TsParenthesizedType>(n).type;
-      visit_ts_type(inner);
+    case NodeKind::TsParenthesizedType:
+      visit_ts_type_spine(n);
       return;
-    }
     case NodeKind::TsUnionType:
     case NodeKind::TsIntersectionType: {
       TypeFrame frame(*this, n);
@@ -262,26 +249,43 @@ void SemanticBuilder::visit_ts_type(NodeId n) {
   }
 }
 
-// T[][]... and T[K][K]...: the spine nodes are entered outermost first,
-// the innermost element type visited, then each index type on the way back.
+// Chains of types with one leading child (T[][]..., T[K][K]..., keyof keyof
+// ..., ((T)), JSDoc ?T): the chain's nodes are entered outermost first in
+// their type frames, the first type below them visited, then each index
+// type on the way back.
 void SemanticBuilder::visit_ts_type_spine(NodeId n) {
   const ReferenceContext saved = default_reference_context;
   const size_t base = node_stack.size();
   default_reference_context = kTypeContext;
   current_reference_context = kTypeContext;
   NodeId t = n;
-  for (;;) {
-    const NodeKind k = kind(t);
-    if (k == NodeKind::TsArrayType) {
-      node_stack.push_back(t);
-      t = ast.get<node::TsArrayType>(t).element_type;
-    } else if (k == NodeKind::TsIndexedAccessType) {
-      node_stack.push_back(t);
-      t = ast.get<node::TsIndexedAccessType>(t).object_type;
-    } else {
-      break;
+  for (bool spine = true; spine && t != NO_NODE;) {
+    NodeId next = NO_NODE;
+    switch (kind(t)) {
+      case NodeKind::TsArrayType:
+        next = ast.get<node::TsArrayType>(t).element_type;
+        break;
+      case NodeKind::TsIndexedAccessType:
+        next = ast.get<node::TsIndexedAccessType>(t).object_type;
+        break;
+      case NodeKind::TsJsDocNullableType:
+        next = ast.get<node::TsJsDocNullableType>(t).type;
+        break;
+      case NodeKind::TsJsDocNonNullableType:
+        next = ast.get<node::TsJsDocNonNullableType>(t).type;
+        break;
+      case NodeKind::TsTypeOperator:
+        next = ast.get<node::TsTypeOperator>(t).type;
+        break;
+      case NodeKind::TsParenthesizedType:
+        next = ast.get<node::TsParenthesizedType>(t).type;
+        break;
+      default:
+        spine = false;
+        continue;
     }
-    if (t == NO_NODE) break;
+    node_stack.push_back(t);
+    t = next;
   }
   if (t != NO_NODE) visit_ts_type(t);
   while (node_stack.size() > base) {

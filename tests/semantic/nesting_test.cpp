@@ -168,5 +168,35 @@ TEST(SemanticNesting, StackGuardReportsOnceAndStaysBalanced) {
   });
 }
 
+TEST(SemanticNesting, ParserDeepestTypeScriptInputsAnalyseCleanly) {
+  const Options ts{SourceType::Module, Lang::Ts};
+  const struct {
+    const char* what;
+    std::function<std::string(size_t)> make;
+  } shapes[] = {
+      {"conditional types", [](size_t n) { return "type T = " + repeat("A extends B ? C : ", n) + "D;"; }},
+      {"type operators", [](size_t n) { return "type T = " + repeat("keyof ", n) + "D;"; }},
+      {"parenthesized types", [](size_t n) { return "type T = " + nested("(", "D", ")", n) + ";"; }},
+      {"function types", [](size_t n) { return "type T = " + repeat("(a: A) => ", n) + "D;"; }},
+      {"type arguments", [](size_t n) { return "type T = " + nested("A<", "D", ">", n) + ";"; }},
+      {"type literals", [](size_t n) { return "type T = " + nested("{ a: ", "D", " }", n) + ";"; }},
+      {"mapped types", [](size_t n) { return "type T = " + nested("{ [K in A]: ", "K", " }", n) + ";"; }},
+      {"namespaces", [](size_t n) { return nested("namespace A { ", "export const v = 1;", " }", n); }},
+  };
+  for (size_t stack : {size_t(0), size_t(5) << 20}) {
+    auto run = [&] {
+      for (const auto& s : shapes) {
+        const size_t depth = deepest_accepted(s.make, ts);
+        ASSERT_GT(depth, 100u) << s.what;
+        expect_clean(s.make(depth), ts, s.what);
+      }
+    };
+    if (stack == 0)
+      run();
+    else
+      on_small_stack(stack, run);
+  }
+}
+
 }  // namespace
 }  // namespace ecma::test
