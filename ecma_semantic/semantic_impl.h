@@ -836,6 +836,7 @@ class SemanticBuilder {
   void visit_ts_index_signature(NodeId n);
   void visit_ts_type_other(NodeId n);
   void visit_ts_type_spine(NodeId n);
+  void visit_conditional_type_rest(NodeId n);
   void visit_ts_import_type(NodeId n);
   void visit_ts_signature(NodeId n, NodeId type_parameters, NodeId this_parameter, NodeId params, NodeId return_type);
   void visit_ts_this_parameter(NodeId n);

@@ -125,6 +125,7 @@ void SemanticBuilder::visit_ts_type(NodeId n) {
     case NodeKind::TsJsDocNonNullableType:
     case NodeKind::TsTypeOperator:
     case NodeKind::TsParenthesizedType:
+    case NodeKind::TsConditionalType:
       visit_ts_type_spine(n);
       return;
     case NodeKind::TsUnionType:
@@ -164,23 +165,6 @@ void SemanticBuilder::visit_ts_type(NodeId n) {
       } else {
         visit_ts_type(operand);
       }
-      return;
-    }
-    case NodeKind::TsConditionalType: {
-      TypeFrame frame(*this, n);
-      const node::TsConditionalType c = ast.get<node::TsConditionalType>(n);
-      visit_ts_type(c.check);
-      {
-        push_scope(n, ScopeKind::Block);
-        ScopeCloser closer(*this, n);
-        if (c.extends != NO_NODE) {
-          push_scope(c.extends, ScopeKind::ConditionalExtends);
-          TypeScopeExit exit(*this);
-          visit_ts_type(c.extends);
-        }
-        visit_ts_type(c.true_type);
-      }
-      visit_ts_type(c.false_type);
       return;
     }
     case NodeKind::TsInferType: {
@@ -250,9 +234,9 @@ void SemanticBuilder::visit_ts_type(NodeId n) {
 }
 
 // Chains of types with one leading child (T[][]..., T[K][K]..., keyof keyof
-// ..., ((T)), JSDoc ?T): the chain's nodes are entered outermost first in
-// their type frames, the first type below them visited, then each index
-// type on the way back.
+// ..., ((T)), JSDoc ?T, the check types of conditional types): the chain's
+// nodes are entered outermost first in their type frames, the first type
+// below them visited, then on the way back each node's other children.
 void SemanticBuilder::visit_ts_type_spine(NodeId n) {
   const ReferenceContext saved = default_reference_context;
   const size_t base = node_stack.size();
@@ -280,6 +264,11 @@ void SemanticBuilder::visit_ts_type_spine(NodeId n) {
       case NodeKind::TsParenthesizedType:
         next = ast.get<node::TsParenthesizedType>(t).type;
         break;
+      case NodeKind::TsConditionalType:
+        // The check type is visited in the enclosing scope, before the
+        // conditional opens its own.
+        next = ast.get<node::TsConditionalType>(t).check;
+        break;
       default:
         spine = false;
         continue;
@@ -290,14 +279,33 @@ void SemanticBuilder::visit_ts_type_spine(NodeId n) {
   if (t != NO_NODE) visit_ts_type(t);
   while (node_stack.size() > base) {
     const NodeId top = node_stack.back();
-    if (kind(top) == NodeKind::TsIndexedAccessType) {
-      current_reference_context = kTypeContext;
+    current_reference_context = kTypeContext;
+    if (kind(top) == NodeKind::TsIndexedAccessType)
       visit_ts_type(ast.get<node::TsIndexedAccessType>(top).index_type);
-    }
+    else if (kind(top) == NodeKind::TsConditionalType)
+      visit_conditional_type_rest(top);
     node_stack.pop_back();
   }
   default_reference_context = saved;
   current_reference_context = saved;
+}
+
+// A conditional type after its check type: its Block scope, the extends
+// type in the extends view, the true type seeing the infer parameters, then
+// the false type in the enclosing scope.
+void SemanticBuilder::visit_conditional_type_rest(NodeId n) {
+  const node::TsConditionalType c = ast.get<node::TsConditionalType>(n);
+  {
+    push_scope(n, ScopeKind::Block);
+    ScopeCloser closer(*this, n);
+    if (c.extends != NO_NODE) {
+      push_scope(c.extends, ScopeKind::ConditionalExtends);
+      TypeScopeExit exit(*this);
+      visit_ts_type(c.extends);
+    }
+    visit_ts_type(c.true_type);
+  }
+  visit_ts_type(c.false_type);
 }
 
 void SemanticBuilder::visit_ts_import_type(NodeId n) {

@@ -182,6 +182,13 @@ TEST(SemanticNesting, ParserDeepestTypeScriptInputsAnalyseCleanly) {
       {"type literals", [](size_t n) { return "type T = " + nested("{ a: ", "D", " }", n) + ";"; }},
       {"mapped types", [](size_t n) { return "type T = " + nested("{ [K in A]: ", "K", " }", n) + ";"; }},
       {"namespaces", [](size_t n) { return nested("namespace A { ", "export const v = 1;", " }", n); }},
+      {"parenthesized unions", [](size_t n) { return "type T = " + nested("(A | ", "D", ")", n) + ";"; }},
+      {"tuples", [](size_t n) { return "type T = " + nested("[", "D", "]", n) + ";"; }},
+      {"parameter types", [](size_t n) { return "type T = " + nested("(a: ", "D", ") => D", n) + ";"; }},
+      {"check types", [](size_t n) { return "type T = " + nested("(", "A", " extends B ? C : D)", n) + ";"; }},
+      {"template types", [](size_t n) { return "type T = " + nested("`a${", "D", "}`", n) + ";"; }},
+      {"interface members", [](size_t n) { return "interface I " + nested("{ m(): ", "D", " }", n); }},
+      {"typeof arguments", [](size_t n) { return "type T = " + nested("typeof a<", "D", ">", n) + ";"; }},
   };
   for (size_t stack : {size_t(0), size_t(5) << 20}) {
     auto run = [&] {
