@@ -146,12 +146,32 @@ bool SemanticBuilder::memo_state(NodeId node, uint8_t& state, bool& tainted) {
   return true;
 }
 
+// The chain of the enclosing bodies, read from the namespace frames. A body's
+// link is made once and kept (chains are lexical), so deep nesting costs one
+// link per body, not one per body per binding.
 InstanceState SemanticBuilder::namespace_instance_state(NodeId node) {
   ++instance_generation;
-  instance_chains.clear();
+  size_t i = namespace_frames.size();
   uint32_t chain = 0;
-  for (const NamespaceFrame& f : namespace_frames)
-    if (f.body != NO_NODE) chain = extend_chain(f.body, chain);
+  // Innermost first: find the deepest body whose link exists.
+  size_t missing_from = i;
+  while (i > 0) {
+    const NodeId body = namespace_frames[i - 1].body;
+    if (body != NO_NODE) {
+      if (const uint32_t* link = instance_body_links.find(body)) {
+        chain = *link;
+        break;
+      }
+      missing_from = i - 1;
+    }
+    --i;
+  }
+  for (size_t k = missing_from; k < namespace_frames.size(); ++k) {
+    const NodeId body = namespace_frames[k].body;
+    if (body == NO_NODE || k < i) continue;
+    chain = extend_chain(body, chain);
+    instance_body_links.find_or_insert(arena, body, chain);
+  }
   return module_declaration_instance_state(node, chain);
 }
 

@@ -1019,7 +1019,8 @@ class SemanticBuilder {
   uint32_t instance_generation = 0;                     // bumped at each namespace binding
   IntMap<NameMap<BodyNames>*> instance_body_names;      // body_name_index, built once per body
   HeapVec<Declarer> instance_declarers;                 // body_name_index appends
-  HeapVec<ChainLink> instance_chains;                   // cleared at each namespace binding
+  HeapVec<ChainLink> instance_chains;                   // extend_chain appends; links are lexical and kept
+  IntMap<uint32_t> instance_body_links;                 // body -> its chain link from the namespace frames
   HeapVec<InstanceFrame> instance_frames;               // module_declaration_instance_state pushes and pops
   HeapVec<NodeId> name_parts;                           // dotted-name parts, visitor scratch
   HeapVec<SymbolId> part_symbols;                       // dotted-name part symbols, visitor scratch
