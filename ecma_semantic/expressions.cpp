@@ -37,6 +37,9 @@ bool is_binary_spine(NodeKind k) { return k == NodeKind::BinaryExpression || k =
 }  // namespace
 
 void SemanticBuilder::visit_expression(NodeId n) {
+  // Identifiers are the most common expression and never nest: no guard,
+  // no dispatch.
+  if (kind(n) == NodeKind::IdentifierReference) return visit_identifier_reference(n);
   if (!enter_recursion(n)) return;
   visit_expression_inner(n);
 }
