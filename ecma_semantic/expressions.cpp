@@ -16,17 +16,16 @@ namespace ecma::sem {
 
 namespace {
 
+// The kinds whose spine child the chain walker follows without recursion.
+#define SEM_CHAIN_SPINE_KINDS(X)                                                                       \
+  X(MemberExpression) X(CallExpression) X(ChainExpression) X(TaggedTemplateExpression) X(TsNonNullExpression) \
+  X(ParenthesizedExpression) X(TsAsExpression) X(TsSatisfiesExpression)
+#define SEM_CASE(kind) case NodeKind::kind:
+
 bool is_chain_spine(NodeKind k) {
   switch (k) {
-    case NodeKind::MemberExpression:
-    case NodeKind::CallExpression:
-    case NodeKind::ChainExpression:
-    case NodeKind::TaggedTemplateExpression:
-    case NodeKind::TsNonNullExpression:
-    case NodeKind::ParenthesizedExpression:
-    case NodeKind::TsAsExpression:
-    case NodeKind::TsSatisfiesExpression:
-      return true;
+    SEM_CHAIN_SPINE_KINDS(SEM_CASE)
+    return true;
     default:
       return false;
   }
@@ -37,6 +36,9 @@ bool is_binary_spine(NodeKind k) { return k == NodeKind::BinaryExpression || k =
 }  // namespace
 
 void SemanticBuilder::visit_expression(NodeId n) {
+  // Identifiers are the most common expression and never nest: no guard,
+  // no dispatch.
+  if (kind(n) == NodeKind::IdentifierReference) return visit_identifier_reference(n);
   if (!enter_recursion(n)) return;
   visit_expression_inner(n);
 }
@@ -97,15 +99,8 @@ void SemanticBuilder::visit_type_arguments_node(NodeId n) {
 
 void SemanticBuilder::visit_expression_inner(NodeId n) {
   switch (kind(n)) {
-    // The kinds of is_chain_spine, dispatched in the same jump.
-    case NodeKind::MemberExpression:
-    case NodeKind::CallExpression:
-    case NodeKind::ChainExpression:
-    case NodeKind::TaggedTemplateExpression:
-    case NodeKind::TsNonNullExpression:
-    case NodeKind::ParenthesizedExpression:
-    case NodeKind::TsAsExpression:
-    case NodeKind::TsSatisfiesExpression:
+    // The chain spines, dispatched in the same jump.
+    SEM_CHAIN_SPINE_KINDS(SEM_CASE)
       visit_chain(n);
       return;
     case NodeKind::BinaryExpression:

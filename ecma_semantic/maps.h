@@ -17,6 +17,19 @@
 
 namespace ecma::sem {
 
+// Replaces a table's slot array by a zeroed one of twice the capacity (4 for
+// the first); returns the old array and its capacity for re-placing.
+template <class Slot>
+Slot* regrow_slots(Arena& arena, Slot*& slots, uint32_t& mask, uint32_t& old_cap) {
+  const uint32_t new_cap = slots ? (mask + 1) * 2 : 4;
+  Slot* old = slots;
+  old_cap = slots ? mask + 1 : 0;
+  slots = arena.alloc_array<Slot>(new_cap);
+  std::memset(static_cast<void*>(slots), 0, sizeof(Slot) * new_cap);
+  mask = new_cap - 1;
+  return old;
+}
+
 // A name text with its hash, computed once per binding identifier.
 struct Name {
   std::string_view text;
@@ -105,12 +118,8 @@ struct NameMap {
     }
   }
   [[gnu::noinline]] void grow(Arena& arena) {
-    uint32_t new_cap = slots ? (mask + 1) * 2 : 4;
-    Slot* old = slots;
-    uint32_t old_cap = slots ? mask + 1 : 0;
-    slots = arena.alloc_array<Slot>(new_cap);
-    std::memset(static_cast<void*>(slots), 0, sizeof(Slot) * new_cap);
-    mask = new_cap - 1;
+    uint32_t old_cap = 0;
+    Slot* old = regrow_slots(arena, slots, mask, old_cap);
     for (uint32_t i = 0; i < old_cap; ++i) {
       if (!old[i].tag) continue;
       place(std::string_view(old[i].ptr, old[i].len), old[i].tag, old[i].low, old[i].value);
@@ -171,12 +180,8 @@ struct IntMap {
     }
   }
   [[gnu::noinline]] void grow(Arena& arena) {
-    uint32_t new_cap = slots ? (mask + 1) * 2 : 4;
-    Slot* old = slots;
-    uint32_t old_cap = slots ? mask + 1 : 0;
-    slots = arena.alloc_array<Slot>(new_cap);
-    std::memset(static_cast<void*>(slots), 0, sizeof(Slot) * new_cap);
-    mask = new_cap - 1;
+    uint32_t old_cap = 0;
+    Slot* old = regrow_slots(arena, slots, mask, old_cap);
     for (uint32_t i = 0; i < old_cap; ++i)
       if (old[i].used) place(old[i].key, old[i].value);
   }

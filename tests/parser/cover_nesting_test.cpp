@@ -9,17 +9,6 @@
 namespace ecma::test {
 namespace {
 
-std::string repeat(std::string_view s, size_t n) {
-  std::string out;
-  out.reserve(s.size() * n);
-  for (size_t i = 0; i < n; ++i) out += s;
-  return out;
-}
-
-std::string nested(std::string_view open, std::string_view inner, std::string_view close, size_t n) {
-  return repeat(open, n) + std::string(inner) + repeat(close, n);
-}
-
 void expect_too_deep(const std::string& src) {
   Parsed r = parse(src);
   EXPECT_EQ(r.parts.ok, 0u);

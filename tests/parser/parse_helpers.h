@@ -85,6 +85,19 @@ inline Parsed parse(std::string_view source, Options o = {}) {
   return r;
 }
 
+// Sources for nesting tests: `s` n times, and n openings around `inner`
+// followed by n closings.
+inline std::string repeat(std::string_view s, size_t n) {
+  std::string out;
+  out.reserve(s.size() * n);
+  for (size_t i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+inline std::string nested(std::string_view open, std::string_view inner, std::string_view close, size_t n) {
+  return repeat(open, n) + std::string(inner) + repeat(close, n);
+}
+
 // ---- Tree dump ----------------------------------------------------------------
 //
 // A compact picture of a subtree: "(Kind child ...)", names and texts in

@@ -64,6 +64,27 @@ TEST(SemanticDiagnostics, WalkOrderTable) {
   });
 }
 
+TEST(SemanticDiagnostics, ParametersPatternsAndNestedScopes) {
+  // Each repeated parameter is reported once, labelled at the first; class
+  // and function expression names live in their own scopes; a for head's
+  // lexical binding is a scope of its own that a var in the body meets.
+  expect_cases({
+      {"'use strict'; function f(a, a, a) {}", SourceType::Script, {"Identifier 'a' has already been declared @28-29 | 'a' was first declared as a parameter here @25-26 | cannot be redeclared here @28-29", "Identifier 'a' has already been declared @31-32 | 'a' was first declared as a parameter here @25-26 | cannot be redeclared here @31-32"}},
+      {"(class A { m() { let A; } });", SourceType::Script, {}},
+      {"(function f() { var f; });", SourceType::Script, {}},
+      {"for (let i;;) { let i; }", SourceType::Script, {}},
+      {"for (let i of x) { var i; }", SourceType::Script, {"Identifier 'i' has already been declared @23-24 | 'i' was first declared as a variable here @9-10 | cannot be redeclared here @23-24"}},
+      {"l: { let a; } let a;", SourceType::Script, {}},
+      {"function f(a, ...a) {}", SourceType::Script, {"Identifier 'a' has already been declared @17-18 | 'a' was first declared as a parameter here @11-12 | cannot be redeclared here @17-18"}},
+      {"function f(a, [a]) {}", SourceType::Script, {"Identifier 'a' has already been declared @15-16 | 'a' was first declared as a parameter here @11-12 | cannot be redeclared here @15-16"}},
+      {"const f = (a, a) => 1;", SourceType::Script, {"Identifier 'a' has already been declared @14-15 | 'a' was first declared as a parameter here @11-12 | cannot be redeclared here @14-15"}},
+      {"try {} catch (e) { let e; }", SourceType::Script, {"Identifier 'e' has already been declared @23-24 | 'e' was first declared as a catch parameter here @14-15 | cannot be redeclared here @23-24"}},
+      {"function g() { var x; { let x; } }", SourceType::Script, {}},
+      {"let [a, a] = x;", SourceType::Script, {"Identifier 'a' has already been declared @8-9 | 'a' was first declared as a variable here @5-6 | cannot be redeclared here @8-9"}},
+      {"var {a, b: a} = x;", SourceType::Script, {}},
+  });
+}
+
 TEST(SemanticDiagnostics, RedeclarationHelpAndArticles) {
   Analysed a = analyse("import a from 'x'; var a; enum_: { let b; let b; }");
   ASSERT_EQ(a.diagnostics().size(), 2u);

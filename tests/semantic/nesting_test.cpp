@@ -16,17 +16,6 @@
 namespace ecma::test {
 namespace {
 
-std::string repeat(std::string_view s, size_t n) {
-  std::string out;
-  out.reserve(s.size() * n);
-  for (size_t i = 0; i < n; ++i) out += s;
-  return out;
-}
-
-std::string nested(std::string_view open, std::string_view inner, std::string_view close, size_t n) {
-  return repeat(open, n) + std::string(inner) + repeat(close, n);
-}
-
 bool parses(const std::string& src, Options o) {
   Parsed p = parse(src, o);
   return p.parts.ok && p.diagnostic_count() == 0;
