@@ -115,21 +115,6 @@ TEST(SemanticTypes, LabeledTupleChecks) {
   for (const Case& c : cases) EXPECT_EQ(run_all(c.source, c.type), c.expected) << c.source;
 }
 
-// Runs `f` on a thread with a small native stack.
-void on_small_stack(size_t bytes, const std::function<void()>& f) {
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, bytes);
-  pthread_t t;
-  auto thunk = [](void* p) -> void* {
-    (*static_cast<const std::function<void()>*>(p))();
-    return nullptr;
-  };
-  ASSERT_EQ(pthread_create(&t, &attr, thunk, const_cast<std::function<void()>*>(&f)), 0);
-  pthread_join(t, nullptr);
-  pthread_attr_destroy(&attr);
-}
-
 TEST(SemanticAliasPass, LongChainsCostNoStack) {
   // Chains written last link first, so that every alias waits on the next;
   // the instance states of sibling namespaces chain through export lists.

@@ -43,21 +43,6 @@ void expect_clean(const std::string& src, Options o, const char* what) {
   EXPECT_EQ(a.b().current(), o.source_type == SourceType::Module ? sem::MODULE_SCOPE : sem::ROOT_SCOPE) << what;
 }
 
-// Runs `f` on a thread with a small native stack.
-void on_small_stack(size_t bytes, const std::function<void()>& f) {
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, bytes);
-  pthread_t t;
-  auto thunk = [](void* p) -> void* {
-    (*static_cast<const std::function<void()>*>(p))();
-    return nullptr;
-  };
-  ASSERT_EQ(pthread_create(&t, &attr, thunk, const_cast<std::function<void()>*>(&f)), 0);
-  pthread_join(t, nullptr);
-  pthread_attr_destroy(&attr);
-}
-
 TEST(SemanticNesting, ParserDeepestInputsAnalyseCleanly) {
   const Options js{};
   const struct {
