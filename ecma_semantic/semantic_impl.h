@@ -522,7 +522,6 @@ class SemanticBuilder {
   };
 
  private:
-  friend struct ChainWalker;
 
   // ---- walk protocol, scopes (scopes.cpp) ----
   void enter_node(NodeId n) {
