@@ -64,7 +64,7 @@ void SemanticBuilder::report_undeclared_private(NodeId private_identifier) {
   if (!private_name_in_scope(name)) push_formatted(span(private_identifier), text::UndeclaredPrivateName, name);
 }
 
-void SemanticBuilder::check_member_expression(NodeId member) {
+void SemanticBuilder::report_member_expression(NodeId member) {
   const auto m = ast.get<node::MemberExpression>(member);
   bool on_super = kind(m.object) == NodeKind::Super;
   bool super_checks = checks & CheckMask::SuperAndPrivateMember;
@@ -118,8 +118,8 @@ void SemanticBuilder::check_duplicate_proto(NodeId object) {
   }
 }
 
-void SemanticBuilder::check_super_call(NodeId call) {
-  if (!(checks & CheckMask::SuperCall) || kind(ast.get<node::CallExpression>(call).callee) != NodeKind::Super) return;
+void SemanticBuilder::report_super_call(NodeId call) {
+  if (!(checks & CheckMask::SuperCall)) return;
   // 0: allowed; 1: not in a constructor; 2: in the constructor of a class
   // without `extends`.
   int error = 1;

@@ -525,7 +525,6 @@ class SemanticBuilder {
   };
 
  private:
-  friend struct ChainWalker;
   friend struct AliasPass;
   friend class TypeFrame;
 
@@ -809,11 +808,29 @@ class SemanticBuilder {
   [[gnu::noinline]] void check_private_in_expression(NodeId binary);
   [[gnu::noinline]] void check_delete_operand(NodeId unary);
   [[gnu::noinline]] void check_duplicate_proto(NodeId object);
-  [[gnu::noinline]] void check_member_expression(NodeId member);
-  [[gnu::noinline]] void check_super_call(NodeId call);
+  // Runs for every member expression: only `super.x` and `o.#x` go on.
+  void check_member_expression(NodeId member) {
+    const node::MemberExpression m = ast.get<node::MemberExpression>(member);
+    if (kind(m.object) == NodeKind::Super || (!m.computed && kind(m.property) == NodeKind::PrivateIdentifier))
+      report_member_expression(member);
+  }
+  [[gnu::noinline]] void report_member_expression(NodeId member);
+  void check_super_call(NodeId call) {
+    if (kind(ast.get<node::CallExpression>(call).callee) == NodeKind::Super) report_super_call(call);
+  }
+  [[gnu::noinline]] void report_super_call(NodeId call);
   [[gnu::noinline]] void check_await_expression(NodeId await);
   [[gnu::noinline]] void check_yield_expression(NodeId yield);
-  [[gnu::noinline]] void check_pattern_eval_arguments(NodeId target);
+  // Runs for every assignment in strict code: only names and patterns go on.
+  void check_pattern_eval_arguments(NodeId target) {
+    static_assert(uint8_t(NodeKind::ObjectPattern) - uint8_t(NodeKind::AssignmentPattern) == 3);
+    if (target == NO_NODE) return;
+    const NodeKind k = kind(target);
+    if (k == NodeKind::IdentifierReference ||
+        uint8_t(uint8_t(k) - uint8_t(NodeKind::AssignmentPattern)) <= 3)  // defaults, rests, array and object patterns
+      scan_pattern_eval_arguments(target);
+  }
+  [[gnu::noinline]] void scan_pattern_eval_arguments(NodeId target);
   [[gnu::noinline]] void check_for_in_of_declaration(NodeId left, bool is_for_in);
   [[gnu::noinline]] void check_for_await(NodeId for_of);
   [[gnu::noinline]] void check_with_statement(NodeId with);

@@ -168,7 +168,7 @@ void SemanticBuilder::check_for_await(NodeId node) {
   if (current_strict()) check_pattern_eval_arguments(stmt.left);
 }
 
-void SemanticBuilder::check_pattern_eval_arguments(NodeId target) {
+void SemanticBuilder::scan_pattern_eval_arguments(NodeId target) {
   // Pattern nesting is bounded by the parser's depth guard; the chains of
   // defaults, rests and last elements are followed in a loop.
   while (target != NO_NODE && (checks & CheckMask::StrictEvalArgumentsAssignment)) {
