@@ -853,6 +853,19 @@ class SemanticBuilder {
   void visit_ts_index_signature(NodeId n);
   void visit_ts_type_other(NodeId n);
   void visit_ts_type_spine(NodeId n);
+  // One type kind each, out of line so that the dispatcher's frame stays small.
+  [[gnu::noinline]] void visit_ts_type_reference(NodeId n);
+  [[gnu::noinline]] void visit_ts_type_query(NodeId n);
+  [[gnu::noinline]] void visit_ts_literal_type(NodeId n);
+  [[gnu::noinline]] void visit_ts_template_literal_type(NodeId n);
+  [[gnu::noinline]] void visit_ts_type_list(NodeId n);
+  [[gnu::noinline]] void visit_ts_tuple_type(NodeId n);
+  [[gnu::noinline]] void visit_ts_optional_type(NodeId n);
+  [[gnu::noinline]] void visit_ts_rest_type(NodeId n);
+  [[gnu::noinline]] void visit_ts_infer_type(NodeId n);
+  [[gnu::noinline]] void visit_ts_type_predicate(NodeId n);
+  [[gnu::noinline]] void visit_ts_type_literal(NodeId n);
+  [[gnu::noinline]] void visit_ts_mapped_type(NodeId n);
   void visit_conditional_type_rest(NodeId n);
   void visit_ts_import_type(NodeId n);
   void visit_ts_signature(NodeId n, NodeId type_parameters, NodeId this_parameter, NodeId params, NodeId return_type);

@@ -55,70 +55,21 @@ void SemanticBuilder::visit_ts_type(NodeId n) {
   }
   if (!enter_recursion(n)) return;
   switch (k) {
-    case NodeKind::TsTypeReference: {
-      TypeFrame frame(*this, n);
-      const node::TsTypeReference r = ast.get<node::TsTypeReference>(n);
-      if (r.type_name != NO_NODE) {
-        if (kind(r.type_name) == NodeKind::IdentifierReference)
-          visit_identifier_reference(r.type_name);
-        else
-          visit_ts_entity_name(r.type_name);
-      }
-      if (r.type_arguments != NO_NODE) visit_ts_type_arguments(r.type_arguments);
+    case NodeKind::TsTypeReference:
+      visit_ts_type_reference(n);
       return;
-    }
-    case NodeKind::TsTypeQuery: {
-      TypeFrame frame(*this, n);
-      const node::TsTypeQuery q = ast.get<node::TsTypeQuery>(n);
-      const NodeId e = q.expression_name;
-      if (e != NO_NODE) {
-        current_reference_context = kTypeQueryContext;
-        switch (kind(e)) {
-          case NodeKind::ThisExpression:
-            break;
-          case NodeKind::TsQualifiedName:
-            visit_ts_entity_name(e);
-            break;
-          case NodeKind::TsImportType: {
-            DefaultContextGuard types(*this, kTypeContext);
-            visit_ts_import_type(e);
-            break;
-          }
-          default:
-            visit_identifier_reference(e);
-            break;
-        }
-        current_reference_context = kTypeContext;
-      }
-      if (q.type_arguments != NO_NODE) visit_ts_type_arguments(q.type_arguments);
+    case NodeKind::TsTypeQuery:
+      visit_ts_type_query(n);
       return;
-    }
     case NodeKind::TsImportType:
       visit_ts_import_type(n);
       return;
-    case NodeKind::TsLiteralType: {
-      TypeFrame frame(*this, n);
-      const NodeId lit = ast.get<node::TsLiteralType>(n).literal;
-      if (lit == NO_NODE) return;
-      if (kind(lit) == NodeKind::TemplateLiteral) {
-        NodeFrame leaf(*this, lit);
-        visit_template_literal_type(lit);
-      } else if (kind(lit) != NodeKind::BooleanLiteral) {
-        // Strings, numbers, bigints and the minus of a negative number type
-        // get the checks of the same literals in expressions.
-        visit_expression(lit);
-      }
+    case NodeKind::TsLiteralType:
+      visit_ts_literal_type(n);
       return;
-    }
-    case NodeKind::TsTemplateLiteralType: {
-      TypeFrame frame(*this, n);
-      const node::TsTemplateLiteralType t = ast.get<node::TsTemplateLiteralType>(n);
-      for (NodeId q : ast.list(t.quasis)) {
-        NodeFrame quasi(*this, q);
-      }
-      for (NodeId ty : ast.list(t.types)) visit_ts_type(ty);
+    case NodeKind::TsTemplateLiteralType:
+      visit_ts_template_literal_type(n);
       return;
-    }
     case NodeKind::TsArrayType:
     case NodeKind::TsIndexedAccessType:
     case NodeKind::TsJsDocNullableType:
@@ -129,50 +80,21 @@ void SemanticBuilder::visit_ts_type(NodeId n) {
       visit_ts_type_spine(n);
       return;
     case NodeKind::TsUnionType:
-    case NodeKind::TsIntersectionType: {
-      TypeFrame frame(*this, n);
-      const ListRange types = k == NodeKind::TsUnionType ? ast.get<node::TsUnionType>(n).types
-                                                          : ast.get<node::TsIntersectionType>(n).types;
-      for (NodeId t : ast.list(types)) visit_ts_type(t);
+    case NodeKind::TsIntersectionType:
+      visit_ts_type_list(n);
       return;
-    }
-    case NodeKind::TsTupleType: {
-      TypeFrame frame(*this, n);
-      for (NodeId e : ast.list(ast.get<node::TsTupleType>(n).elements)) {
-        if (kind(e) == NodeKind::TsNamedTupleMember) {
-          TypeFrame member(*this, e);
-          visit_ts_type(ast.get<node::TsNamedTupleMember>(e).type);
-        } else {
-          visit_ts_type(e);
-        }
-      }
+    case NodeKind::TsTupleType:
+      visit_ts_tuple_type(n);
       return;
-    }
-    case NodeKind::TsOptionalType: {
-      TypeFrame frame(*this, n);
-      if (checks) check_tuple_optional_label(n);
-      visit_ts_type(ast.get<node::TsOptionalType>(n).type);
+    case NodeKind::TsOptionalType:
+      visit_ts_optional_type(n);
       return;
-    }
-    case NodeKind::TsRestType: {
-      TypeFrame frame(*this, n);
-      if (checks) check_tuple_rest_label(n);
-      const NodeId operand = ast.get<node::TsRestType>(n).type;
-      if (operand != NO_NODE && kind(operand) == NodeKind::TsNamedTupleMember) {
-        NodeFrame leaf(*this, operand);
-        reset_context();
-        visit_ts_type(ast.get<node::TsNamedTupleMember>(operand).type);
-      } else {
-        visit_ts_type(operand);
-      }
+    case NodeKind::TsRestType:
+      visit_ts_rest_type(n);
       return;
-    }
-    case NodeKind::TsInferType: {
-      TypeFrame frame(*this, n);
-      const NodeId p = ast.get<node::TsInferType>(n).type_parameter;
-      if (p != NO_NODE) visit_ts_type_parameter(p);
+    case NodeKind::TsInferType:
+      visit_ts_infer_type(n);
       return;
-    }
     case NodeKind::TsFunctionType: {
       const node::TsFunctionType f = ast.get<node::TsFunctionType>(n);
       visit_ts_signature(n, f.type_parameters, f.this_parameter, f.params, f.return_type);
@@ -183,48 +105,15 @@ void SemanticBuilder::visit_ts_type(NodeId n) {
       visit_ts_signature(n, f.type_parameters, NO_NODE, f.params, f.return_type);
       return;
     }
-    case NodeKind::TsTypePredicate: {
-      TypeFrame frame(*this, n);
-      grow_scope_tables();
-      const node::TsTypePredicate p = ast.get<node::TsTypePredicate>(n);
-      if (p.subject != NO_NODE && kind(p.subject) == NodeKind::IdentifierName) {
-        ScopeId owner = current_scope;
-        if (scope_ref(owner).kind == ScopeKind::ReturnType) {
-          owner = scope_ref(owner).parent;
-          if (!owner) fatal("a return annotation has an owning signature");
-        }
-        const StringRef name = ast.get<node::IdentifierName>(p.subject).name;
-        const SymbolId* s = name_map(owner).find(name_of(name));
-        if (s && (symbols[s->index()].flags & SymbolFlags::Parameter))
-          push_reference(p.subject, name, ReferenceKind::TypeQuery, 0);
-      } else if (p.subject != NO_NODE) {
-        NodeFrame subject(*this, p.subject);
-      }
-      if (p.type_annotation != NO_NODE) visit_ts_type_annotation(p.type_annotation);
+    case NodeKind::TsTypePredicate:
+      visit_ts_type_predicate(n);
       return;
-    }
-    case NodeKind::TsTypeLiteral: {
-      TypeFrame frame(*this, n);
-      for (NodeId m : ast.list(ast.get<node::TsTypeLiteral>(n).members)) visit_ts_signature_member(m);
+    case NodeKind::TsTypeLiteral:
+      visit_ts_type_literal(n);
       return;
-    }
-    case NodeKind::TsMappedType: {
-      const node::TsMappedType m = ast.get<node::TsMappedType>(n);
-      const node::TsMappedTypeBlock blk = ast.block<node::TsMappedTypeBlock>(m.block);
-      const ScopeId scope = push_scope(n, ScopeKind::Block);
-      ScopeCloser closer(*this, n);
-      TypeFrame frame(*this, n);
-      BindingGuard guard(*this);
-      binding_context.scope = scope;
-      binding_context.includes = SymbolFlags::TypeParameter;
-      binding_context.excludes = 0x801B8;
-      binding_context.export_context = ExportContext::None;
-      if (m.key != NO_NODE) declare_binding_identifier(m.key);
-      visit_ts_type(m.constraint);
-      visit_ts_type(blk.name_type);
-      visit_ts_type(blk.value_type);
+    case NodeKind::TsMappedType:
+      visit_ts_mapped_type(n);
       return;
-    }
     default: {
       // Keyword types, this, and the JSDoc unknown type: leaves.
       TypeFrame frame(*this, n);
@@ -232,6 +121,166 @@ void SemanticBuilder::visit_ts_type(NodeId n) {
     }
   }
 }
+
+void SemanticBuilder::visit_ts_type_reference(NodeId n) {
+  TypeFrame frame(*this, n);
+  const node::TsTypeReference r = ast.get<node::TsTypeReference>(n);
+  if (r.type_name != NO_NODE) {
+    if (kind(r.type_name) == NodeKind::IdentifierReference)
+      visit_identifier_reference(r.type_name);
+    else
+      visit_ts_entity_name(r.type_name);
+  }
+  if (r.type_arguments != NO_NODE) visit_ts_type_arguments(r.type_arguments);
+  return;
+}
+
+void SemanticBuilder::visit_ts_type_query(NodeId n) {
+  TypeFrame frame(*this, n);
+  const node::TsTypeQuery q = ast.get<node::TsTypeQuery>(n);
+  const NodeId e = q.expression_name;
+  if (e != NO_NODE) {
+    current_reference_context = kTypeQueryContext;
+    switch (kind(e)) {
+      case NodeKind::ThisExpression:
+        break;
+      case NodeKind::TsQualifiedName:
+        visit_ts_entity_name(e);
+        break;
+      case NodeKind::TsImportType: {
+        DefaultContextGuard types(*this, kTypeContext);
+        visit_ts_import_type(e);
+        break;
+      }
+      default:
+        visit_identifier_reference(e);
+        break;
+    }
+    current_reference_context = kTypeContext;
+  }
+  if (q.type_arguments != NO_NODE) visit_ts_type_arguments(q.type_arguments);
+  return;
+}
+
+void SemanticBuilder::visit_ts_literal_type(NodeId n) {
+  TypeFrame frame(*this, n);
+  const NodeId lit = ast.get<node::TsLiteralType>(n).literal;
+  if (lit == NO_NODE) return;
+  if (kind(lit) == NodeKind::TemplateLiteral) {
+    NodeFrame leaf(*this, lit);
+    visit_template_literal_type(lit);
+  } else if (kind(lit) != NodeKind::BooleanLiteral) {
+    // Strings, numbers, bigints and the minus of a negative number type
+    // get the checks of the same literals in expressions.
+    visit_expression(lit);
+  }
+  return;
+}
+
+void SemanticBuilder::visit_ts_template_literal_type(NodeId n) {
+  TypeFrame frame(*this, n);
+  const node::TsTemplateLiteralType t = ast.get<node::TsTemplateLiteralType>(n);
+  for (NodeId q : ast.list(t.quasis)) {
+    NodeFrame quasi(*this, q);
+  }
+  for (NodeId ty : ast.list(t.types)) visit_ts_type(ty);
+  return;
+}
+
+void SemanticBuilder::visit_ts_type_list(NodeId n) {
+  TypeFrame frame(*this, n);
+  const ListRange types = kind(n) == NodeKind::TsUnionType ? ast.get<node::TsUnionType>(n).types
+                                                      : ast.get<node::TsIntersectionType>(n).types;
+  for (NodeId t : ast.list(types)) visit_ts_type(t);
+  return;
+}
+
+void SemanticBuilder::visit_ts_tuple_type(NodeId n) {
+  TypeFrame frame(*this, n);
+  for (NodeId e : ast.list(ast.get<node::TsTupleType>(n).elements)) {
+    if (kind(e) == NodeKind::TsNamedTupleMember) {
+      TypeFrame member(*this, e);
+      visit_ts_type(ast.get<node::TsNamedTupleMember>(e).type);
+    } else {
+      visit_ts_type(e);
+    }
+  }
+  return;
+}
+
+void SemanticBuilder::visit_ts_optional_type(NodeId n) {
+  TypeFrame frame(*this, n);
+  if (checks) check_tuple_optional_label(n);
+  visit_ts_type(ast.get<node::TsOptionalType>(n).type);
+  return;
+}
+
+void SemanticBuilder::visit_ts_rest_type(NodeId n) {
+  TypeFrame frame(*this, n);
+  if (checks) check_tuple_rest_label(n);
+  const NodeId operand = ast.get<node::TsRestType>(n).type;
+  if (operand != NO_NODE && kind(operand) == NodeKind::TsNamedTupleMember) {
+    NodeFrame leaf(*this, operand);
+    reset_context();
+    visit_ts_type(ast.get<node::TsNamedTupleMember>(operand).type);
+  } else {
+    visit_ts_type(operand);
+  }
+  return;
+}
+
+void SemanticBuilder::visit_ts_infer_type(NodeId n) {
+  TypeFrame frame(*this, n);
+  const NodeId p = ast.get<node::TsInferType>(n).type_parameter;
+  if (p != NO_NODE) visit_ts_type_parameter(p);
+  return;
+}
+
+void SemanticBuilder::visit_ts_type_predicate(NodeId n) {
+  TypeFrame frame(*this, n);
+  grow_scope_tables();
+  const node::TsTypePredicate p = ast.get<node::TsTypePredicate>(n);
+  if (p.subject != NO_NODE && kind(p.subject) == NodeKind::IdentifierName) {
+    ScopeId owner = current_scope;
+    if (scope_ref(owner).kind == ScopeKind::ReturnType) {
+      owner = scope_ref(owner).parent;
+      if (!owner) fatal("a return annotation has an owning signature");
+    }
+    const StringRef name = ast.get<node::IdentifierName>(p.subject).name;
+    const SymbolId* s = name_map(owner).find(name_of(name));
+    if (s && (symbols[s->index()].flags & SymbolFlags::Parameter))
+      push_reference(p.subject, name, ReferenceKind::TypeQuery, 0);
+  } else if (p.subject != NO_NODE) {
+    NodeFrame subject(*this, p.subject);
+  }
+  if (p.type_annotation != NO_NODE) visit_ts_type_annotation(p.type_annotation);
+  return;
+}
+
+void SemanticBuilder::visit_ts_type_literal(NodeId n) {
+  TypeFrame frame(*this, n);
+  for (NodeId m : ast.list(ast.get<node::TsTypeLiteral>(n).members)) visit_ts_signature_member(m);
+  return;
+}
+
+void SemanticBuilder::visit_ts_mapped_type(NodeId n) {
+  const node::TsMappedType m = ast.get<node::TsMappedType>(n);
+  const node::TsMappedTypeBlock blk = ast.block<node::TsMappedTypeBlock>(m.block);
+  const ScopeId scope = push_scope(n, ScopeKind::Block);
+  ScopeCloser closer(*this, n);
+  TypeFrame frame(*this, n);
+  BindingGuard guard(*this);
+  binding_context.scope = scope;
+  binding_context.includes = SymbolFlags::TypeParameter;
+  binding_context.excludes = 0x801B8;
+  binding_context.export_context = ExportContext::None;
+  if (m.key != NO_NODE) declare_binding_identifier(m.key);
+  visit_ts_type(m.constraint);
+  visit_ts_type(blk.name_type);
+  visit_ts_type(blk.value_type);
+  return;
+}
+
 
 // Chains of types with one leading child (T[][]..., T[K][K]..., keyof keyof
 // ..., ((T)), JSDoc ?T, the check types of conditional types): the chain's
