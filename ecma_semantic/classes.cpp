@@ -1,9 +1,119 @@
-// Classes: the class scope (always strict), the class name's binding, the
-// decorators, heritage clauses and members, static-block scopes. The
-// class-body early errors run through check_class_body after the members.
+// Classes: the class scope and the class name's binding, decorators, type
+// parameters, heritage clauses, every member, static-block scopes, and the
+// class-body early errors (duplicate constructors, duplicate private names,
+// abstract methods with a body, static `prototype`); plus the private-name
+// query of the expression checks.
+//
+// Both private-name operations stay linear per class body. The names of the
+// open bodies live in one counted set, filled before a body's members are
+// visited and emptied again when the body is popped, so `#x` lookups cost
+// one probe however deep classes nest. The duplicate check keeps, per name,
+// the first earlier member of each category (non-accessor, instance get,
+// instance set, static get, static set): a member clashes with every earlier
+// member except its accessor partner, and the label goes to the earliest of
+// those, which is the member a scan from the first member would stop at.
+#include <algorithm>
+#include <array>
+
 #include "ecma_semantic/semantic_impl.h"
 
 namespace ecma::sem {
+
+namespace {
+
+enum PrivateCategory : unsigned { NonAccessor = 0, InstanceGet, InstanceSet, StaticGet, StaticSet, CategoryCount };
+
+PrivateCategory member_category(const Ast& ast, NodeId member) {
+  if (ast.kind(member) != NodeKind::MethodDefinition) return NonAccessor;
+  const auto m = ast.get<node::MethodDefinition>(member);
+  if (m.kind == 2) return m.static_ ? StaticGet : InstanceGet;
+  if (m.kind == 3) return m.static_ ? StaticSet : InstanceSet;
+  return NonAccessor;
+}
+
+// The setter of a getter and the other way round, with the same staticness;
+// CategoryCount for a category without a partner.
+unsigned partner_category(PrivateCategory c) {
+  switch (c) {
+    case InstanceGet:
+      return InstanceSet;
+    case InstanceSet:
+      return InstanceGet;
+    case StaticGet:
+      return StaticSet;
+    case StaticSet:
+      return StaticGet;
+    default:
+      return CategoryCount;
+  }
+}
+
+NodeId member_key(const Ast& ast, NodeId member) {
+  switch (ast.kind(member)) {
+    case NodeKind::MethodDefinition:
+      return ast.get<node::MethodDefinition>(member).key;
+    case NodeKind::TsMethodDefinition:
+      return ast.get<node::TsMethodDefinition>(member).key;
+    case NodeKind::PropertyDefinition:
+      return ast.block<node::PropertyDefinitionBlock>(ast.get<node::PropertyDefinition>(member).block).key;
+    default:
+      return NO_NODE;
+  }
+}
+
+// Static and computed bytes of a member that can be named `prototype`.
+bool static_named_member(const Ast& ast, NodeId member) {
+  switch (ast.kind(member)) {
+    case NodeKind::MethodDefinition: {
+      const auto m = ast.get<node::MethodDefinition>(member);
+      return m.static_ && !m.computed;
+    }
+    case NodeKind::TsMethodDefinition: {
+      const auto m = ast.get<node::TsMethodDefinition>(member);
+      return m.static_ && !m.computed;
+    }
+    case NodeKind::PropertyDefinition: {
+      const auto p = ast.get<node::PropertyDefinition>(member);
+      return p.static_ && !p.computed;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool class_member_private_name(const Ast& ast, NodeId member, std::string_view& name) {
+  NodeId key = member_key(ast, member);
+  if (key == NO_NODE || ast.kind(key) != NodeKind::PrivateIdentifier) return false;
+  name = ast.text(ast.get<node::PrivateIdentifier>(key).name);
+  return true;
+}
+
+bool SemanticBuilder::private_name_in_scope(std::string_view name) {
+  if (private_names.open.empty()) return false;
+  const uint32_t* count = private_names.counts.find(Name::of(name));
+  return count && *count != 0;
+}
+
+SemanticBuilder::PrivateNameFrame::PrivateNameFrame(SemanticBuilder& b, NodeId body) : b_(b) {
+  PrivateNameTables& t = b.private_names;
+  mark_ = uint32_t(t.open.size());
+  for (NodeId member : b.ast.list(b.ast.get<node::ClassBody>(body).members)) {
+    std::string_view name;
+    if (!class_member_private_name(b.ast, member, name)) continue;
+    ++t.counts.find_or_insert(b.arena, Name::of(name), 0);
+    t.open.push_back(name);
+  }
+}
+
+SemanticBuilder::PrivateNameFrame::~PrivateNameFrame() {
+  PrivateNameTables& t = b_.private_names;
+  while (t.open.size() > mark_) {
+    --*t.counts.find(Name::of(t.open.back()));
+    t.open.pop_back();
+  }
+}
 
 void SemanticBuilder::visit_class(NodeId n) {
   if (!enter_recursion(n)) return;
@@ -29,6 +139,8 @@ void SemanticBuilder::visit_class(NodeId n) {
                          Name::of(""), n, false, SymbolId{}};
     declare_default_export(r, false);
   }
+  // The class is on top and its scope current: decorators of a declaration
+  // see the scope around the class, those of an expression a decorator scope.
   visit_decorators(blk.decorators);
   if (c.id != NO_NODE) declare_binding_identifier(c.id);
   if (c.type_parameters != NO_NODE) visit_type_parameter_declaration(c.type_parameters);
@@ -50,6 +162,7 @@ void SemanticBuilder::visit_class(NodeId n) {
   }
   if (blk.body == NO_NODE) return;
   NodeFrame body_frame(*this, blk.body);
+  PrivateNameFrame names(*this, blk.body);
   binding_context.export_context = ExportContext::None;
   const ListRange members = ast.get<node::ClassBody>(blk.body).members;
   for (NodeId m : ast.list(members)) visit_class_member(m);
@@ -58,6 +171,10 @@ void SemanticBuilder::visit_class(NodeId n) {
     check_class_body(n, blk.body);
 }
 
+// A member key: a plain name is no reference; computed keys, strings,
+// numbers and private names are walked as expressions. Keys of declared or
+// abstract fields (and of undecorated TypeScript method signatures) are
+// type-level: their names are queried, not read.
 void SemanticBuilder::visit_member_key(NodeId key, bool type_query) {
   if (key == NO_NODE) return;
   if (type_query) {
@@ -82,6 +199,7 @@ void SemanticBuilder::visit_class_member(NodeId m) {
       visit_decorators(blk.decorators);
       visit_member_key(md.key, false);
       if (blk.value != NO_NODE) visit_function(blk.value);
+      if (checks && (checks & CheckMask::AbstractMethodBody) && md.abstract) push_static(span(m), text::AbstractMethodBody);
       return;
     }
     case NodeKind::PropertyDefinition: {
@@ -117,6 +235,55 @@ void SemanticBuilder::visit_class_member(NodeId m) {
     default:
       visit_ts_index_signature(m);
       return;
+  }
+}
+
+void SemanticBuilder::check_class_body(NodeId class_node, NodeId body) {
+  (void)class_node;
+  auto members = ast.list(ast.get<node::ClassBody>(body).members);
+  const bool prototype_check = checks & CheckMask::StaticPrototype;
+  const bool constructor_check = (checks & CheckMask::DuplicateConstructor) && !is_ts();
+  const bool private_check = checks & CheckMask::DuplicatePrivateName;
+  // Per private name, the first member of each category so far.
+  NameMap<std::array<NodeId, CategoryCount>> firsts;
+  NodeId first_constructor = NO_NODE;
+  for (NodeId member : members) {
+    const NodeKind k = kind(member);
+    if (prototype_check && static_named_member(ast, member) && !in_ambient_context()) {
+      NodeId key = member_key(ast, member);
+      NodeKind kk = kind(key);
+      if ((kk == NodeKind::IdentifierName || kk == NodeKind::StringLiteral) && node_string(ast, key) == "prototype")
+        push_static(span(key), text::StaticPrototype);
+    }
+    if (constructor_check && k == NodeKind::MethodDefinition) {
+      const auto m = ast.get<node::MethodDefinition>(member);
+      if (m.kind == 0) {
+        if (first_constructor == NO_NODE) {
+          first_constructor = m.key;
+        } else {
+          Span f = span(first_constructor);
+          push_static(span(m.key), text::DuplicateConstructor,
+                      DiagnosticExtras::with_label(text::FirstConstructorLabel, f.start, f.end));
+        }
+      }
+    }
+    std::string_view name;
+    if (!private_check || k == NodeKind::TsMethodDefinition || !class_member_private_name(ast, member, name)) continue;
+    const PrivateCategory category = member_category(ast, member);
+    const unsigned partner = partner_category(category);
+    std::array<NodeId, CategoryCount> none;
+    none.fill(NO_NODE);
+    auto& slots = firsts.find_or_insert(arena, Name::of(name), none);
+    // Member ids grow in source order, so the smallest is the earliest.
+    NodeId clash = NO_NODE;
+    for (unsigned cat = 0; cat < CategoryCount; ++cat)
+      if (cat != partner && slots[cat] != NO_NODE) clash = std::min(clash, slots[cat]);
+    if (clash != NO_NODE) {
+      Span f = span(clash);
+      push_formatted(span(member), text::DuplicatePrivateName, name,
+                     DiagnosticExtras::with_label(text::FirstDeclaredLabel, f.start, f.end));
+    }
+    if (slots[category] == NO_NODE) slots[category] = member;
   }
 }
 

@@ -181,9 +181,10 @@ void SemanticBuilder::run_walk() {
 
 DiagnosticList SemanticBuilder::run() {
   run_walk();
-  // Block functions hoisted as vars and the alias pass change only tables
-  // that nothing reads back yet; they report nothing of their own here.
-  annex_b_candidates.truncate(0);
+  // Annex B hoisting reports nothing; the alias pass returns findings that
+  // become diagnostics after everything the walk reported.
+  hoist_block_functions();
+  run_alias_pass();
   return std::move(diagnostics);
 }
 

@@ -264,7 +264,10 @@ struct ExportTable {
   NameMap<ExportAlias> aliases;
 };
 
-enum class ExportScopeKind : uint8_t { Namespace = 0, SourceModule = 1, Enum = 3 };
+enum class ExportScopeKind : uint8_t { Namespace = 0, AmbientNamespace = 1, SourceModule = 2, Enum = 3 };
+
+// Whether a namespace would exist at run time.
+enum class InstanceState : uint8_t { NonInstantiated = 0, ConstEnumOnly = 1, Instantiated = 2 };
 struct ExportScope {
   ExportTableId table;
   ExportScopeKind kind;
@@ -357,6 +360,16 @@ enum class ExportDefaultKind : uint8_t {
 };
 ExportDefaultKind classify_export_default(const Ast& ast, NodeId node);
 
+// The private names of the class bodies being visited: PrivateNameFrame adds
+// a body's names before its members are visited and takes them back when the
+// body is popped, so a lookup is one probe however deep classes nest.
+struct PrivateNameTables {
+  NameMap<uint32_t> counts;        // name -> members of open bodies that declare it
+  HeapVec<std::string_view> open;  // the names added, innermost body last
+};
+// The private name a class member declares (text without '#'), if any.
+bool class_member_private_name(const Ast& ast, NodeId member, std::string_view& name);
+
 // ---- the builder ----------------------------------------------------------------------
 
 class SemanticBuilder {
@@ -400,6 +413,11 @@ class SemanticBuilder {
   // Runs the phases up to and including the local export check, leaving the
   // tables in place for inspection.
   void run_walk();
+  // Annex B hoisting over the walked tables (run() calls it after the walk).
+  void hoist_block_functions() {
+    if (annex_b_candidates.len) annex_b_hoisting();
+    annex_b_candidates.truncate(0);
+  }
 
   // ---- guards (declared here so every visitor file can use them) ----
   class [[nodiscard]] NodeFrame {
@@ -507,6 +525,8 @@ class SemanticBuilder {
   };
 
  private:
+  friend struct AliasPass;
+  friend class TypeFrame;
 
   // ---- walk protocol, scopes (scopes.cpp) ----
   void enter_node(NodeId n) {
@@ -700,49 +720,247 @@ class SemanticBuilder {
   void report_redeclaration(std::string_view name, NodeId new_node, NodeId earlier_node, uint32_t earlier_flags);
   void note_scoped_declaration(SymbolId s, ScopeId scope, NodeId node, uint32_t flags);
 
-  // ---- later families of checks: entry points that check nothing yet (seams.cpp) ----
-  void check_strict_octal_escape(NodeId string);
-  void check_strict_numeric_literal(NodeId number);
+  // ---- statement, module item, expression and class checks ----
+  void check_unlabelled_jump(NodeId node, bool is_break);
+  NodeId find_label_target(std::string_view name, bool& crossed) const;
+  enum class OperatorPlace : uint8_t { Allowed, Misplaced, StaticBlock, Parameters };
+  OperatorPlace operator_place(bool is_await) const;
+  bool super_property_allowed() const;
+  void report_undeclared_private(NodeId private_identifier);
+  // Whether a class body on node_stack declares the private name.
+  bool private_name_in_scope(std::string_view name);
+  void visit_jsx_expression_container(NodeId container);
+  void visit_jsx_attributes(ListRange attributes);
+  void annex_b_hoisting();
+  // Truncates node_stack back to its length on entry (a chain of nodes
+  // pushed in a loop is popped at once).
+  class [[nodiscard]] NodeStackMark {
+   public:
+    explicit NodeStackMark(SemanticBuilder& b) : b_(b), len_(b.node_stack.size()) {}
+    ~NodeStackMark() { b_.node_stack.resize(len_); }
+    NodeStackMark(const NodeStackMark&) = delete;
+    NodeStackMark& operator=(const NodeStackMark&) = delete;
+
+   private:
+    SemanticBuilder& b_;
+    size_t len_;
+  };
+  // Adds a class body's private names before its members are visited and
+  // takes them back when the body is popped.
+  class [[nodiscard]] PrivateNameFrame {
+   public:
+    PrivateNameFrame(SemanticBuilder& b, NodeId body);
+    ~PrivateNameFrame();
+    PrivateNameFrame(const PrivateNameFrame&) = delete;
+    PrivateNameFrame& operator=(const PrivateNameFrame&) = delete;
+
+   private:
+    SemanticBuilder& b_;
+    uint32_t mark_;
+  };
+
+  // ---- early checks (statement_checks.cpp, module_item_checks.cpp,
+  // expression_checks.cpp, classes.cpp) and JSX (jsx.cpp). The checks stay out
+  // of line: inlined into the recursive visitors they would widen every frame
+  // of a deep walk; the hot ones keep an inline first-byte filter. ----
+  // Runs for every string literal: any escape makes the value shorter than
+  // the text between the quotes, so a literal whose value is as long has
+  // none and is not scanned.
+  void check_strict_octal_escape(NodeId string) {
+    const Span sp = ast.nodes.span(string);
+    const node::StringLiteral lit = ast.nodes.get<node::StringLiteral>(string);
+    if (sp.end - sp.start != lit.value.size() + 2) scan_strict_octal_escape(string, sp);
+  }
+  [[gnu::noinline]] void scan_strict_octal_escape(NodeId string, Span sp);
+  // Runs for every numeric literal: only a leading 0 followed by a digit
+  // (a legacy form) goes on to the strictness test.
+  void check_strict_numeric_literal(NodeId number) {
+    const Span sp = ast.nodes.span(number);
+    if (sp.end - sp.start >= 2 && ast.strings.source[sp.start] == '0' &&
+        uint8_t(ast.strings.source[sp.start + 1] - '0') <= 9)
+      report_strict_numeric_literal(number, sp);
+  }
+  [[gnu::noinline]] void report_strict_numeric_literal(NodeId number, Span sp);
   void check_regexp_literal(NodeId regexp, std::string_view pattern, Span pattern_span, std::string_view flags,
                             Span flags_span);
-  void check_strict_reserved_word(std::string_view name, NodeId node, std::string_view role);
-  void report_reserved_await(NodeId node, std::string_view message);
-  void check_duplicate_export_name(std::string_view name, NodeId node);
-  void check_module_item_position(NodeId node, std::string_view statement_text, std::string_view declaration_text);
-  void check_duplicate_import_attributes(ListRange attributes);
-  void check_export_assignment_expression(NodeId expression);
-  void check_private_in_expression(NodeId binary);
-  void check_delete_operand(NodeId unary);
-  void check_duplicate_proto(NodeId object);
-  void check_member_expression(NodeId member);
-  void check_super_call(NodeId call);
-  void check_await_expression(NodeId await);
-  void check_yield_expression(NodeId yield);
-  void check_pattern_eval_arguments(NodeId target);
-  void check_for_in_of_declaration(NodeId left, bool is_for_in);
-  void check_for_await(NodeId for_of);
-  void check_with_statement(NodeId with);
-  void check_duplicate_default_clause(NodeId switch_statement);
-  void check_duplicate_label(NodeId labeled);
-  void check_break_target(NodeId break_statement);
-  void check_continue_target(NodeId continue_statement);
-  void check_class_body(NodeId class_node, NodeId body);
-  void visit_label_identifier(NodeId label);
-  void record_jsx_tag_reference(NodeId name);
+  // Runs for every identifier: only a name whose length and first byte
+  // match one of the nine words goes on to the full comparison.
+  void check_strict_reserved_word(std::string_view name, NodeId node, std::string_view role) {
+    const char c = name.empty() ? 0 : name[0];
+    bool candidate = false;
+    switch (name.size()) {
+      case 3: candidate = c == 'l'; break;                // let
+      case 5: candidate = c == 'y'; break;                // yield
+      case 6: candidate = c == 's' || c == 'p'; break;    // static, public
+      case 7: candidate = c == 'p'; break;                // package, private
+      case 9: candidate = c == 'i' || c == 'p'; break;    // interface, protected
+      case 10: candidate = c == 'i'; break;               // implements
+      default: break;
+    }
+    if (candidate) report_strict_reserved_word(name, node, role);
+  }
+  [[gnu::noinline]] void report_strict_reserved_word(std::string_view name, NodeId node, std::string_view role);
+  [[gnu::noinline]] void report_reserved_await(NodeId node, std::string_view message);
+  [[gnu::noinline]] void check_duplicate_export_name(std::string_view name, NodeId node);
+  [[gnu::noinline]] void check_module_item_position(NodeId node, std::string_view statement_text, std::string_view declaration_text);
+  [[gnu::noinline]] void check_duplicate_import_attributes(ListRange attributes);
+  [[gnu::noinline]] void check_export_assignment_expression(NodeId expression);
+  [[gnu::noinline]] void check_private_in_expression(NodeId binary);
+  [[gnu::noinline]] void check_delete_operand(NodeId unary);
+  [[gnu::noinline]] void check_duplicate_proto(NodeId object);
+  // Runs for every member expression: only `super.x` and `o.#x` go on.
+  void check_member_expression(NodeId member) {
+    const node::MemberExpression m = ast.get<node::MemberExpression>(member);
+    if (kind(m.object) == NodeKind::Super || (!m.computed && kind(m.property) == NodeKind::PrivateIdentifier))
+      report_member_expression(member);
+  }
+  [[gnu::noinline]] void report_member_expression(NodeId member);
+  void check_super_call(NodeId call) {
+    if (kind(ast.get<node::CallExpression>(call).callee) == NodeKind::Super) report_super_call(call);
+  }
+  [[gnu::noinline]] void report_super_call(NodeId call);
+  [[gnu::noinline]] void check_await_expression(NodeId await);
+  [[gnu::noinline]] void check_yield_expression(NodeId yield);
+  // Runs for every assignment in strict code: only names and patterns go on.
+  void check_pattern_eval_arguments(NodeId target) {
+    static_assert(uint8_t(NodeKind::ObjectPattern) - uint8_t(NodeKind::AssignmentPattern) == 3);
+    if (target == NO_NODE) return;
+    const NodeKind k = kind(target);
+    if (k == NodeKind::IdentifierReference ||
+        uint8_t(uint8_t(k) - uint8_t(NodeKind::AssignmentPattern)) <= 3)  // defaults, rests, array and object patterns
+      scan_pattern_eval_arguments(target);
+  }
+  [[gnu::noinline]] void scan_pattern_eval_arguments(NodeId target);
+  [[gnu::noinline]] void check_for_in_of_declaration(NodeId left, bool is_for_in);
+  [[gnu::noinline]] void check_for_await(NodeId for_of);
+  [[gnu::noinline]] void check_with_statement(NodeId with);
+  [[gnu::noinline]] void check_duplicate_default_clause(NodeId switch_statement);
+  [[gnu::noinline]] void check_duplicate_label(NodeId labeled);
+  [[gnu::noinline]] void check_break_target(NodeId break_statement);
+  [[gnu::noinline]] void check_continue_target(NodeId continue_statement);
+  [[gnu::noinline]] void check_class_body(NodeId class_node, NodeId body);
+  [[gnu::noinline]] void visit_label_identifier(NodeId label);
+  [[gnu::noinline]] void record_jsx_tag_reference(NodeId name);
   // Visitors of TypeScript types, signatures and namespaces: they walk their
   // children so that scopes and bindings beneath are right, nothing more yet.
   void visit_ts_type(NodeId n);
   void visit_ts_type_arguments(NodeId n);
+  void check_tuple_optional_label(NodeId n);
+  void check_tuple_rest_label(NodeId n);
   void visit_ts_entity_name(NodeId n);
   void visit_ts_function(NodeId n);
   void visit_ts_interface_declaration(NodeId n);
   void visit_ts_index_signature(NodeId n);
+  void visit_ts_type_other(NodeId n);
+  void visit_ts_type_spine(NodeId n);
+  // One type kind each, out of line so that the dispatcher's frame stays small.
+  [[gnu::noinline]] void visit_ts_type_reference(NodeId n);
+  [[gnu::noinline]] void visit_ts_type_query(NodeId n);
+  [[gnu::noinline]] void visit_ts_literal_type(NodeId n);
+  [[gnu::noinline]] void visit_ts_template_literal_type(NodeId n);
+  [[gnu::noinline]] void visit_ts_type_list(NodeId n);
+  [[gnu::noinline]] void visit_ts_tuple_type(NodeId n);
+  [[gnu::noinline]] void visit_ts_optional_type(NodeId n);
+  [[gnu::noinline]] void visit_ts_rest_type(NodeId n);
+  [[gnu::noinline]] void visit_ts_infer_type(NodeId n);
+  [[gnu::noinline]] void visit_ts_type_predicate(NodeId n);
+  [[gnu::noinline]] void visit_ts_type_literal(NodeId n);
+  [[gnu::noinline]] void visit_ts_mapped_type(NodeId n);
+  void visit_conditional_type_rest(NodeId n);
+  void visit_ts_import_type(NodeId n);
+  void visit_ts_signature(NodeId n, NodeId type_parameters, NodeId this_parameter, NodeId params, NodeId return_type);
+  void visit_ts_this_parameter(NodeId n);
+  void visit_ts_signature_key(NodeId key, bool computed);
+  void install_signature_parameter_context(ScopeId scope);
+  void visit_ts_signature_member(NodeId m);
+  void visit_ts_method_signature(NodeId n);
+  void walk_type_subtree(NodeId n);
   void visit_ts_module_declaration(NodeId n);
   void visit_ts_module_block(NodeId n);
+
+  // ---- namespaces (namespaces.cpp) ----
+  // A body's declaring statements for one name, in statement order: a list
+  // threaded through instance_declarers (1-based next, 0 ends).
+  struct BodyNames {
+    uint32_t head = 0;  // 0-based index of the first entry
+    uint32_t tail = 0;
+  };
+  struct Declarer {
+    NodeId statement;
+    uint32_t next;
+  };
+  // A link of the chain of enclosing bodies, innermost first (next 1-based, 0 ends).
+  struct ChainLink {
+    NodeId body;
+    uint32_t next;
+  };
+  struct InstanceMemo {
+    uint8_t state;       // 0, 1, 2, or 255 while computed
+    uint8_t clean;       // read no in-progress entry: valid for every binding
+    uint32_t generation; // the binding that computed it
+  };
+  // One module declaration whose state is being computed, resumable where it
+  // waits for another.
+  struct InstanceFrame {
+    enum Phase : uint8_t { Start, Statements };
+    NodeId node = NO_NODE;
+    uint32_t chain = 0;       // the node's chain; its body's once the statements are walked
+    Phase phase = Start;
+    bool tainted = false;     // read an in-progress or tainted entry
+    uint8_t acc = 0;          // combined state of the statements so far
+    ListRange statements{};
+    uint32_t next_statement = 0;
+    uint32_t need_chain = 0;  // chain of the declaration waited for
+    // Export-list cursor: specifier, chain link, declaring statement.
+    uint32_t spec = 0;
+    bool spec_started = false;
+    bool searching_program = false;
+    bool body_found = false;
+    uint32_t link = 0;
+    uint32_t declarer = 0;    // 1-based into instance_declarers
+    uint8_t body_acc = 0;
+    uint8_t list_acc = 0;
+    void reset_export_cursor() {
+      spec = 0;
+      spec_started = false;
+      list_acc = 0;
+    }
+  };
+  struct StepResult {
+    bool done;
+    uint8_t state;
+    NodeId need;
+    uint32_t need_chain;
+  };
+  struct PartRedeclaration {
+    Name name;
+    NodeId node;
+    ScopeId scope;
+    uint32_t flags;
+    uint32_t excludes;
+    SymbolId existing;
+  };
+  bool statement_declares_name(NodeId statement, std::string_view name) const;
+  NameMap<BodyNames>* body_name_index(NodeId body);
+  uint32_t extend_chain(NodeId body, uint32_t chain);
+  bool memo_state(NodeId node, uint8_t& state, bool& tainted);
+  InstanceState namespace_instance_state(NodeId node);
+  InstanceState module_declaration_instance_state(NodeId node, uint32_t chain);
+  StepResult instance_step(InstanceFrame& fr);
+  bool statement_state(InstanceFrame& fr, NodeId statement, uint8_t& out, NodeId& need);
+  bool export_list_state(InstanceFrame& fr, ListRange specifiers, uint8_t& out, NodeId& need);
+  bool collect_qualified_name_parts(NodeId name, HeapVec<NodeId>& parts, NodeId& leftmost) const;
+  bool namespace_exports_all(NodeId body) const;
+  void set_instance_memo(NodeId node, InstanceMemo m) { instance_state_memo.find_or_insert(arena, node, m) = m; }
   void visit_jsx_element(NodeId n);
   void visit_jsx_fragment(NodeId n);
   void visit_jsx_child(NodeId n);
   void visit_jsx_name(NodeId name);
+
+  // The alias pass and the reports of its findings (alias_pass.cpp).
+  void run_alias_pass();
+  void report_conflicting_export(NodeId specifier, NodeId other, bool duplicate);
+  void report_type_only_import_alias(NodeId reference, NodeId specifier);
 
   void push_static(Span span, std::string_view message, DiagnosticExtras&& extras = {});
   void push_formatted(Span span, std::string_view tmpl, std::string_view arg, DiagnosticExtras&& extras = {});
@@ -810,6 +1028,8 @@ class SemanticBuilder {
   ArenaVec<MemberAssignment> member_assignments;     // assignment visitor, TypeScript only
   BindingContext binding_context;                    // declaring visitors, through BindingGuard
 
+  PrivateNameTables private_names;    // PrivateNameFrame adds and takes back
+  NameMap<NodeId> exported_names;     // check_duplicate_export_name: first exporting node
   HeapVec<NodeId> node_stack;  // every visitor pushes its node and pops it
   ArenaVec<Scope> scopes;      // push_scope appends
   uint64_t checks = DEFAULT_CHECK_MASK;
@@ -823,6 +1043,18 @@ class SemanticBuilder {
   bool nesting_reported = false;   // the stack guard reports once
   bool walked = false;             // run_walk has run
   HeapVec<uint64_t> type_work;     // the type walk's explicit stack, reused
+
+  // Namespace instance state (namespaces.cpp).
+  IntMap<InstanceMemo> instance_state_memo;             // module_declaration_instance_state
+  uint32_t instance_generation = 0;                     // bumped at each namespace binding
+  IntMap<NameMap<BodyNames>*> instance_body_names;      // body_name_index, built once per body
+  HeapVec<Declarer> instance_declarers;                 // body_name_index appends
+  HeapVec<ChainLink> instance_chains;                   // extend_chain appends; links are lexical and kept
+  IntMap<uint32_t> instance_body_links;                 // body -> its chain link from the namespace frames
+  HeapVec<InstanceFrame> instance_frames;               // module_declaration_instance_state pushes and pops
+  HeapVec<NodeId> name_parts;                           // dotted-name parts, visitor scratch
+  HeapVec<SymbolId> part_symbols;                       // dotted-name part symbols, visitor scratch
+  HeapVec<PartRedeclaration> namespace_redeclarations;  // dotted-name redeclarations, visitor scratch
 };
 
 }  // namespace ecma::sem

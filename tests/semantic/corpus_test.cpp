@@ -15,11 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path corpus_dir() {
-  if (const char* env = std::getenv("ECMA_CORPUS_DIR")) return env;
-  return fs::path(ECMA_TEST_DATA).parent_path().parent_path() / "build" / "corpus";
-}
-
 TEST(SemanticCorpus, FilesReportNothing) {
   fs::path dir = corpus_dir();
   if (!fs::exists(dir)) GTEST_SKIP() << "no corpus";

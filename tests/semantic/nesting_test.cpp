@@ -43,21 +43,6 @@ void expect_clean(const std::string& src, Options o, const char* what) {
   EXPECT_EQ(a.b().current(), o.source_type == SourceType::Module ? sem::MODULE_SCOPE : sem::ROOT_SCOPE) << what;
 }
 
-// Runs `f` on a thread with a small native stack.
-void on_small_stack(size_t bytes, const std::function<void()>& f) {
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, bytes);
-  pthread_t t;
-  auto thunk = [](void* p) -> void* {
-    (*static_cast<const std::function<void()>*>(p))();
-    return nullptr;
-  };
-  ASSERT_EQ(pthread_create(&t, &attr, thunk, const_cast<std::function<void()>*>(&f)), 0);
-  pthread_join(t, nullptr);
-  pthread_attr_destroy(&attr);
-}
-
 TEST(SemanticNesting, ParserDeepestInputsAnalyseCleanly) {
   const Options js{};
   const struct {
@@ -155,6 +140,43 @@ TEST(SemanticNesting, StackGuardReportsOnceAndStaysBalanced) {
     EXPECT_TRUE(b.scope_symbol(sem::MODULE_SCOPE, "a"));
     EXPECT_TRUE(b.scope_symbol(sem::MODULE_SCOPE, "c"));
   });
+}
+
+TEST(SemanticNesting, ParserDeepestTypeScriptInputsAnalyseCleanly) {
+  const Options ts{SourceType::Module, Lang::Ts};
+  const struct {
+    const char* what;
+    std::function<std::string(size_t)> make;
+  } shapes[] = {
+      {"conditional types", [](size_t n) { return "type T = " + repeat("A extends B ? C : ", n) + "D;"; }},
+      {"type operators", [](size_t n) { return "type T = " + repeat("keyof ", n) + "D;"; }},
+      {"parenthesized types", [](size_t n) { return "type T = " + nested("(", "D", ")", n) + ";"; }},
+      {"function types", [](size_t n) { return "type T = " + repeat("(a: A) => ", n) + "D;"; }},
+      {"type arguments", [](size_t n) { return "type T = " + nested("A<", "D", ">", n) + ";"; }},
+      {"type literals", [](size_t n) { return "type T = " + nested("{ a: ", "D", " }", n) + ";"; }},
+      {"mapped types", [](size_t n) { return "type T = " + nested("{ [K in A]: ", "K", " }", n) + ";"; }},
+      {"namespaces", [](size_t n) { return nested("namespace A { ", "export const v = 1;", " }", n); }},
+      {"parenthesized unions", [](size_t n) { return "type T = " + nested("(A | ", "D", ")", n) + ";"; }},
+      {"tuples", [](size_t n) { return "type T = " + nested("[", "D", "]", n) + ";"; }},
+      {"parameter types", [](size_t n) { return "type T = " + nested("(a: ", "D", ") => D", n) + ";"; }},
+      {"check types", [](size_t n) { return "type T = " + nested("(", "A", " extends B ? C : D)", n) + ";"; }},
+      {"template types", [](size_t n) { return "type T = " + nested("`a${", "D", "}`", n) + ";"; }},
+      {"interface members", [](size_t n) { return "interface I " + nested("{ m(): ", "D", " }", n); }},
+      {"typeof arguments", [](size_t n) { return "type T = " + nested("typeof a<", "D", ">", n) + ";"; }},
+  };
+  for (size_t stack : {size_t(0), size_t(5) << 20}) {
+    auto run = [&] {
+      for (const auto& s : shapes) {
+        const size_t depth = deepest_accepted(s.make, ts);
+        ASSERT_GT(depth, 100u) << s.what;
+        expect_clean(s.make(depth), ts, s.what);
+      }
+    };
+    if (stack == 0)
+      run();
+    else
+      on_small_stack(stack, run);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,12 @@
 // run the walk, and keep parser output and builder alive for inspection.
 #pragma once
 
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +55,27 @@ inline Analysed analyse(std::string_view source, Options o = {}) {
   a.builder = std::make_unique<sem::SemanticBuilder>(a.parsed_ptr->ast());
   a.builder->run_walk();
   return a;
+}
+
+// Runs `f` on a thread with a small native stack.
+inline void on_small_stack(size_t bytes, const std::function<void()>& f) {
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, bytes);
+  pthread_t t;
+  auto thunk = [](void* p) -> void* {
+    (*static_cast<const std::function<void()>*>(p))();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&t, &attr, thunk, const_cast<std::function<void()>*>(&f)), 0);
+  pthread_join(t, nullptr);
+  pthread_attr_destroy(&attr);
+}
+
+// The corpus of scripts/fetch-corpus.sh, or ECMA_CORPUS_DIR.
+inline std::filesystem::path corpus_dir() {
+  if (const char* env = std::getenv("ECMA_CORPUS_DIR")) return env;
+  return std::filesystem::path(ECMA_TEST_DATA).parent_path().parent_path() / "build" / "corpus";
 }
 
 inline Analysed analyse_script(std::string_view source) { return analyse(source, Options{SourceType::Script}); }
