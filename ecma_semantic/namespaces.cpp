@@ -432,6 +432,9 @@ bool SemanticBuilder::namespace_exports_all(NodeId body) const {
   return true;
 }
 
+// Nested namespaces recurse through here once per level, so the recursive
+// path keeps a small frame: binding the name and the export tables, and the
+// placement check, run out of line before and after the body.
 void SemanticBuilder::visit_ts_module_declaration(NodeId n) {
   if (!enter_recursion(n)) return;
   const node::TsModuleDeclaration d = ast.get<node::TsModuleDeclaration>(n);
@@ -439,111 +442,7 @@ void SemanticBuilder::visit_ts_module_declaration(NodeId n) {
   const bool string_name = d.name != NO_NODE && kind(d.name) == NodeKind::StringLiteral;
   {
     BindingGuard guard(*this);
-    uint32_t ns_includes = 0, ns_excludes = 0;
-    if (!string_name) {
-      const InstanceState s = namespace_instance_state(n);
-      switch (s) {
-        case InstanceState::Instantiated:
-          ns_includes = SymbolFlags::ValueModule | SymbolFlags::NamespaceModule;
-          ns_excludes = 0x80023;
-          break;
-        case InstanceState::ConstEnumOnly:
-          ns_includes = SymbolFlags::ValueModule | SymbolFlags::NamespaceModule | SymbolFlags::ConstEnumOnlyModule;
-          ns_excludes = 0x80023;
-          break;
-        case InstanceState::NonInstantiated:
-          ns_includes = SymbolFlags::NamespaceModule;
-          ns_excludes = 0;
-          break;
-      }
-      if (d.declare || binding_context.ambient) ns_includes |= SymbolFlags::Ambient;
-      binding_context.scope = current_scope;
-      binding_context.includes = ns_includes;
-      binding_context.excludes = ns_excludes;
-    }
-    if (d.declare) binding_context.ambient = 1;
-
-    if (d.name != NO_NODE) {
-      const uint8_t saved_flag = in_module_declaration_name;
-      in_module_declaration_name = 1;
-      switch (kind(d.name)) {
-        case NodeKind::StringLiteral:
-          visit_string_leaf(d.name);
-          break;
-        case NodeKind::BindingIdentifier:
-          declare_binding_identifier(d.name);
-          break;
-        default:
-          visit_ts_entity_name(d.name);
-          break;
-      }
-      in_module_declaration_name = saved_flag;
-    }
-
-    if (d.attributes != NO_NODE) visit_ts_type(d.attributes);
-
-    // Export tables: one per name part, the innermost receiving the body's exports.
-    const ExportScopeKind k = binding_context.ambient ? ExportScopeKind::AmbientNamespace : ExportScopeKind::Namespace;
-    const uint32_t first_scope = export_scopes.len;
-    ExportTableId innermost{};
-    const size_t redecl_base = namespace_redeclarations.size();
-    if (!string_name && d.name != NO_NODE) {
-      if (kind(d.name) == NodeKind::BindingIdentifier) {
-        if (entity(d.name).kind == NodeEntityKind::Symbol) {
-          innermost = export_table_for_symbol(SymbolId{entity(d.name).id});
-          export_scopes.push(ExportScope{innermost, k});
-        }
-      } else {
-        const size_t parts_base = name_parts.size();
-        NodeId leftmost = NO_NODE;
-        if (collect_qualified_name_parts(d.name, name_parts, leftmost) &&
-            entity(leftmost).kind == NodeEntityKind::Symbol) {
-          const size_t symbols_base = part_symbols.size();
-          SymbolId prev{entity(leftmost).id};
-          part_symbols.push_back(prev);
-          const uint32_t part_includes = ns_includes | SymbolFlags::Exported;
-          for (size_t i = parts_base; i < name_parts.size(); ++i) {
-            const NodeId part = name_parts[i];
-            const StringRef ref = ast.get<node::IdentifierName>(part).name;
-            const Name key = name_of(ref);
-            const ExportTableId table = export_table_for_symbol(prev);
-            const SymbolId existing = lookup_export_name(table, key);
-            DeclarationRequest req{binding_context.scope, part_includes, ns_excludes, ref.start, ref.end, key, part};
-            const DeclarationId decl = declare_export_table_member(table, ScopeId{}, ScopeId{}, req, existing);
-            prev = symbol_declarations[decl.index()].symbol;
-            set_entity_symbol(part, prev);
-            part_symbols.push_back(prev);
-            if (existing)
-              namespace_redeclarations.push_back(
-                  PartRedeclaration{key, part, binding_context.scope, part_includes, ns_excludes, existing});
-          }
-          for (size_t i = part_symbols.size(); i-- > symbols_base;)
-            export_scopes.push(ExportScope{export_table_for_symbol(part_symbols[i]), k});
-          innermost = export_scopes[first_scope].table;
-          part_symbols.resize(symbols_base);
-        }
-        name_parts.resize(parts_base);
-      }
-    }
-
-    if (innermost) {
-      const uint8_t all = binding_context.ambient && namespace_exports_all(d.body) ? 1 : 0;
-      namespace_frames.push_back(NamespaceFrame{d.body != NO_NODE ? 1u : 0u, d.body, innermost, first_scope,
-                                                export_scopes.len - first_scope, ScopeId{}, ScopeId{}, all, 1});
-    } else {
-      namespace_frames.push_back(NamespaceFrame{2, d.body, ExportTableId{}, 0, 0, ScopeId{}, ScopeId{}, 0, 0});
-    }
-
-    if (checks & CheckMask::Redeclaration) {
-      for (size_t i = redecl_base; i < namespace_redeclarations.size(); ++i) {
-        const PartRedeclaration& p = namespace_redeclarations[i];
-        RedeclarationRequest r{TargetMode::ExportTable, p.scope, p.scope, p.flags, p.excludes, &p.name, p.node,
-                               SymbolId{}, p.existing, SymbolId{}, NO_NODE, 0};
-        check_cross_scope_redeclaration(r);
-      }
-    }
-    namespace_redeclarations.resize(redecl_base);
-
+    bind_ts_module_declaration(n, string_name);
     if (d.body != NO_NODE) {
       if (kind(d.body) == NodeKind::TsModuleDeclaration)
         visit_ts_module_declaration(d.body);
@@ -553,7 +452,122 @@ void SemanticBuilder::visit_ts_module_declaration(NodeId n) {
     if (namespace_frames.empty()) fatal("a TypeScript module body owner exists");
     namespace_frames.pop_back();
   }
+  check_ts_module_declaration_position(n, string_name);
+}
 
+// The name, the binding context of the body and the export tables of every
+// name part; pushes the body's namespace frame. Runs under the caller's
+// binding guard.
+void SemanticBuilder::bind_ts_module_declaration(NodeId n, bool string_name) {
+  const node::TsModuleDeclaration d = ast.get<node::TsModuleDeclaration>(n);
+  uint32_t ns_includes = 0, ns_excludes = 0;
+  if (!string_name) {
+    const InstanceState s = namespace_instance_state(n);
+    switch (s) {
+      case InstanceState::Instantiated:
+        ns_includes = SymbolFlags::ValueModule | SymbolFlags::NamespaceModule;
+        ns_excludes = 0x80023;
+        break;
+      case InstanceState::ConstEnumOnly:
+        ns_includes = SymbolFlags::ValueModule | SymbolFlags::NamespaceModule | SymbolFlags::ConstEnumOnlyModule;
+        ns_excludes = 0x80023;
+        break;
+      case InstanceState::NonInstantiated:
+        ns_includes = SymbolFlags::NamespaceModule;
+        ns_excludes = 0;
+        break;
+    }
+    if (d.declare || binding_context.ambient) ns_includes |= SymbolFlags::Ambient;
+    binding_context.scope = current_scope;
+    binding_context.includes = ns_includes;
+    binding_context.excludes = ns_excludes;
+  }
+  if (d.declare) binding_context.ambient = 1;
+
+  if (d.name != NO_NODE) {
+    const uint8_t saved_flag = in_module_declaration_name;
+    in_module_declaration_name = 1;
+    switch (kind(d.name)) {
+      case NodeKind::StringLiteral:
+        visit_string_leaf(d.name);
+        break;
+      case NodeKind::BindingIdentifier:
+        declare_binding_identifier(d.name);
+        break;
+      default:
+        visit_ts_entity_name(d.name);
+        break;
+    }
+    in_module_declaration_name = saved_flag;
+  }
+
+  if (d.attributes != NO_NODE) visit_ts_type(d.attributes);
+
+  // Export tables: one per name part, the innermost receiving the body's exports.
+  const ExportScopeKind k = binding_context.ambient ? ExportScopeKind::AmbientNamespace : ExportScopeKind::Namespace;
+  const uint32_t first_scope = export_scopes.len;
+  ExportTableId innermost{};
+  const size_t redecl_base = namespace_redeclarations.size();
+  if (!string_name && d.name != NO_NODE) {
+    if (kind(d.name) == NodeKind::BindingIdentifier) {
+      if (entity(d.name).kind == NodeEntityKind::Symbol) {
+        innermost = export_table_for_symbol(SymbolId{entity(d.name).id});
+        export_scopes.push(ExportScope{innermost, k});
+      }
+    } else {
+      const size_t parts_base = name_parts.size();
+      NodeId leftmost = NO_NODE;
+      if (collect_qualified_name_parts(d.name, name_parts, leftmost) &&
+          entity(leftmost).kind == NodeEntityKind::Symbol) {
+        const size_t symbols_base = part_symbols.size();
+        SymbolId prev{entity(leftmost).id};
+        part_symbols.push_back(prev);
+        const uint32_t part_includes = ns_includes | SymbolFlags::Exported;
+        for (size_t i = parts_base; i < name_parts.size(); ++i) {
+          const NodeId part = name_parts[i];
+          const StringRef ref = ast.get<node::IdentifierName>(part).name;
+          const Name key = name_of(ref);
+          const ExportTableId table = export_table_for_symbol(prev);
+          const SymbolId existing = lookup_export_name(table, key);
+          DeclarationRequest req{binding_context.scope, part_includes, ns_excludes, ref.start, ref.end, key, part};
+          const DeclarationId decl = declare_export_table_member(table, ScopeId{}, ScopeId{}, req, existing);
+          prev = symbol_declarations[decl.index()].symbol;
+          set_entity_symbol(part, prev);
+          part_symbols.push_back(prev);
+          if (existing)
+            namespace_redeclarations.push_back(
+                PartRedeclaration{key, part, binding_context.scope, part_includes, ns_excludes, existing});
+        }
+        for (size_t i = part_symbols.size(); i-- > symbols_base;)
+          export_scopes.push(ExportScope{export_table_for_symbol(part_symbols[i]), k});
+        innermost = export_scopes[first_scope].table;
+        part_symbols.resize(symbols_base);
+      }
+      name_parts.resize(parts_base);
+    }
+  }
+
+  if (innermost) {
+    const uint8_t all = binding_context.ambient && namespace_exports_all(d.body) ? 1 : 0;
+    namespace_frames.push_back(NamespaceFrame{d.body != NO_NODE ? 1u : 0u, d.body, innermost, first_scope,
+                                              export_scopes.len - first_scope, ScopeId{}, ScopeId{}, all, 1});
+  } else {
+    namespace_frames.push_back(NamespaceFrame{2, d.body, ExportTableId{}, 0, 0, ScopeId{}, ScopeId{}, 0, 0});
+  }
+
+  if (checks & CheckMask::Redeclaration) {
+    for (size_t i = redecl_base; i < namespace_redeclarations.size(); ++i) {
+      const PartRedeclaration& p = namespace_redeclarations[i];
+      RedeclarationRequest r{TargetMode::ExportTable, p.scope, p.scope, p.flags, p.excludes, &p.name, p.node,
+                             SymbolId{}, p.existing, SymbolId{}, NO_NODE, 0};
+      check_cross_scope_redeclaration(r);
+    }
+  }
+  namespace_redeclarations.resize(redecl_base);
+}
+
+void SemanticBuilder::check_ts_module_declaration_position(NodeId n, bool string_name) {
+  const node::TsModuleDeclaration d = ast.get<node::TsModuleDeclaration>(n);
   if (!(checks & CheckMask::NamespacePosition) || node_stack.size() < 2) return;
   size_t i = node_stack.size() - 2;
   if (kind(node_stack[i]) == NodeKind::ExportNamedDeclaration) {

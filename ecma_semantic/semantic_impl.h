@@ -876,6 +876,8 @@ class SemanticBuilder {
   void visit_ts_method_signature(NodeId n);
   void walk_type_subtree(NodeId n);
   void visit_ts_module_declaration(NodeId n);
+  [[gnu::noinline]] void bind_ts_module_declaration(NodeId n, bool string_name);
+  [[gnu::noinline]] void check_ts_module_declaration_position(NodeId n, bool string_name);
   void visit_ts_module_block(NodeId n);
 
   // ---- namespaces (namespaces.cpp) ----

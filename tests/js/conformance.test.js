@@ -7,9 +7,8 @@
 //
 // EXCEPTIONS lists the files whose expected answer this system does not give
 // by design, with the reason. The suite predates several editions, so a few of
-// its failures are valid code today; files whose only error sits inside a
-// regular expression wait for the pattern validator. An entry that no longer
-// differs from the suite is reported too, so the table never goes stale.
+// its failures are valid code today. An entry that no longer differs from the
+// suite is reported too, so the table never goes stale.
 const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('node:fs');
@@ -19,7 +18,6 @@ const { native, decoder } = require('./helpers.js');
 const LATER_ES2019 = 'valid since ES2019: U+2028 and U+2029 in string literals';
 const LATER_ES2021 = 'valid since ES2021: \\8 and \\9 in sloppy-mode strings';
 const LATER_ES2022 = 'valid since ES2022: class fields';
-const REGEX = 'regular expression: pending';
 const ANNEX_B_FOR_IN = 'Annex B relaxation kept: for (var x = 1 in o) in sloppy code';
 const ANNEX_B_CATCH = 'Annex B relaxation kept: a var may repeat a simple catch parameter';
 const ANNEX_B_BLOCK_FUNCTIONS = 'Annex B relaxation kept: repeated plain functions in a sloppy block';
@@ -33,22 +31,12 @@ const EXCEPTIONS = new Map([
   ['fail/92b6af54adef3624.js', LATER_ES2021],
   ['fail/98204d734f8c72b3.js', LATER_ES2022],
   ['fail/ef81b93cf9bdb4ec.js', LATER_ES2022],
-  ['fail/66e383bfd18e66ab.js', REGEX],
-  ['fail/78c215fabdf13bae.js', REGEX],
-  ['fail/bf49ec8d96884562.js', REGEX],
-  ['fail/e4a43066905a597b.js', REGEX],
   ['fail/e3fbcf63d7e43ead.js', ANNEX_B_FOR_IN],
   ['early/0f5f47108da5c34e.js', ANNEX_B_CATCH],
   ['early/12a74c60f52a60de.js', ANNEX_B_BLOCK_FUNCTIONS],
   ['early/1aff49273f3e3a98.js', ANNEX_B_BLOCK_FUNCTIONS],
   ['early/be7329119eaa3d47.js', ANNEX_B_BLOCK_FUNCTIONS],
   ['early/ec31fa5e521c5df4.js', ANNEX_B_BLOCK_FUNCTIONS],
-  ['early/0e631216f7271fce.js', REGEX],
-  ['early/1447683fba196181.js', REGEX],
-  ['early/4de83a7417cd30dd.js', REGEX],
-  ['early/c9566d6dccc93ae5.js', REGEX],
-  ['early/d52f769ab39372c7.js', REGEX],
-  ['early/ef63ef2fa948d9b1.js', REGEX],
 ]);
 
 let suite = null;
