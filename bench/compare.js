@@ -15,6 +15,7 @@
 // resident memory per MB of source is measured in processes that parse only
 // that file: parser_bench (parse only) and node (end to end).
 //
+// `--group NAME` times one group only.
 // Environment: BENCH_ROUNDS (default 3), BENCH_RUNS (minimum timed calls per
 // file and round, default 5; at least 0.5 s per file as in parser_bench),
 // BENCH_JOBS (build parallelism, default 6).
@@ -127,12 +128,17 @@ const mib = (bytes) => (bytes / 1048576).toFixed(1);
 const fmt = (v, w = 8) => v.toFixed(1).padStart(w);
 const ratio = (a, b) => `${(a / b).toFixed(2)}x`.padStart(7);
 
-function main({ root, corpus, groups, args }) {
+function main({ root, corpus, groups: allGroups, args }) {
   const rev = args[args.indexOf('--compare') + 1];
-  if (!rev || rev.startsWith('--')) {
-    process.stderr.write('usage: npm run bench -- --compare REV\n');
+  const groupAt = args.indexOf('--group');
+  const only = groupAt >= 0 ? args[groupAt + 1] : null;
+  if (!rev || rev.startsWith('--') || (groupAt >= 0 && !(only in allGroups))) {
+    process.stderr.write(`usage: npm run bench -- --compare REV [--group ${Object.keys(allGroups).join('|')}]\n`);
     process.exit(2);
   }
+  // Hundreds of small TypeScript files take long at 0.5 s each: one group
+  // can be timed alone.
+  const groups = only ? { [only]: allGroups[only] } : allGroups;
   const jobs = Number(process.env.BENCH_JOBS || 6);
   const rounds = Number(process.env.BENCH_ROUNDS || 3);
   const runs = Number(process.env.BENCH_RUNS || 5);
