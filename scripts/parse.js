@@ -15,10 +15,10 @@ const { spawnSync } = require('node:child_process');
 const root = path.join(__dirname, '..');
 const modulePath = path.join(root, 'build', 'release', 'ecma_parse.node');
 
-// --semantic adds the diagnostics of semantic analysis (scopes, bindings and
-// redeclarations) after the syntax diagnostics. Its later families of checks
-// (labels, strict-mode statements, module items, expressions, classes,
-// TypeScript declarations, regular expressions) are not built yet, so their
+// --semantic adds the diagnostics of semantic analysis (scopes, bindings,
+// redeclarations and the early errors of statements, module items,
+// expressions, classes and JSX) after the syntax diagnostics. Its checks of
+// TypeScript declarations and regular expressions are not built yet, so their
 // silence is not a pass.
 const SEMANTIC_PARTIAL = true;
 const FLAGS = new Set(['--semantic', '--no-comments']);
@@ -57,7 +57,7 @@ const { decode, encodeOptions, lineIndex } = require(path.join(root, 'js', 'deco
 
 if (semantic && SEMANTIC_PARTIAL) {
   process.stderr.write(
-    'note: --semantic reports scope, binding and redeclaration errors; the other semantic checks are not built yet\n',
+    'note: --semantic does not check TypeScript declarations and regular expressions yet\n',
   );
 }
 
