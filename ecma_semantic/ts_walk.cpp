@@ -1,15 +1,12 @@
-// Entry points of the visitors and checks still to come.
+// TypeScript walk: the generic walk of type subtrees, the labeled-tuple
+// checks, entity names, body-less functions and interfaces.
 //
-// The regular-expression check is called at its fixed point of the walk and
-// checks nothing yet. The TypeScript visitors walk the children their full
-// versions walk, opening the scopes and declaring the names the bindings
-// beneath them need; type subtrees are walked with an explicit stack, so no
-// type chain costs a native frame per link.
+// The children of a node in a type position that no type rule covers are
+// walked with an explicit stack, so no type chain costs a native frame per
+// link; type nodes among them go to the type visitor.
 #include "ecma_semantic/semantic_impl.h"
 
 namespace ecma::sem {
-
-
 
 // ---- TypeScript ----------------------------------------------------------------
 
