@@ -1045,6 +1045,9 @@ class SemanticBuilder {
   bool nesting_reported = false;   // the stack guard reports once
   bool walked = false;             // run_walk has run
   HeapVec<uint64_t> type_work;     // the type walk's explicit stack, reused
+  // Type argument lists of nested type references being visited (node << 32 |
+  // next argument); set and emptied by visit_ts_type_reference.
+  HeapVec<uint64_t> type_argument_work;
 
   // Namespace instance state (namespaces.cpp).
   IntMap<InstanceMemo> instance_state_memo;             // module_declaration_instance_state

@@ -122,17 +122,64 @@ void SemanticBuilder::visit_ts_type(NodeId n) {
   }
 }
 
+// A type reference's name, then its type arguments. References nested in
+// type arguments (`A<B<C<...>>>`) are walked with an explicit stack: the
+// parser accepts them at any depth after an expression (`f<A<...>>(x)`), so
+// they must not cost a native frame per level. Each entry is a type argument
+// list being visited (its node and the next argument); the reference that
+// owns it sits below it on node_stack. Contexts and node_stack change exactly
+// as the nested frames of the recursive form change them: inside a type
+// argument list the default context is always the type context.
 void SemanticBuilder::visit_ts_type_reference(NodeId n) {
-  TypeFrame frame(*this, n);
-  const node::TsTypeReference r = ast.get<node::TsTypeReference>(n);
-  if (r.type_name != NO_NODE) {
-    if (kind(r.type_name) == NodeKind::IdentifierReference)
-      visit_identifier_reference(r.type_name);
-    else
-      visit_ts_entity_name(r.type_name);
+  const ReferenceContext outer = default_reference_context;
+  const size_t base = type_argument_work.size();
+  // Enters a reference: visits its name and opens its argument list; a
+  // reference without arguments is left again at once.
+  auto enter_reference = [&](NodeId r) {
+    default_reference_context = kTypeContext;
+    current_reference_context = kTypeContext;
+    node_stack.push_back(r);
+    const node::TsTypeReference ref = ast.get<node::TsTypeReference>(r);
+    if (ref.type_name != NO_NODE) {
+      if (kind(ref.type_name) == NodeKind::IdentifierReference)
+        visit_identifier_reference(ref.type_name);
+      else
+        visit_ts_entity_name(ref.type_name);
+    }
+    if (ref.type_arguments == NO_NODE) {
+      node_stack.pop_back();
+      const ReferenceContext back = type_argument_work.size() == base ? outer : kTypeContext;
+      default_reference_context = back;
+      current_reference_context = back;
+      return;
+    }
+    default_reference_context = kTypeContext;
+    enter_node(ref.type_arguments);
+    type_argument_work.push_back(uint64_t(ref.type_arguments) << 32);
+  };
+  enter_reference(n);
+  while (type_argument_work.size() > base) {
+    uint64_t& top = type_argument_work.back();
+    const NodeId args = NodeId(top >> 32);
+    const auto params = ast.list(ast.get<node::TsTypeParameterInstantiation>(args).params);
+    const uint32_t next = uint32_t(top);
+    if (next < params.size()) {
+      const NodeId t = params[next];
+      ++top;
+      if (t != NO_NODE && kind(t) == NodeKind::TsTypeReference)
+        enter_reference(t);
+      else
+        visit_ts_type(t);
+      continue;
+    }
+    // The argument list is done, then the reference that owns it.
+    type_argument_work.pop_back();
+    node_stack.pop_back();
+    node_stack.pop_back();
+    const ReferenceContext back = type_argument_work.size() == base ? outer : kTypeContext;
+    default_reference_context = back;
+    current_reference_context = back;
   }
-  if (r.type_arguments != NO_NODE) visit_ts_type_arguments(r.type_arguments);
-  return;
 }
 
 void SemanticBuilder::visit_ts_type_query(NodeId n) {
