@@ -46,8 +46,18 @@ void SemanticBuilder::visit_expression(NodeId n) {
 Reference& SemanticBuilder::push_reference(NodeId ident, StringRef name, ReferenceKind k, uint8_t flags) {
   if (references.len == 0xFFFFFFFFu) throw_limit("length exceeds index type range");
   (void)name;
-  references.push(Reference{current_scope, ident, SymbolId{}, k, flags});
-  return references[references.len - 1];
+  if (references.len == references.cap) [[unlikely]]
+    references.grow_to(uint64_t(references.len) + 1);
+  // Field by field into the slot: a 14-byte record copied from a temporary
+  // is moved as two overlapping words, and the second one's load cannot be
+  // forwarded from the stores that built the temporary.
+  Reference& r = references.data[references.len++];
+  r.scope = current_scope;
+  r.node = ident;
+  r.symbol = SymbolId{};
+  r.kind = k;
+  r.flags = flags;
+  return r;
 }
 
 void SemanticBuilder::visit_arguments(ListRange args) {
