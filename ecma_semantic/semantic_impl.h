@@ -577,7 +577,7 @@ class SemanticBuilder {
   void visit_expression(NodeId n);
   // The common leaves are handled in the dispatcher itself; the constructs
   // with many children are out of line so that the leaves' path stays short.
-  void visit_expression_inner(NodeId n);
+  [[gnu::noinline]] void visit_expression_inner(NodeId n);
   void visit_identifier_reference(NodeId n);
   [[gnu::noinline]] void visit_arrow(NodeId n);
   [[gnu::noinline]] void visit_assignment(NodeId n);
