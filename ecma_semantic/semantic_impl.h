@@ -13,6 +13,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <string_view>
 
 #include "allocator/heap.h"
@@ -356,6 +358,62 @@ enum class ExportDefaultKind : uint8_t {
   Interface = 5,
 };
 ExportDefaultKind classify_export_default(const Ast& ast, NodeId node);
+
+// The walk's node stack: the part of a vector's interface that visitors and
+// checks use, with growth out of line, so that the push of every node frame
+// inlines to a compare, a store and an increment instead of carrying a
+// vector's reallocation code into every visitor.
+class NodeStack {
+ public:
+  using value_type = NodeId;
+  NodeStack() = default;
+  NodeStack(const NodeStack&) = delete;
+  NodeStack& operator=(const NodeStack&) = delete;
+  ~NodeStack() {
+    if (base_) heap_free(base_);
+  }
+  [[gnu::always_inline]] void push_back(NodeId n) {
+    if (top_ == end_) [[unlikely]]
+      grow(capacity() + 1);
+    *top_++ = n;
+  }
+  void pop_back() { --top_; }
+  void reserve(size_t n) {
+    if (n > capacity()) grow(n);
+  }
+  void clear() { top_ = base_; }
+  size_t size() const { return size_t(top_ - base_); }
+  size_t capacity() const { return size_t(end_ - base_); }
+  bool empty() const { return top_ == base_; }
+  NodeId back() const { return top_[-1]; }
+  NodeId& back() { return top_[-1]; }
+  NodeId front() const { return base_[0]; }
+  NodeId operator[](size_t i) const { return base_[i]; }
+  NodeId& operator[](size_t i) { return base_[i]; }
+  const NodeId* data() const { return base_; }
+  const NodeId* begin() const { return base_; }
+  const NodeId* end() const { return top_; }
+  std::reverse_iterator<const NodeId*> rbegin() const { return std::reverse_iterator<const NodeId*>(top_); }
+  std::reverse_iterator<const NodeId*> rend() const { return std::reverse_iterator<const NodeId*>(base_); }
+
+ private:
+  [[gnu::noinline]] void grow(size_t needed) {
+    size_t cap = capacity() * 2;
+    if (cap < needed) cap = needed;
+    if (cap < 64) cap = 64;
+    const size_t len = size();
+    auto* block = static_cast<NodeId*>(heap_alloc(cap * sizeof(NodeId)));
+    if (!block) throw_limit("capacity overflow");
+    if (len) std::memcpy(block, base_, len * sizeof(NodeId));
+    if (base_) heap_free(base_);
+    base_ = block;
+    top_ = block + len;
+    end_ = block + cap;
+  }
+  NodeId* base_ = nullptr;
+  NodeId* top_ = nullptr;
+  NodeId* end_ = nullptr;
+};
 
 // ---- the builder ----------------------------------------------------------------------
 
@@ -810,7 +868,7 @@ class SemanticBuilder {
   ArenaVec<MemberAssignment> member_assignments;     // assignment visitor, TypeScript only
   BindingContext binding_context;                    // declaring visitors, through BindingGuard
 
-  HeapVec<NodeId> node_stack;  // every visitor pushes its node and pops it
+  NodeStack node_stack;        // every visitor pushes its node and pops it
   ArenaVec<Scope> scopes;      // push_scope appends
   uint64_t checks = DEFAULT_CHECK_MASK;
   ScopeId current_scope;       // moves with push_scope / pop_scopes_of_node
