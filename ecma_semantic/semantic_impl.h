@@ -594,7 +594,15 @@ class SemanticBuilder {
   // Stack guard: false (after one "Nesting is too deep") when the native
   // stack is nearly exhausted; the caller then skips the node.
   [[gnu::always_inline]] bool enter_recursion(NodeId n) {
-    if (uintptr_t(__builtin_frame_address(0)) >= stack_limit) [[likely]]
+    // The stack pointer itself where it can be read: taking the frame
+    // address makes every dispatcher set up a frame pointer.
+#if defined(__x86_64__)
+    uintptr_t sp;
+    asm("mov %%rsp, %0" : "=r"(sp));
+#else
+    const uintptr_t sp = uintptr_t(__builtin_frame_address(0));
+#endif
+    if (sp >= stack_limit) [[likely]]
       return true;
     return report_nesting_too_deep(n);
   }
