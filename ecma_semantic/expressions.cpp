@@ -44,20 +44,8 @@ void SemanticBuilder::visit_expression(NodeId n) {
 }
 
 Reference& SemanticBuilder::push_reference(NodeId ident, StringRef name, ReferenceKind k, uint8_t flags) {
-  if (references.len == 0xFFFFFFFFu) throw_limit("length exceeds index type range");
   (void)name;
-  if (references.len == references.cap) [[unlikely]]
-    references.grow_to(uint64_t(references.len) + 1);
-  // Field by field into the slot: a 14-byte record copied from a temporary
-  // is moved as two overlapping words, and the second one's load cannot be
-  // forwarded from the stores that built the temporary.
-  Reference& r = references.data[references.len++];
-  r.scope = current_scope;
-  r.node = ident;
-  r.symbol = SymbolId{};
-  r.kind = k;
-  r.flags = flags;
-  return r;
+  return append_reference(ident, k, flags);
 }
 
 void SemanticBuilder::visit_arguments(ListRange args) {
@@ -419,7 +407,7 @@ void SemanticBuilder::visit_identifier_reference(NodeId n) {
   uint8_t flags = ctx.flags;
   if (binding_context.is_ambient()) flags &= ReferenceFlags::ClearReadWrite;
   const StringRef name_ref = ast.get<node::IdentifierReference>(n).name;
-  push_reference(n, name_ref, ctx.kind, flags);
+  append_reference(n, ctx.kind, flags);
   if (!(checks & (CheckMask::StrictReservedWord | CheckMask::ArgumentsInClassInitializer | CheckMask::AwaitIdentifier)))
     return;
   NodeFrame frame(*this, n);

@@ -742,6 +742,24 @@ class SemanticBuilder {
   // The name of an identifier-like node (every such kind keeps it in words 0, 1).
   std::string_view node_string_of(NodeId n) const;
   Reference& push_reference(NodeId ident, StringRef name, ReferenceKind kind, uint8_t flags);
+  // push_reference's body, inline for the identifier visitor (one call per
+  // identifier read or written).
+  [[gnu::always_inline]] Reference& append_reference(NodeId ident, ReferenceKind k, uint8_t flags) {
+    if (references.len == references.cap) [[unlikely]] {
+      if (references.len == 0xFFFFFFFFu) throw_limit("length exceeds index type range");
+      references.grow_to(uint64_t(references.len) + 1);
+    }
+    // Field by field into the slot: a 14-byte record copied from a temporary
+    // is moved as two overlapping words, and the second one's load cannot be
+    // forwarded from the stores that built the temporary.
+    Reference& r = references.data[references.len++];
+    r.scope = current_scope;
+    r.node = ident;
+    r.symbol = SymbolId{};
+    r.kind = k;
+    r.flags = flags;
+    return r;
+  }
 
   // Redeclaration checks.
   struct RedeclarationRequest {
