@@ -10,6 +10,8 @@
 // its checks while it is still on top. Order of references and diagnostics is
 // exactly that of the recursive form; a chain of any length costs no native
 // frames.
+#include <array>
+
 #include "ecma_semantic/semantic_impl.h"
 
 namespace ecma::sem {
@@ -22,14 +24,18 @@ namespace {
   X(ParenthesizedExpression) X(TsAsExpression) X(TsSatisfiesExpression)
 #define SEM_CASE(kind) case NodeKind::kind:
 
-bool is_chain_spine(NodeKind k) {
-  switch (k) {
-    SEM_CHAIN_SPINE_KINDS(SEM_CASE)
-    return true;
-    default:
-      return false;
-  }
+// One load per test: the spine kinds are spread over the kind range, and the
+// test runs for every link of every chain and for every expression.
+constexpr std::array<uint8_t, 256> chain_spine_table() {
+  std::array<uint8_t, 256> t{};
+#define SEM_MARK(kind) t[uint8_t(NodeKind::kind)] = 1;
+  SEM_CHAIN_SPINE_KINDS(SEM_MARK)
+#undef SEM_MARK
+  return t;
 }
+constexpr std::array<uint8_t, 256> kChainSpine = chain_spine_table();
+
+bool is_chain_spine(NodeKind k) { return kChainSpine[uint8_t(k)] != 0; }
 
 bool is_binary_spine(NodeKind k) { return k == NodeKind::BinaryExpression || k == NodeKind::LogicalExpression; }
 
@@ -38,16 +44,17 @@ bool is_binary_spine(NodeKind k) { return k == NodeKind::BinaryExpression || k =
 void SemanticBuilder::visit_expression(NodeId n) {
   // Identifiers are the most common expression and never nest: no guard,
   // no dispatch.
-  if (kind(n) == NodeKind::IdentifierReference) return visit_identifier_reference(n);
+  const NodeKind k = kind(n);
+  if (k == NodeKind::IdentifierReference) return visit_identifier_reference(n);
   if (!enter_recursion(n)) return;
+  // Chains are the next most common: straight to their walker.
+  if (is_chain_spine(k)) return visit_chain(n);
   visit_expression_inner(n);
 }
 
 Reference& SemanticBuilder::push_reference(NodeId ident, StringRef name, ReferenceKind k, uint8_t flags) {
-  if (references.len == 0xFFFFFFFFu) throw_limit("length exceeds index type range");
   (void)name;
-  references.push(Reference{current_scope, ident, SymbolId{}, k, flags});
-  return references[references.len - 1];
+  return append_reference(ident, k, flags);
 }
 
 void SemanticBuilder::visit_arguments(ListRange args) {
@@ -409,7 +416,7 @@ void SemanticBuilder::visit_identifier_reference(NodeId n) {
   uint8_t flags = ctx.flags;
   if (binding_context.is_ambient()) flags &= ReferenceFlags::ClearReadWrite;
   const StringRef name_ref = ast.get<node::IdentifierReference>(n).name;
-  push_reference(n, name_ref, ctx.kind, flags);
+  append_reference(n, ctx.kind, flags);
   if (!(checks & (CheckMask::StrictReservedWord | CheckMask::ArgumentsInClassInitializer | CheckMask::AwaitIdentifier)))
     return;
   NodeFrame frame(*this, n);

@@ -5,6 +5,8 @@
 // Scopes are fixed-size records appended to one arena vector; the per-scope
 // name maps lag behind and are grown only when a user needs them, because
 // scopes are created far more often than they are looked up.
+#include <cstring>
+
 #include "ecma_semantic/semantic_impl.h"
 
 namespace ecma::sem {
@@ -48,11 +50,14 @@ void SemanticBuilder::grow_scope_tables(uint32_t count) {
   if (scope_name_maps.len >= count) return;
   uint32_t missing = count - scope_name_maps.len;
   scope_name_maps.reserve(missing);
+  if (scope_lazy_maps.len != scope_name_maps.len) fatal("assertion failed: scope tables grow together");
   scope_lazy_maps.reserve(missing);
-  while (scope_name_maps.len < count) {
-    scope_name_maps.push(NameMap<SymbolId>{});
-    scope_lazy_maps.push(nullptr);
-  }
+  // An empty name map and an absent lazy map are all zero bits: the new
+  // entries are cleared at once rather than pushed one by one.
+  std::memset(static_cast<void*>(scope_name_maps.data + scope_name_maps.len), 0, sizeof(NameMap<SymbolId>) * missing);
+  std::memset(static_cast<void*>(scope_lazy_maps.data + scope_lazy_maps.len), 0, sizeof(NameMap<DeclarationId>*) * missing);
+  scope_name_maps.len = count;
+  scope_lazy_maps.len = count;
 }
 
 bool SemanticBuilder::in_ambient_context() const {

@@ -13,6 +13,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <string_view>
 
 #include "allocator/heap.h"
@@ -370,6 +372,67 @@ struct PrivateNameTables {
 // The private name a class member declares (text without '#'), if any.
 bool class_member_private_name(const Ast& ast, NodeId member, std::string_view& name);
 
+// The walk's node stack: the part of a vector's interface that visitors and
+// checks use, with growth out of line, so that the push of every node frame
+// inlines to a compare, a store and an increment instead of carrying a
+// vector's reallocation code into every visitor.
+class NodeStack {
+ public:
+  using value_type = NodeId;
+  NodeStack() = default;
+  NodeStack(const NodeStack&) = delete;
+  NodeStack& operator=(const NodeStack&) = delete;
+  ~NodeStack() {
+    if (base_) heap_free(base_);
+  }
+  [[gnu::always_inline]] void push_back(NodeId n) {
+    if (top_ == end_) [[unlikely]]
+      grow(capacity() + 1);
+    *top_++ = n;
+  }
+  void pop_back() { --top_; }
+  // Cuts the stack back to `n` entries (the marks of the iterative walks).
+  void resize(size_t n) {
+    if (n > size()) fatal("assertion failed: the node stack is only cut back");
+    top_ = base_ + n;
+  }
+  void reserve(size_t n) {
+    if (n > capacity()) grow(n);
+  }
+  void clear() { top_ = base_; }
+  size_t size() const { return size_t(top_ - base_); }
+  size_t capacity() const { return size_t(end_ - base_); }
+  bool empty() const { return top_ == base_; }
+  NodeId back() const { return top_[-1]; }
+  NodeId& back() { return top_[-1]; }
+  NodeId front() const { return base_[0]; }
+  NodeId operator[](size_t i) const { return base_[i]; }
+  NodeId& operator[](size_t i) { return base_[i]; }
+  const NodeId* data() const { return base_; }
+  const NodeId* begin() const { return base_; }
+  const NodeId* end() const { return top_; }
+  std::reverse_iterator<const NodeId*> rbegin() const { return std::reverse_iterator<const NodeId*>(top_); }
+  std::reverse_iterator<const NodeId*> rend() const { return std::reverse_iterator<const NodeId*>(base_); }
+
+ private:
+  [[gnu::noinline]] void grow(size_t needed) {
+    size_t cap = capacity() * 2;
+    if (cap < needed) cap = needed;
+    if (cap < 64) cap = 64;
+    const size_t len = size();
+    auto* block = static_cast<NodeId*>(heap_alloc(cap * sizeof(NodeId)));
+    if (!block) throw_limit("capacity overflow");
+    if (len) std::memcpy(block, base_, len * sizeof(NodeId));
+    if (base_) heap_free(base_);
+    base_ = block;
+    top_ = block + len;
+    end_ = block + cap;
+  }
+  NodeId* base_ = nullptr;
+  NodeId* top_ = nullptr;
+  NodeId* end_ = nullptr;
+};
+
 // ---- the builder ----------------------------------------------------------------------
 
 class SemanticBuilder {
@@ -556,7 +619,15 @@ class SemanticBuilder {
   // Stack guard: false (after one "Nesting is too deep") when the native
   // stack is nearly exhausted; the caller then skips the node.
   [[gnu::always_inline]] bool enter_recursion(NodeId n) {
-    if (uintptr_t(__builtin_frame_address(0)) >= stack_limit) [[likely]]
+    // The stack pointer itself where it can be read: taking the frame
+    // address makes every dispatcher set up a frame pointer.
+#if defined(__x86_64__)
+    uintptr_t sp;
+    asm("mov %%rsp, %0" : "=r"(sp));
+#else
+    const uintptr_t sp = uintptr_t(__builtin_frame_address(0));
+#endif
+    if (sp >= stack_limit) [[likely]]
       return true;
     return report_nesting_too_deep(n);
   }
@@ -597,7 +668,7 @@ class SemanticBuilder {
   void visit_expression(NodeId n);
   // The common leaves are handled in the dispatcher itself; the constructs
   // with many children are out of line so that the leaves' path stays short.
-  void visit_expression_inner(NodeId n);
+  [[gnu::noinline]] void visit_expression_inner(NodeId n);
   void visit_identifier_reference(NodeId n);
   [[gnu::noinline]] void visit_arrow(NodeId n);
   [[gnu::noinline]] void visit_assignment(NodeId n);
@@ -696,6 +767,24 @@ class SemanticBuilder {
   // The name of an identifier-like node (every such kind keeps it in words 0, 1).
   std::string_view node_string_of(NodeId n) const;
   Reference& push_reference(NodeId ident, StringRef name, ReferenceKind kind, uint8_t flags);
+  // push_reference's body, inline for the identifier visitor (one call per
+  // identifier read or written).
+  [[gnu::always_inline]] Reference& append_reference(NodeId ident, ReferenceKind k, uint8_t flags) {
+    if (references.len == references.cap) [[unlikely]] {
+      if (references.len == 0xFFFFFFFFu) throw_limit("length exceeds index type range");
+      references.grow_to(uint64_t(references.len) + 1);
+    }
+    // Field by field into the slot: a 14-byte record copied from a temporary
+    // is moved as two overlapping words, and the second one's load cannot be
+    // forwarded from the stores that built the temporary.
+    Reference& r = references.data[references.len++];
+    r.scope = current_scope;
+    r.node = ident;
+    r.symbol = SymbolId{};
+    r.kind = k;
+    r.flags = flags;
+    return r;
+  }
 
   // Redeclaration checks.
   struct RedeclarationRequest {
@@ -1032,7 +1121,7 @@ class SemanticBuilder {
 
   PrivateNameTables private_names;    // PrivateNameFrame adds and takes back
   NameMap<NodeId> exported_names;     // check_duplicate_export_name: first exporting node
-  HeapVec<NodeId> node_stack;  // every visitor pushes its node and pops it
+  NodeStack node_stack;        // every visitor pushes its node and pops it
   ArenaVec<Scope> scopes;      // push_scope appends
   uint64_t checks = DEFAULT_CHECK_MASK;
   ScopeId current_scope;       // moves with push_scope / pop_scopes_of_node

@@ -101,9 +101,10 @@ TEST(SemanticNesting, MillionLinkChainsCostNoStack) {
 }
 
 TEST(SemanticNesting, TypeScriptChainsWhenTheParserBuildsThem) {
-  // The TypeScript grammar is still partial: a shape the parser cannot build
-  // yet is skipped here.
   constexpr size_t N = 1000000;
+  // Type arguments after an expression nest without a native frame per level
+  // in the parser, so the walk must take them at any depth too.
+  constexpr size_t DEEP = 100000;
   const Options ts{SourceType::Module, Lang::Ts};
   const struct {
     const char* what;
@@ -115,9 +116,11 @@ TEST(SemanticNesting, TypeScriptChainsWhenTheParserBuildsThem) {
       {"qualified name", "let x: a" + repeat(".b", N) + ";"},
       {"array type", "let x: T" + repeat("[]", N) + ";"},
       {"indexed access type", "let x: T" + repeat("[K]", N) + ";"},
+      {"nested type arguments", "f<" + repeat("A<", DEEP) + "T" + repeat(">", DEEP) + ">(x);"},
+      {"nested last type arguments", "f<" + repeat("A<B, ", DEEP) + "T" + repeat(">", DEEP) + ">(x);"},
   };
   for (const auto& c : chains) {
-    if (!parses(c.source, ts)) continue;
+    ASSERT_TRUE(parses(c.source, ts)) << c.what;
     expect_clean(c.source, ts, c.what);
   }
 }
