@@ -13,6 +13,7 @@
 // generated from property_names.def; no character data is consulted.
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <string_view>
 
 #include "ecma_regex/regex_impl.h"
@@ -22,65 +23,49 @@ namespace ecma::regex_detail {
 namespace {
 
 template <size_t N>
-constexpr bool sorted_bytewise(const std::array<std::string_view, N>& names) {
+constexpr bool sorted_bytewise(const std::string_view (&names)[N]) {
   for (size_t i = 1; i < N; ++i)
     if (!(names[i - 1] < names[i])) return false;
   return true;
 }
 template <size_t N>
-constexpr size_t total_bytes(const std::array<std::string_view, N>& names) {
+constexpr size_t total_bytes(const std::string_view (&names)[N]) {
   size_t n = 0;
   for (auto s : names) n += s.size();
   return n;
 }
 
-// Each size is counted before its table is spelled out: deducing the size of
-// a long initializer list trips clang's fold-expression limit.
-constexpr size_t BINARY_PROPERTIES_COUNT = 0
-#define ECMA_BINARY_PROPERTY(name) +1
-#include "ecma_regex/property_names.def"
-    ;
-constexpr std::array<std::string_view, BINARY_PROPERTIES_COUNT> BINARY_PROPERTIES = {
+// Plain arrays: deducing a std::array's size from a list this long trips
+// clang's fold-expression limit.
+constexpr std::string_view BINARY_PROPERTIES[] = {
 #define ECMA_BINARY_PROPERTY(name) std::string_view(name),
 #include "ecma_regex/property_names.def"
 };
-constexpr size_t STRING_PROPERTIES_COUNT = 0
-#define ECMA_STRING_PROPERTY(name) +1
-#include "ecma_regex/property_names.def"
-    ;
-constexpr std::array<std::string_view, STRING_PROPERTIES_COUNT> STRING_PROPERTIES = {
+constexpr std::string_view STRING_PROPERTIES[] = {
 #define ECMA_STRING_PROPERTY(name) std::string_view(name),
 #include "ecma_regex/property_names.def"
 };
-constexpr size_t GENERAL_CATEGORY_VALUES_COUNT = 0
-#define ECMA_GENERAL_CATEGORY_VALUE(name) +1
-#include "ecma_regex/property_names.def"
-    ;
-constexpr std::array<std::string_view, GENERAL_CATEGORY_VALUES_COUNT> GENERAL_CATEGORY_VALUES = {
+constexpr std::string_view GENERAL_CATEGORY_VALUES[] = {
 #define ECMA_GENERAL_CATEGORY_VALUE(name) std::string_view(name),
 #include "ecma_regex/property_names.def"
 };
-constexpr size_t SCRIPT_VALUES_COUNT = 0
-#define ECMA_SCRIPT_VALUE(name) +1
-#include "ecma_regex/property_names.def"
-    ;
-constexpr std::array<std::string_view, SCRIPT_VALUES_COUNT> SCRIPT_VALUES = {
+constexpr std::string_view SCRIPT_VALUES[] = {
 #define ECMA_SCRIPT_VALUE(name) std::string_view(name),
 #include "ecma_regex/property_names.def"
 };
 
 // The tables are the published lists exactly: counts, sizes and order.
-static_assert(BINARY_PROPERTIES.size() == 98 && total_bytes(BINARY_PROPERTIES) == 943);
-static_assert(STRING_PROPERTIES.size() == 7 && total_bytes(STRING_PROPERTIES) == 135);
-static_assert(GENERAL_CATEGORY_VALUES.size() == 80 && total_bytes(GENERAL_CATEGORY_VALUES) == 579);
-static_assert(SCRIPT_VALUES.size() == 346 && total_bytes(SCRIPT_VALUES) == 2185);
+static_assert(std::size(BINARY_PROPERTIES) == 98 && total_bytes(BINARY_PROPERTIES) == 943);
+static_assert(std::size(STRING_PROPERTIES) == 7 && total_bytes(STRING_PROPERTIES) == 135);
+static_assert(std::size(GENERAL_CATEGORY_VALUES) == 80 && total_bytes(GENERAL_CATEGORY_VALUES) == 579);
+static_assert(std::size(SCRIPT_VALUES) == 346 && total_bytes(SCRIPT_VALUES) == 2185);
 static_assert(sorted_bytewise(BINARY_PROPERTIES) && sorted_bytewise(STRING_PROPERTIES) &&
               sorted_bytewise(GENERAL_CATEGORY_VALUES) && sorted_bytewise(SCRIPT_VALUES));
 
 template <size_t N>
-bool contains(const std::array<std::string_view, N>& names, std::string_view name) {
-  auto it = std::lower_bound(names.begin(), names.end(), name);
-  return it != names.end() && *it == name;
+bool contains(const std::string_view (&names)[N], std::string_view name) {
+  auto it = std::lower_bound(std::begin(names), std::end(names), name);
+  return it != std::end(names) && *it == name;
 }
 
 // Byte sets of the class-set grammar.
