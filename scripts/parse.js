@@ -16,11 +16,9 @@ const root = path.join(__dirname, '..');
 const modulePath = path.join(root, 'build', 'release', 'ecma_parse.node');
 
 // --semantic adds the diagnostics of semantic analysis (scopes, bindings,
-// redeclarations and the early errors of statements, module items,
-// expressions, classes and JSX) after the syntax diagnostics. Its checks of
-// TypeScript declarations and regular expressions are not built yet, so their
-// silence is not a pass.
-const SEMANTIC_PARTIAL = true;
+// redeclarations, the early errors of statements, module items, expressions,
+// classes and JSX, TypeScript namespaces, exports and aliases, and
+// regular-expression literals) after the syntax diagnostics.
 const FLAGS = new Set(['--semantic', '--no-comments']);
 
 function usage(problem) {
@@ -54,12 +52,6 @@ if (!fs.existsSync(modulePath)) {
 
 const native = require(path.join(root, 'js', 'index.js'));
 const { decode, encodeOptions, lineIndex } = require(path.join(root, 'js', 'decode.js'));
-
-if (semantic && SEMANTIC_PARTIAL) {
-  process.stderr.write(
-    'note: --semantic does not check TypeScript declarations and regular expressions yet\n',
-  );
-}
 
 const text = source.toString('utf8');
 const lang = native.langFromPath(file);

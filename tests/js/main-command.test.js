@@ -76,7 +76,7 @@ test('parse prints file:line:column diagnostics and a summary', { skip: !fs.exis
       encoding: 'utf8',
     });
     assert.strictEqual(sem.status, 0, sem.stdout + sem.stderr);
-    assert.match(sem.stderr, /does not check TypeScript declarations and regular expressions yet/);
+    assert.strictEqual(sem.stderr, '');
     assert.match(sem.stdout, /0 diagnostics, commonjs js/);
 
     const twice = path.join(dir, 'twice.mjs');
