@@ -124,11 +124,16 @@ ParseResult Parser::parse_computed_key_memoized() {
       // The placeholder is never read: every result built while the memo is
       // active is discarded by the lookahead's rewind.
       const ComputedKeyMemoEntry& e = it->second;
+      // A failure ends the lookahead that asked, as it did the first time;
+      // its diagnostics went with that lookahead's rewind.
+      if (e.failed_status) return ParseResult{e.failed_status - 1, NO_NODE};
       token = e.token;
       lexer.pos = e.pos;
       lexer.prev_token_word = e.prev_token_word;
       lexer.prev_token_end = e.prev_token_end;
       lexer.scan_flags = e.scan_flags;
+      for (uint32_t i = 0; i < e.diagnostics_count; ++i)
+        diagnostics.push_back(computed_key_memo_diagnostics[e.diagnostics_begin + i]);
       return ParseResult::ok(
           push_node(Span{e.expression_start, e.expression_end}, node::IdentifierReference{StringRef{0, 0}}));
     }
@@ -141,11 +146,15 @@ ParseResult Parser::parse_computed_key_memoized() {
   const uint32_t start = token.start;
   ParseResult r = parse_expression_chain(3, false);
   close_cover_name_scope_if_changed(mark);
-  if (!r.is_ok()) return r;
+  if (!r.is_ok()) {
+    ComputedKeyMemoEntry e{};
+    e.failed_status = r.status + 1;
+    computed_key_memo.insert_or_assign(key, e);
+    return r;
+  }
 
   const SourceTypeEvidence& now = source_type_evidence;
-  bool clean = diagnostics.size() == diagnostics_before &&
-               (now.flags & SourceTypeEvidence::AMBIGUOUS_TOP_LEVEL_AWAIT) ==
+  bool clean = (now.flags & SourceTypeEvidence::AMBIGUOUS_TOP_LEVEL_AWAIT) ==
                    (evidence_before.flags & SourceTypeEvidence::AMBIGUOUS_TOP_LEVEL_AWAIT) &&
                goal_code(now.state) == code;
   if (clean && code == 2)
@@ -164,6 +173,15 @@ ParseResult Parser::parse_computed_key_memoized() {
     e.prev_token_word = lexer.prev_token_word;
     e.prev_token_end = lexer.prev_token_end;
     e.scan_flags = lexer.scan_flags;
+    e.diagnostics_begin = uint32_t(computed_key_memo_diagnostics.size());
+    bool syntax_kept = false, early_kept = false;
+    for (uint32_t i = diagnostics_before; i < diagnostics.size(); ++i) {
+      bool& kept = diagnostics[i].cls == DiagnosticClass::Early ? early_kept : syntax_kept;
+      if (kept) continue;
+      kept = true;
+      computed_key_memo_diagnostics.push_back(diagnostics[i]);
+    }
+    e.diagnostics_count = uint32_t(computed_key_memo_diagnostics.size()) - e.diagnostics_begin;
     computed_key_memo.insert_or_assign(key, e);
   }
   return r;

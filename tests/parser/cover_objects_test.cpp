@@ -224,7 +224,7 @@ TEST(CoverObjects, SpreadTrailingCommaAndShorthandDefault) {
 
 TEST(CoverKeys, ComputedKeyMemo) {
   Arena arena;
-  std::string src = "[a + b]; [a ?? b || c];";
+  std::string src = "[a + b]; [a ?? b || c]; [a +];";
   Parser p = primed_parser(arena, src, Options{});
   p.computed_key_memo_active = 1;
   Checkpoint cp = p.checkpoint();
@@ -252,16 +252,32 @@ TEST(CoverKeys, ComputedKeyMemo) {
     EXPECT_EQ(p.node_kind(other.node), NodeKind::BinaryExpression);
   }
 
-  // A key whose parse pushed a diagnostic is parsed again every time.
+  // A key whose parse pushed a diagnostic is remembered with it: the second
+  // visit is a placeholder that pushes the same diagnostic again, so the
+  // lookahead that asks decides as it did the first time.
   ASSERT_TRUE(p.bump_token());  // ';'
   Checkpoint cp2 = p.checkpoint();
   for (int visit = 0; visit < 2; ++visit) {
     ParseResult r = p.parse_property_key(Parser::KeyContext::Property);
     ASSERT_TRUE(r.is_ok());
-    EXPECT_EQ(p.node_kind(r.node), NodeKind::LogicalExpression);
-    EXPECT_EQ(p.diagnostics.size(), 1u);
+    EXPECT_EQ(p.node_kind(r.node), visit == 0 ? NodeKind::LogicalExpression : NodeKind::IdentifierReference);
+    ASSERT_EQ(p.diagnostics.size(), 1u);
+    EXPECT_EQ(p.diagnostics[0].cls, DiagnosticClass::Syntax);
+    EXPECT_TRUE(p.at(TokenKind::Semicolon));
     p.rewind_to_checkpoint(cp2);
   }
+
+  // A key that fails is remembered as a failure, which the second visit
+  // returns at once.
+  ASSERT_TRUE(p.parse_property_key(Parser::KeyContext::Property).is_ok());
+  ASSERT_TRUE(p.bump_token());  // ';'
+  Checkpoint cp3 = p.checkpoint();
+  const size_t before = p.diagnostics.size();
+  EXPECT_FALSE(p.parse_property_key(Parser::KeyContext::Property).is_ok());
+  EXPECT_GT(p.diagnostics.size(), before);
+  p.rewind_to_checkpoint(cp3);
+  EXPECT_FALSE(p.parse_property_key(Parser::KeyContext::Property).is_ok());
+  EXPECT_EQ(p.diagnostics.size(), before);
   p.computed_key_memo_active = 0;
 }
 

@@ -253,6 +253,29 @@ TEST(TsSpeculation, FunctionTypeLookahead) {
   EXPECT_EQ(annotation_of("([a])[]").parsed.nodes().len, annotation_of("[a][]").parsed.nodes().len + 1);
 }
 
+// Type assertions whose parenthesized types open object patterns with
+// computed keys nest one function-type lookahead inside the key of the next.
+// Keys that fail, or succeed with an error, were parsed again by every
+// lookahead (twice the work per level): found by fuzzing as a hang at 40
+// levels. They are remembered now, and the results are those of the long way.
+TEST(TsSpeculation, NestedLookaheadsOverKeysStayLinear) {
+  auto repeat = [](const char* s, int k) {
+    std::string r;
+    for (int i = 0; i < k; ++i) r += s;
+    return r;
+  };
+  const int n = 60;
+  Parsed open = parse_lang(repeat("<({ [", n), Lang::Ts);
+  ASSERT_GT(open.diagnostic_count(), 0u);
+  EXPECT_EQ(open.message(0), "Unexpected token 'end of file'");
+  Parsed closed = parse_lang(repeat("<({ [", n) + "({a = 1})" + repeat("]: y })>z", n), Lang::Ts);
+  ASSERT_EQ(closed.diagnostic_count(), 1u);
+  EXPECT_EQ(closed.message(0), "Shorthand property cannot have a default value in object expression");
+  Parsed comma = parse_lang(repeat("<({ [", n) + "x," + repeat("]: y })>z", n), Lang::Ts);
+  ASSERT_GT(comma.diagnostic_count(), 0u);
+  EXPECT_EQ(comma.message(0), "Expected ':' after index signature parameter name, but found ','");
+}
+
 TEST(TsSpeculation, DeepNesting) {
   constexpr int n = 100000;
   auto repeat = [](const char* s, int k) {
