@@ -5,10 +5,14 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tests/parser/parse_helpers.h"
 
 namespace ecma::test {
+
+// Diagnostic messages in order, as the table tests expect them.
+using Messages = std::vector<std::string>;
 
 inline ParseGoal goal_for(SourceType st) {
   switch (st) {

@@ -9,8 +9,6 @@
 namespace ecma::test {
 namespace {
 
-using Messages = std::vector<std::string>;
-
 // The expression of the first (expression) statement.
 NodeId expression_of(const Parsed& r) { return r.get<node::ExpressionStatement>(r.statement(0)).expression; }
 

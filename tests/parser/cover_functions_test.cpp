@@ -9,8 +9,6 @@
 namespace ecma::test {
 namespace {
 
-using Messages = std::vector<std::string>;
-
 const Options kTs{SourceType::Module, Lang::Ts};
 const Options kDts{SourceType::Module, Lang::Dts};
 

@@ -9,8 +9,6 @@
 namespace ecma::test {
 namespace {
 
-using Messages = std::vector<std::string>;
-
 // `(<literal>);` -> the literal node.
 NodeId literal_of(const Parsed& r) {
   NodeId e = r.get<node::ExpressionStatement>(r.statement(0)).expression;

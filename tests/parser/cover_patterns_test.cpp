@@ -10,8 +10,6 @@
 namespace ecma::test {
 namespace {
 
-using Messages = std::vector<std::string>;
-
 std::string first(const Parsed& r) { return dump(r, r.statement(0)); }
 
 // ---- Cover candidates ---------------------------------------------------------------

@@ -12,8 +12,6 @@
 namespace ecma::test {
 namespace {
 
-using Messages = std::vector<std::string>;
-
 struct ExpressionCase {
   const char* source;
   const char* shape;

@@ -11,8 +11,6 @@
 namespace ecma::test {
 namespace {
 
-using Messages = std::vector<std::string>;
-
 struct ShapeCase {
   const char* type;
   const char* shape;
