@@ -133,6 +133,14 @@ void SemanticBuilder::visit_ts_type(NodeId n) {
 void SemanticBuilder::visit_ts_type_reference(NodeId n) {
   const ReferenceContext outer = default_reference_context;
   const size_t base = type_argument_work.size();
+  // Leaves the reference on top of node_stack: the outermost one gives back
+  // the caller's context, a nested one the type context of its list.
+  auto leave_reference = [&] {
+    node_stack.pop_back();
+    const ReferenceContext back = type_argument_work.size() == base ? outer : kTypeContext;
+    default_reference_context = back;
+    current_reference_context = back;
+  };
   // Enters a reference: visits its name and opens its argument list; a
   // reference without arguments is left again at once.
   auto enter_reference = [&](NodeId r) {
@@ -147,10 +155,7 @@ void SemanticBuilder::visit_ts_type_reference(NodeId n) {
         visit_ts_entity_name(ref.type_name);
     }
     if (ref.type_arguments == NO_NODE) {
-      node_stack.pop_back();
-      const ReferenceContext back = type_argument_work.size() == base ? outer : kTypeContext;
-      default_reference_context = back;
-      current_reference_context = back;
+      leave_reference();
       return;
     }
     default_reference_context = kTypeContext;
@@ -175,10 +180,7 @@ void SemanticBuilder::visit_ts_type_reference(NodeId n) {
     // The argument list is done, then the reference that owns it.
     type_argument_work.pop_back();
     node_stack.pop_back();
-    node_stack.pop_back();
-    const ReferenceContext back = type_argument_work.size() == base ? outer : kTypeContext;
-    default_reference_context = back;
-    current_reference_context = back;
+    leave_reference();
   }
 }
 
