@@ -397,12 +397,59 @@ void SemanticBuilder::index_symbol_name(const DeclarationRequest& r, SymbolId sy
 
 // ---- binding identifiers --------------------------------------------------------------
 
+bool SemanticBuilder::plain_target_only(uint32_t includes) const {
+  if (binding_context.scope == MODULE_SCOPE && has_source_module) return false;
+  if ((includes & SymbolFlags::TypeParameter) && !type_parameter_redirects.empty()) return false;
+  return namespace_frames.empty() || namespace_frames.back().state == 2;
+}
+
 void SemanticBuilder::declare_binding_identifier(NodeId n) {
   const StringRef ref = ast.get<node::BindingIdentifier>(n).name;
   const Name name = name_of(ref);
   const uint32_t includes = binding_context.includes;
   grow_scope_tables();
+  // Most bindings are a new name in a plain scope: one probe finds the name
+  // absent and gives the slot its insert takes; the redeclaration check then
+  // has no candidate symbol to examine.
+  if (includes && plain_target_only(includes)) {
+    const NameMap<SymbolId>::Probe p = name_map(binding_context.scope).probe(name);
+    if (!p.found) {
+      declare_fresh_binding(n, ref, name, p.slot);
+      return;
+    }
+  }
   Target target;
+  const bool have_target = check_binding_identifier(n, name, target, false);
+  if (!includes) return;
+  if (!have_target) target = choose_target(name);
+  DeclarationRequest req{binding_context.scope, target.flags, binding_context.excludes, ref.start, ref.end, name, n, false, SymbolId{}};
+  if (target.mode == TargetMode::Plain || target.mode == TargetMode::RedirectedTypeParameter) {
+    req.entry_known = true;
+    req.scope_entry = target.scope_entry;
+  }
+  const DeclarationId d = declare_binding(req, target);
+  record_hoisted_var(d, name);
+}
+
+void SemanticBuilder::declare_fresh_binding(NodeId n, StringRef ref, const Name& name, uint32_t slot) {
+  Target target;
+  target.flags = declaration_flags(binding_context.includes, false);
+  check_binding_identifier(n, name, target, true);
+  const ScopeId scope = binding_context.scope;
+  const uint32_t flags = target.flags;
+  // The steps of a plain declaration of a new symbol: no shadowable symbol
+  // holds the name whose span it would take.
+  const SymbolId s = append_symbol(ref.start, ref.end, flags, ScopeId{}, name);
+  const DeclarationId d = append_declaration(s, scope, n, flags);
+  if (flags & SHADOWABLE_NAME_KINDS) index_shadowable_symbol(s);
+  set_entity_symbol(n, s);
+  // The checks insert into no name map, so the probed slot is still free.
+  name_map(scope).insert_absent(arena, name, slot, s);
+  if ((flags & 0x18001u) == SymbolFlags::FunctionScopedVariable && scope != current_scope) record_hoisted_var(d, name);
+}
+
+bool SemanticBuilder::check_binding_identifier(NodeId n, const Name& name, Target& target, bool fresh_plain) {
+  const uint32_t includes = binding_context.includes;
   bool have_target = false;
   enter_node(n);
   if (checks & 0x4004000000E8ull) {
@@ -419,35 +466,37 @@ void SemanticBuilder::declare_binding_identifier(NodeId n) {
           !((checks & CheckMask::StrictReservedWord) && strict_ran))
         push_static(span(n), text::LetLexicalName);
       if (checks & CheckMask::Redeclaration) {
-        target = choose_target(name);
+        if (!fresh_plain) target = choose_target(name);
         have_target = true;
         RedeclarationRequest r{target.mode, target.mode == TargetMode::ExportTable ? target.target_scope : ScopeId{},
                                binding_context.scope, target.flags, binding_context.excludes, &name, n,
                                target.local_symbol, target.check_symbol, SymbolId{}, NO_NODE, 0};
-        if (binding_context.scope == MODULE_SCOPE && has_source_module && source_module.default_export_kind != 2) {
-          if (NameMap<NameIndexEntry>* idx = declaration_name_index_of(MODULE_SCOPE, false)) {
-            if (const NameIndexEntry* e = idx->find(name); e && e->default_recorded) {
-              r.default_symbol = source_module.default_export_symbol;
-              r.default_node = e->default_node;
-              r.default_flags = e->default_flags;
+        if (fresh_plain) {
+          // No local, checked or default-export symbol: only the enclosing
+          // scopes can conflict.
+          check_enclosing_redeclaration(r);
+        } else {
+          if (binding_context.scope == MODULE_SCOPE && has_source_module && source_module.default_export_kind != 2) {
+            if (NameMap<NameIndexEntry>* idx = declaration_name_index_of(MODULE_SCOPE, false)) {
+              if (const NameIndexEntry* e = idx->find(name); e && e->default_recorded) {
+                r.default_symbol = source_module.default_export_symbol;
+                r.default_node = e->default_node;
+                r.default_flags = e->default_flags;
+              }
             }
           }
+          check_redeclaration(r);
         }
-        check_redeclaration(r);
       }
       if (binding_context.export_context == ExportContext::Export) check_duplicate_export_name(name.text, n);
     }
     if (is_ts() && name.text == "await") report_reserved_await(n, "'await' cannot be used as a binding identifier here");
   }
   node_stack.pop_back();
-  if (!includes) return;
-  if (!have_target) target = choose_target(name);
-  DeclarationRequest req{binding_context.scope, target.flags, binding_context.excludes, ref.start, ref.end, name, n, false, SymbolId{}};
-  if (target.mode == TargetMode::Plain || target.mode == TargetMode::RedirectedTypeParameter) {
-    req.entry_known = true;
-    req.scope_entry = target.scope_entry;
-  }
-  const DeclarationId d = declare_binding(req, target);
+  return have_target;
+}
+
+void SemanticBuilder::record_hoisted_var(DeclarationId d, const Name& name) {
   // A var declared inside nested scopes is recorded in each scope it passed.
   const Declaration decl = symbol_declarations[d.index()];
   if ((decl.flags & 0x18001u) != SymbolFlags::FunctionScopedVariable || decl.scope == current_scope) return;

@@ -55,44 +55,49 @@ struct NameMap {
 
   static uint32_t tag_of(uint64_t h) { return uint32_t(h >> 32) | 1u; }
 
-  V* find(const Name& n) {
-    if (!slots) return nullptr;
-    uint32_t tag = tag_of(n.hash);
-    for (uint32_t i = uint32_t(n.hash) & mask;; i = (i + 1) & mask) {
-      Slot& s = slots[i];
-      if (s.tag == 0) return nullptr;
-      if (s.tag == tag && s.len == n.text.size() && std::memcmp(s.ptr, n.text.data(), s.len) == 0) return &s.value;
-    }
-  }
-  const V* find(const Name& n) const { return const_cast<NameMap*>(this)->find(n); }
-
-  // Inserts when absent (one probe sequence); returns the slot's value and
-  // whether it was new.
-  V& find_or_insert(Arena& arena, const Name& n, const V& init, bool* inserted = nullptr) {
-    if (!slots) grow(arena);
+  // Where a lookup of `n` ends: the slot holding it, or the empty slot an
+  // insert takes (`found` null). Lets a caller look a name up, run checks,
+  // then insert it without a second probe sequence.
+  struct Probe {
+    V* found;
+    uint32_t slot;
+  };
+  Probe probe(const Name& n) {
+    if (!slots) return Probe{nullptr, 0};
     const uint32_t tag = tag_of(n.hash);
     for (uint32_t i = uint32_t(n.hash) & mask;; i = (i + 1) & mask) {
       Slot& s = slots[i];
-      if (s.tag == tag && s.len == n.text.size() && std::memcmp(s.ptr, n.text.data(), s.len) == 0) {
-        if (inserted) *inserted = false;
-        return s.value;
-      }
-      if (s.tag != 0) continue;
-      if (inserted) *inserted = true;
-      if ((count + 1) * 4 > (mask + 1) * 3) {
-        grow(arena);
-        ++count;
-        return place(n.text, tag, uint32_t(n.hash), init);
-      }
-      ++count;
-      s.ptr = n.text.data();
-      s.len = uint32_t(n.text.size());
-      s.tag = tag;
-      s.low = uint32_t(n.hash);
-      s.value = init;
-      return s.value;
+      if (s.tag == tag && s.len == n.text.size() && std::memcmp(s.ptr, n.text.data(), s.len) == 0)
+        return Probe{&s.value, i};
+      if (s.tag == 0) return Probe{nullptr, i};
     }
   }
+  // Inserts a name that `probe` found absent at `slot`; nothing may have been
+  // inserted since.
+  V& insert_absent(Arena& arena, const Name& n, uint32_t slot, const V& value) {
+    const uint32_t tag = tag_of(n.hash);
+    ++count;
+    if (!slots || count * 4 > (mask + 1) * 3) [[unlikely]] {
+      grow(arena);
+      return place(n.text, tag, uint32_t(n.hash), value);
+    }
+    Slot& s = slots[slot];
+    s.ptr = n.text.data();
+    s.len = uint32_t(n.text.size());
+    s.tag = tag;
+    s.low = uint32_t(n.hash);
+    s.value = value;
+    return s.value;
+  }
+  // Inserts when absent (one probe sequence); returns the slot's value and
+  // whether it was new.
+  V& find_or_insert(Arena& arena, const Name& n, const V& init, bool* inserted = nullptr) {
+    const Probe p = probe(n);
+    if (inserted) *inserted = p.found == nullptr;
+    return p.found ? *p.found : insert_absent(arena, n, p.slot, init);
+  }
+  V* find(const Name& n) { return probe(n).found; }
+  const V* find(const Name& n) const { return const_cast<NameMap*>(this)->find(n); }
   // Inserts or overwrites.
   void set(Arena& arena, const Name& n, const V& value) { find_or_insert(arena, n, value) = value; }
 

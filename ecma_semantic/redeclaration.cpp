@@ -183,7 +183,12 @@ void SemanticBuilder::check_redeclaration(const RedeclarationRequest& r) {
     if ((nf & SymbolFlags::Parameter) && (cf & SymbolFlags::Parameter) && !duplicate_parameter_allowed())
       report_redeclaration(name, r.node, cn, cf);
   }
+  check_enclosing_redeclaration(r);
+}
 
+void SemanticBuilder::check_enclosing_redeclaration(const RedeclarationRequest& r) {
+  const std::string_view name = r.name->text;
+  const uint32_t nf = r.flags;
   if (r.excludes & SymbolFlags::FunctionScopedVariable) {
     const ScopeId lazy_scope = r.mode == TargetMode::ExportTable ? r.declaration_scope : r.scope;
     if (lazy_scope) {

@@ -720,6 +720,16 @@ class SemanticBuilder {
 
   // ---- binder (binder.cpp, redeclaration.cpp) ----
   void declare_binding_identifier(NodeId n);
+  // Whether choose_target can only answer Plain with no checked symbol.
+  bool plain_target_only(uint32_t includes) const;
+  // A binding whose name its plain scope's map lacks (`slot`: where the probe ended).
+  [[gnu::noinline]] void declare_fresh_binding(NodeId n, StringRef ref, const Name& name, uint32_t slot);
+  // The early errors of a binding name, in order; computes the target into
+  // `target` when the redeclaration check runs (unless `fresh_plain`, where
+  // it is given) and says whether it did.
+  bool check_binding_identifier(NodeId n, const Name& name, Target& target, bool fresh_plain);
+  // Records a var declared below its var scope in each scope it passed.
+  void record_hoisted_var(DeclarationId d, const Name& name);
   Target choose_target(const Name& name);
   DeclarationId declare_binding(const DeclarationRequest& r, const Target& t);
   struct Declared {
@@ -802,6 +812,9 @@ class SemanticBuilder {
     uint32_t default_flags;
   };
   void check_redeclaration(const RedeclarationRequest& r);
+  // The part of the check that reads no candidate symbol: hoisted vars, the
+  // scopes a var passes, and the parameter or catch scope above a body.
+  void check_enclosing_redeclaration(const RedeclarationRequest& r);
   void check_cross_scope_redeclaration(const RedeclarationRequest& r) { check_redeclaration(r); }
   bool exported_local_conflict(ScopeId scope, uint32_t new_flags, SymbolId symbol);
   bool has_concrete_class_declaration(SymbolId s, ScopeId filter) const;
