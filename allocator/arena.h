@@ -17,9 +17,12 @@
 namespace ecma {
 
 // Bounds of the per-thread cache of released chunks: at most this many
-// chunks and bytes stay mapped between calls.
+// chunks and bytes stay mapped between calls. The byte bound holds a call
+// that parses a large source (a full 64 MiB chunk) together with the chunk
+// of its semantic analysis (about 24 bytes per node), so that neither of
+// the next call's two arenas maps fresh memory.
 inline constexpr size_t kArenaCacheChunks = 4;
-inline constexpr size_t kArenaCacheBytes = size_t(64) << 20;
+inline constexpr size_t kArenaCacheBytes = size_t(96) << 20;
 
 // Bytes of released chunks this thread keeps for reuse, and a way to give
 // them back to mimalloc (tests, and hosts that want the memory now).

@@ -41,11 +41,15 @@ uintptr_t semantic_stack_limit() {
 
 uint32_t at_least(uint32_t v, uint32_t floor) { return v > floor ? v : floor; }
 
-// About 16 bytes of tables per node; a small tree starts with a small chunk.
+// One chunk for the whole analysis of a typical program: the pre-sized
+// tables below take about 14 bytes per node and the scopes' name maps 4 to
+// 6 more, so 24 leaves room; a small tree starts with a small chunk. A
+// second chunk would be twice as large and mostly unused, and it would not
+// fit the thread's chunk cache beside the parse's own chunk.
 size_t first_semantic_chunk(uint32_t nodes) {
-  uint64_t want = uint64_t(nodes) * 16;
+  uint64_t want = uint64_t(nodes) * 24;
   if (want < 64 * 1024) want = 64 * 1024;
-  if (want > (uint64_t(16) << 20)) want = uint64_t(16) << 20;
+  if (want > (uint64_t(64) << 20)) want = uint64_t(64) << 20;
   return size_t(want);
 }
 

@@ -1078,9 +1078,9 @@ class SemanticBuilder {
 
   // ---- state ----
   const Ast& ast;
-  // The walk's own bump arena, released with the builder. Its chunks are
-  // sized from the tree so that they stay in the allocator's reusable size
-  // classes: appended to the tree's arena, the tables would take a fresh
+  // The walk's own bump arena, released with the builder. Its one chunk is
+  // sized from the tree and comes back from the thread's chunk cache on the
+  // next call: appended to the tree's arena, the tables would take a fresh
   // block past the parse's last chunk, faulted in page by page on every call.
   Arena own_arena;
   Arena& arena;

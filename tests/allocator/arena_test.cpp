@@ -73,6 +73,28 @@ TEST(Arena, ReleasedChunksServeTheNextArenaOfTheSameThread) {
   EXPECT_EQ(arena_cached_bytes(), 0u);
 }
 
+TEST(Arena, AParseChunkAndItsSemanticChunkBothStayCached) {
+  arena_release_cache();
+  constexpr size_t kParse = size_t(64) << 20, kSemantic = size_t(24) << 20;
+  void* parse_block;
+  void* semantic_block;
+  {
+    Arena parse(kParse);
+    parse_block = parse.alloc(1, 1);
+    Arena semantic(kSemantic);  // released first, as the analysis ends before the call
+    semantic_block = semantic.alloc(1, 1);
+  }
+  EXPECT_EQ(arena_cached_bytes(), kParse + kSemantic) << "the parse chunk must not evict the semantic one";
+  {
+    Arena parse(kParse);
+    EXPECT_EQ(parse.alloc(1, 1), parse_block);
+    Arena semantic(kSemantic);
+    EXPECT_EQ(semantic.alloc(1, 1), semantic_block);
+    EXPECT_EQ(arena_cached_bytes(), 0u);
+  }
+  arena_release_cache();
+}
+
 TEST(Arena, CacheStaysWithinItsBounds) {
   arena_release_cache();
   {
