@@ -431,12 +431,41 @@ void SemanticBuilder::declare_binding_identifier(NodeId n) {
   record_hoisted_var(d, name);
 }
 
+namespace {
+
+// Per first byte, the lengths (bit L) of the names whose binding checks go
+// beyond the redeclaration check: the strict-mode reserved words, eval,
+// arguments, let and await. Other names skip them at the cost of one load.
+struct BindingWordLengths {
+  uint16_t bits[256] = {};
+  constexpr BindingWordLengths() {
+    for (std::string_view w : {"let", "yield", "static", "public", "package", "private", "interface", "protected",
+                               "implements", "eval", "arguments", "await"})
+      bits[uint8_t(w[0])] |= uint16_t(1u << w.size());
+  }
+};
+constexpr BindingWordLengths kBindingWordLengths;
+
+bool may_be_checked_word(std::string_view name) {
+  return name.size() < 16 && ((kBindingWordLengths.bits[uint8_t(name.empty() ? 0 : name[0])] >> name.size()) & 1);
+}
+
+}  // namespace
+
 void SemanticBuilder::declare_fresh_binding(NodeId n, StringRef ref, const Name& name, uint32_t slot) {
-  Target target;
-  target.flags = declaration_flags(binding_context.includes, false);
-  check_binding_identifier(n, name, target, true);
   const ScopeId scope = binding_context.scope;
-  const uint32_t flags = target.flags;
+  const uint32_t flags = declaration_flags(binding_context.includes, false);
+  if (may_be_checked_word(name.text) || binding_context.export_context == ExportContext::Export) [[unlikely]] {
+    Target target;
+    target.flags = flags;
+    check_binding_identifier(n, name, target, true);
+  } else {
+    // What entering and leaving the node leaves behind; only the
+    // redeclaration check applies to such a name.
+    current_reference_context = default_reference_context;
+    if (checks & CheckMask::Redeclaration)
+      check_enclosing_redeclaration(scope, scope, flags, binding_context.excludes, name, n);
+  }
   // The steps of a plain declaration of a new symbol: no shadowable symbol
   // holds the name whose span it would take.
   const SymbolId s = append_symbol(ref.start, ref.end, flags, ScopeId{}, name);
@@ -474,7 +503,7 @@ bool SemanticBuilder::check_binding_identifier(NodeId n, const Name& name, Targe
         if (fresh_plain) {
           // No local, checked or default-export symbol: only the enclosing
           // scopes can conflict.
-          check_enclosing_redeclaration(r);
+          check_enclosing_redeclaration(r.scope, r.scope, r.flags, r.excludes, name, n);
         } else {
           if (binding_context.scope == MODULE_SCOPE && has_source_module && source_module.default_export_kind != 2) {
             if (NameMap<NameIndexEntry>* idx = declaration_name_index_of(MODULE_SCOPE, false)) {

@@ -54,6 +54,7 @@ struct NameMap {
   uint32_t count = 0;
 
   static uint32_t tag_of(uint64_t h) { return uint32_t(h >> 32) | 1u; }
+  static constexpr uint32_t kFirstCapacity = 4;  // what regrow_slots gives an empty table
 
   // Where a lookup of `n` ends: the slot holding it, or the empty slot an
   // insert takes (`found` null). Lets a caller look a name up, run checks,
@@ -77,7 +78,14 @@ struct NameMap {
   V& insert_absent(Arena& arena, const Name& n, uint32_t slot, const V& value) {
     const uint32_t tag = tag_of(n.hash);
     ++count;
-    if (!slots || count * 4 > (mask + 1) * 3) [[unlikely]] {
+    if (!slots) {
+      // The first insert, common for the many small scope maps: a block of
+      // constant size is cleared inline and the name goes to its home slot.
+      slots = arena.alloc_array<Slot>(kFirstCapacity);
+      std::memset(static_cast<void*>(slots), 0, sizeof(Slot) * kFirstCapacity);
+      mask = kFirstCapacity - 1;
+      slot = uint32_t(n.hash) & mask;
+    } else if (count * 4 > (mask + 1) * 3) [[unlikely]] {
       grow(arena);
       return place(n.text, tag, uint32_t(n.hash), value);
     }

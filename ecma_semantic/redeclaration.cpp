@@ -183,32 +183,32 @@ void SemanticBuilder::check_redeclaration(const RedeclarationRequest& r) {
     if ((nf & SymbolFlags::Parameter) && (cf & SymbolFlags::Parameter) && !duplicate_parameter_allowed())
       report_redeclaration(name, r.node, cn, cf);
   }
-  check_enclosing_redeclaration(r);
+  check_enclosing_redeclaration(r.mode == TargetMode::ExportTable ? r.declaration_scope : r.scope, r.scope, r.flags,
+                                r.excludes, *r.name, r.node);
 }
 
-void SemanticBuilder::check_enclosing_redeclaration(const RedeclarationRequest& r) {
-  const std::string_view name = r.name->text;
-  const uint32_t nf = r.flags;
-  if (r.excludes & SymbolFlags::FunctionScopedVariable) {
-    const ScopeId lazy_scope = r.mode == TargetMode::ExportTable ? r.declaration_scope : r.scope;
+void SemanticBuilder::check_enclosing_redeclaration(ScopeId lazy_scope, ScopeId scope, uint32_t nf, uint32_t excludes,
+                                                    const Name& key, NodeId node) {
+  const std::string_view name = key.text;
+  if (excludes & SymbolFlags::FunctionScopedVariable) {
     if (lazy_scope) {
       grow_scope_tables();
       if (NameMap<DeclarationId>* lazy = scope_lazy_maps[lazy_scope.index()]) {
-        if (const DeclarationId* d = lazy->find(*r.name)) {
+        if (const DeclarationId* d = lazy->find(key)) {
           const Declaration& decl = symbol_declarations[d->index()];
-          report_redeclaration(name, r.node, decl.node, decl.flags);
+          report_redeclaration(name, node, decl.node, decl.flags);
           return;
         }
       }
     }
   }
   if ((nf & SymbolFlags::FunctionScopedVariable) && !(nf & (SymbolFlags::Parameter | SymbolFlags::CatchParameter))) {
-    for (ScopeId t = current_scope; t && t != r.scope; t = scope_ref(t).parent) {
-      const SymbolId* s = name_map(t).find(*r.name);
+    for (ScopeId t = current_scope; t && t != scope; t = scope_ref(t).parent) {
+      const SymbolId* s = name_map(t).find(key);
       if (!s) continue;
       const Symbol& sym = symbols[s->index()];
       if (sym.flags & 0x8007Eu) {
-        report_redeclaration(name, r.node, symbol_declarations[sym.first_declaration.index()].node, sym.flags);
+        report_redeclaration(name, node, symbol_declarations[sym.first_declaration.index()].node, sym.flags);
         return;
       }
       if (sym.flags & SymbolFlags::CatchParameter) {
@@ -216,13 +216,13 @@ void SemanticBuilder::check_enclosing_redeclaration(const RedeclarationRequest& 
         if (kind(clause) != NodeKind::CatchClause) fatal("internal error: entered unreachable code");
         const NodeId param = ast.get<node::CatchClause>(clause).param;
         if (param != NO_NODE && kind(param) == NodeKind::BindingIdentifier) continue;
-        report_redeclaration(name, r.node, symbol_declarations[sym.first_declaration.index()].node, sym.flags);
+        report_redeclaration(name, node, symbol_declarations[sym.first_declaration.index()].node, sym.flags);
         return;
       }
     }
   }
-  if (!(nf & SymbolFlags::FunctionScopedVariable) && r.scope) {
-    const Scope& s = scope_ref(r.scope);
+  if (!(nf & SymbolFlags::FunctionScopedVariable) && scope) {
+    const Scope& s = scope_ref(scope);
     if (!s.parent) return;
     bool look = s.kind == ScopeKind::FunctionBody;
     if (!look && s.kind == ScopeKind::Block) {
@@ -230,11 +230,11 @@ void SemanticBuilder::check_enclosing_redeclaration(const RedeclarationRequest& 
       look = kind(opener) == NodeKind::CatchClause && ast.get<node::CatchClause>(opener).body == s.node;
     }
     if (!look) return;
-    const SymbolId* p = name_map(s.parent).find(*r.name);
+    const SymbolId* p = name_map(s.parent).find(key);
     if (!p) return;
     const Symbol& sym = symbols[p->index()];
-    if ((sym.flags & (SymbolFlags::Parameter | SymbolFlags::CatchParameter)) && (sym.flags & r.excludes))
-      report_redeclaration(name, r.node, symbol_declarations[sym.first_declaration.index()].node, sym.flags);
+    if ((sym.flags & (SymbolFlags::Parameter | SymbolFlags::CatchParameter)) && (sym.flags & excludes))
+      report_redeclaration(name, node, symbol_declarations[sym.first_declaration.index()].node, sym.flags);
   }
 }
 

@@ -814,7 +814,9 @@ class SemanticBuilder {
   void check_redeclaration(const RedeclarationRequest& r);
   // The part of the check that reads no candidate symbol: hoisted vars, the
   // scopes a var passes, and the parameter or catch scope above a body.
-  void check_enclosing_redeclaration(const RedeclarationRequest& r);
+  // `lazy_scope`: the scope whose hoisted vars a lexical name meets.
+  void check_enclosing_redeclaration(ScopeId lazy_scope, ScopeId scope, uint32_t flags, uint32_t excludes,
+                                     const Name& name, NodeId node);
   void check_cross_scope_redeclaration(const RedeclarationRequest& r) { check_redeclaration(r); }
   bool exported_local_conflict(ScopeId scope, uint32_t new_flags, SymbolId symbol);
   bool has_concrete_class_declaration(SymbolId s, ScopeId filter) const;
