@@ -463,7 +463,7 @@ void SemanticBuilder::declare_fresh_binding(NodeId n, StringRef ref, const Name&
     // What entering and leaving the node leaves behind; only the
     // redeclaration check applies to such a name.
     current_reference_context = default_reference_context;
-    if (checks & CheckMask::Redeclaration)
+    if ((checks & CheckMask::Redeclaration) && enclosing_redeclaration_possible(scope, flags, binding_context.excludes))
       check_enclosing_redeclaration(scope, scope, flags, binding_context.excludes, name, n);
   }
   // The steps of a plain declaration of a new symbol: no shadowable symbol

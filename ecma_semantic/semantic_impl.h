@@ -817,6 +817,13 @@ class SemanticBuilder {
   // `lazy_scope`: the scope whose hoisted vars a lexical name meets.
   void check_enclosing_redeclaration(ScopeId lazy_scope, ScopeId scope, uint32_t flags, uint32_t excludes,
                                      const Name& name, NodeId node);
+  // Whether a binding can meet one of that check's rules: parameters, and
+  // vars declared in their var scope itself (most bindings), meet none.
+  bool enclosing_redeclaration_possible(ScopeId scope, uint32_t flags, uint32_t excludes) const {
+    constexpr uint32_t fsv = SymbolFlags::FunctionScopedVariable;
+    return (excludes & fsv) || !(flags & fsv) ||
+           (!(flags & (SymbolFlags::Parameter | SymbolFlags::CatchParameter)) && current_scope != scope);
+  }
   void check_cross_scope_redeclaration(const RedeclarationRequest& r) { check_redeclaration(r); }
   bool exported_local_conflict(ScopeId scope, uint32_t new_flags, SymbolId symbol);
   bool has_concrete_class_declaration(SymbolId s, ScopeId filter) const;

@@ -85,6 +85,28 @@ TEST(SemanticDiagnostics, ParametersPatternsAndNestedScopes) {
   });
 }
 
+TEST(SemanticDiagnostics, NewNamesStillMeetEveryBindingCheck) {
+  // New names take a shorter road through the binder: the word checks, the
+  // duplicate export check and the enclosing-scope redeclarations must all
+  // still run on it, near-miss spellings must stay silent.
+  expect_cases({
+      {"'use strict'; function f(arguments, eval2, implements) { var yield; let static_, package; }", SourceType::Script,
+       {"'arguments' is not allowed as a binding identifier in strict mode @25-34",
+        "'implements' is reserved in strict mode and cannot be used as a binding identifier @43-53",
+        "'yield' is reserved in strict mode and cannot be used as a binding identifier @61-66",
+        "'package' is reserved in strict mode and cannot be used as a binding identifier @81-88"}},
+      {"function f(eval, arguments, interface, lets) { let le, letx; }", SourceType::Script, {}},
+      {"export let a; export var b; export { a as b };", SourceType::Module,
+       {"Duplicate export of 'b' @37-43 | first exported here @25-26 | exported again here @37-43"}},
+      {"try {} catch ([e]) { { var e; } }", SourceType::Script,
+       {"Identifier 'e' has already been declared @27-28 | 'e' was first declared as a catch parameter here @15-16 | cannot be redeclared here @27-28"}},
+      {"function f() { { { var x; } } let x; }", SourceType::Script,
+       {"Identifier 'x' has already been declared @34-35 | 'x' was first declared as a variable here @23-24 | cannot be redeclared here @34-35"}},
+      {"function f(a) { { var a; } const b = 1; { var b; } }", SourceType::Script,
+       {"Identifier 'b' has already been declared @46-47 | 'b' was first declared as a variable here @33-34 | cannot be redeclared here @46-47"}},
+  });
+}
+
 TEST(SemanticDiagnostics, RedeclarationHelpAndArticles) {
   Analysed a = analyse("import a from 'x'; var a; enum_: { let b; let b; }");
   ASSERT_EQ(a.diagnostics().size(), 2u);
