@@ -80,9 +80,8 @@ struct NameMap {
     ++count;
     if (!slots) {
       // The first insert, common for the many small scope maps: a block of
-      // constant size is cleared inline and the name goes to its home slot.
-      slots = arena.alloc_array<Slot>(kFirstCapacity);
-      std::memset(static_cast<void*>(slots), 0, sizeof(Slot) * kFirstCapacity);
+      // constant size, four tag stores, and the name goes to its home slot.
+      slots = empty_slots(arena, kFirstCapacity);
       mask = kFirstCapacity - 1;
       slot = uint32_t(n.hash) & mask;
     } else if (count * 4 > (mask + 1) * 3) [[unlikely]] {
@@ -130,9 +129,18 @@ struct NameMap {
       }
     }
   }
+  // A slot is empty by its tag alone, so only the tags are cleared: a call
+  // to memset (or a string store) costs more than the block's few stores.
+  [[gnu::always_inline]] static Slot* empty_slots(Arena& arena, uint32_t cap) {
+    Slot* block = arena.alloc_array<Slot>(cap);
+    for (uint32_t i = 0; i < cap; ++i) block[i].tag = 0;
+    return block;
+  }
   [[gnu::noinline]] void grow(Arena& arena) {
-    uint32_t old_cap = 0;
-    Slot* old = regrow_slots(arena, slots, mask, old_cap);
+    const uint32_t old_cap = mask + 1;
+    Slot* old = slots;
+    slots = empty_slots(arena, old_cap * 2);
+    mask = old_cap * 2 - 1;
     for (uint32_t i = 0; i < old_cap; ++i) {
       if (!old[i].tag) continue;
       place(std::string_view(old[i].ptr, old[i].len), old[i].tag, old[i].low, old[i].value);
