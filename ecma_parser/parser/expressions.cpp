@@ -95,7 +95,7 @@ ParseResult Parser::parse_expression_chain(uint8_t min_power, bool binding_cover
   if (token.token_word() == IDENTIFIER_WORD) {
     // The commonest operand, built in place: a plain name is never a keyword,
     // so no role check applies.
-    Token t = token;
+    Token t = token_copy();
     if (!bump_token()) [[unlikely]]
       return ParseResult::failed();
     StringRef name = t.has_escape() ? identifier_string_ref(t) : StringRef{t.start, t.end};
@@ -133,7 +133,7 @@ ParseResult Parser::continue_expression_chain(NodeId left, uint8_t min_power) {
     uint8_t p = token.binding_power();
     bool continues = p >= 20 || (is_ts() && (at(TokenKind::Lt) || at(TokenKind::LtLt) || at(TokenKind::Bang)));
     if (continues && !is_closed_expression(ast.nodes.kind_unchecked(left))) {
-      ParseResult r = parse_member_call_chain(left);
+      ParseResult r = parse_member_call_chain_from(left, false, 0);
       if (!r.is_ok()) return r;
       left = r.node;
     }
@@ -247,7 +247,7 @@ ParseResult Parser::parse_unary_expression(bool binding_cover, uint8_t min_power
 
 // `async` at an operand: a name, an async arrow, or an async function.
 ParseResult Parser::parse_async_operand(uint8_t min_power) {
-  Token async_token = token;
+  Token async_token = token_copy();
   uint32_t start = async_token.start;
   bool escaped = async_token.has_escape();
   ParseResult a = parse_identifier_reference();
@@ -302,7 +302,7 @@ ParseResult Parser::parse_async_operand(uint8_t min_power) {
 // '+' '-' '!' '~' typeof void delete: the operand binds at power 17, so only
 // postfix updates, non-null assertions and member/call links join it.
 ParseResult Parser::parse_unary_operator_expression() {
-  Token op = token;
+  Token op = token_copy();
   if (!bump_token()) return ParseResult::failed();
   ParseResult operand = parse_expression_chain(17, false);
   if (!operand.is_ok()) return operand;
@@ -346,7 +346,7 @@ bool Parser::is_simple_update_target(NodeId id) const {
 }
 
 ParseResult Parser::parse_update_expression(bool prefix, bool has_left, NodeId left) {
-  Token op = token;
+  Token op = token_copy();
   if (!bump_token()) return ParseResult::failed();
   NodeId operand;
   Span span;

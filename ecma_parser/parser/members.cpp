@@ -35,23 +35,36 @@ ParseResult Parser::parse_member_call_chain_from(NodeId operand, bool optional_s
   NodeId e = operand;
   for (;;) {
     ParseResult r;
+    // '.' and '(' make most links: two compares ahead of the switch keep the
+    // common case off its indirect jump, which mispredicts between them.
+    if (at(TokenKind::Dot)) {
+      if (!bump_token()) return ParseResult::failed();
+      r = parse_dot_member(e);
+      if (!r.is_ok()) return r;
+      e = r.node;
+      continue;
+    }
+    if (at(TokenKind::LParen)) {
+      r = parse_call(e, false, NO_NODE, false);
+      if (!r.is_ok()) return r;
+      e = r.node;
+      continue;
+    }
+    // The usual end of a chain (',', ')', ';', an operator) leaves the same
+    // way: no other link has a power below 20 but TypeScript's '<', '<<', '!'.
+    if (token.binding_power() < 20 && !is_ts()) goto done;
     switch (token.kind()) {
       case TokenKind::QuestionDot:
         if (!bump_token()) return ParseResult::failed();
         optional_seen = true;
         r = parse_optional_chain_link(e);
         break;
-      case TokenKind::LParen: r = parse_call(e, false, NO_NODE, false); break;
       case TokenKind::LBracket:
         if (mode == 2 && !optional_seen) goto done;
         r = parse_computed_member(e, false);
         break;
       case TokenKind::NoSubstitutionTemplate:
       case TokenKind::TemplateHead: r = parse_tagged_template(e, false, NO_NODE, optional_seen); break;
-      case TokenKind::Dot:
-        if (!bump_token()) return ParseResult::failed();
-        r = parse_dot_member(e);
-        break;
       case TokenKind::Lt:
       case TokenKind::LtLt: {
         if (!is_ts()) goto done;
@@ -88,7 +101,7 @@ done:
 ParseResult Parser::parse_dot_member(NodeId object) {
   NodeId property;
   if (token.is_identifier_name()) {
-    Token t = token;
+    Token t = token_copy();
     if (!advance_token_plain()) return ParseResult::failed();
     property = push_node(Span{t.start, t.end}, node::IdentifierName{.name = identifier_string_ref(t)});
   } else if (at(TokenKind::PrivateName)) {
@@ -148,11 +161,17 @@ ParseResult Parser::parse_ts_non_null_expression(NodeId expression) {
 
 // '(' arguments ')'. The run is copied into extra_data before the ')' is
 // checked, so a missing ')' leaves the same words behind as a complete list.
+// Most calls pass at most four arguments: those ids wait in locals and go to
+// extra_data in one copy; only a longer list moves them to the scratch stack.
 Parser::ArgumentList Parser::parse_arguments(ParserText close_text, ParserText close_help) {
-  Span open{token.start, token.end};
+  const Token open_token = token_copy();
+  const Span open{open_token.start, open_token.end};
   if (!bump_token()) return {ParseResult::FAILED, {}};
   ListRange arguments;
   {
+    constexpr uint32_t IN_PLACE = 4;
+    NodeId first[IN_PLACE];
+    uint32_t count = 0;
     ScratchMark mark(list_scratch);
     BracketedFlags brackets(grammar_flags, context_flags);
     while (!at(TokenKind::RParen) && !at(TokenKind::Eof)) {
@@ -168,11 +187,18 @@ Parser::ArgumentList Parser::parse_arguments(ParserText close_text, ParserText c
         if (!r.is_ok()) return {ParseResult::FAILED, {}};
         argument = r.node;
       }
-      list_scratch.push_back(argument);
+      if (count < IN_PLACE) [[likely]] {
+        first[count] = argument;
+      } else {
+        if (count == IN_PLACE) list_scratch.insert(list_scratch.end(), first, first + IN_PLACE);
+        list_scratch.push_back(argument);
+      }
+      ++count;
       if (!at(TokenKind::Comma)) break;
       if (!bump_token()) return {ParseResult::FAILED, {}};
     }
-    arguments = move_scratch_to_extra_data(list_scratch, mark.mark());
+    arguments = count <= IN_PLACE ? push_list(ast.extra_data, std::span<const NodeId>(first, count))
+                                  : move_scratch_to_extra_data(list_scratch, mark.mark());
   }
   if (!at(TokenKind::RParen)) {
     push_expected_but_found_opened(token.start, token.end, close_text, open, close_help);
@@ -296,7 +322,7 @@ ParseResult Parser::parse_optional_chain_link(NodeId object) {
       break;
     default:
       if (token.is_identifier_name()) {
-        Token t = token;
+        Token t = token_copy();
         if (!advance_token_plain()) return ParseResult::failed();
         NodeId name = push_node(Span{t.start, t.end}, node::IdentifierName{.name = identifier_string_ref(t)});
         return ParseResult::ok(push_node(Span{start, t.end},
@@ -311,7 +337,7 @@ ParseResult Parser::parse_optional_chain_link(NodeId object) {
 
 ParseResult Parser::parse_new_expression() {
   if (!enter_recursion()) return ParseResult::failed();
-  Token new_token = token;
+  Token new_token = token_copy();
   if (!bump_token()) return ParseResult::failed();
   if (at(TokenKind::Dot)) {
     if (!bump_token()) return ParseResult::failed();
@@ -421,7 +447,7 @@ ParseResult Parser::parse_new_expression() {
 // ---- import(...) and import.meta -----------------------------------------------
 
 ParseResult Parser::parse_import_call_or_meta() {
-  Token import_token = token;
+  Token import_token = token_copy();
   Span import_span{import_token.start, import_token.end};
   if (!bump_token()) return ParseResult::failed();
   if (at(TokenKind::LParen)) return parse_dynamic_import(import_token.start, 255, false);
@@ -434,7 +460,7 @@ ParseResult Parser::parse_import_call_or_meta() {
   bool sync = is_identifier && token_text_is(*this, token, "sync");
   if (at(TokenKind::Source) || at(TokenKind::Defer) || sync) {
     uint32_t phase = at(TokenKind::Source) ? 0 : at(TokenKind::Defer) ? 1 : 255;
-    Token phase_token = token;
+    Token phase_token = token_copy();
     if (!bump_token()) return ParseResult::failed();
     if (at(TokenKind::LParen)) return parse_dynamic_import(import_token.start, phase, sync);
     push_expected_but_found(token.start, token.end, ParserText::ExpectedParenAfterImport);
@@ -445,7 +471,7 @@ ParseResult Parser::parse_import_call_or_meta() {
     record_module_syntax();
     if (source_type != SourceType::Module)
       push_early_error(import_span.start, import_span.end, ParserText::ImportMetaOutsideModule);
-    Token meta = token;
+    Token meta = token_copy();
     if (!bump_token()) return ParseResult::failed();
     return ParseResult::ok(push_meta_property(import_token.word, import_span, meta.word, Span{meta.start, meta.end}));
   }
@@ -480,7 +506,7 @@ ParseResult Parser::parse_dynamic_import(uint32_t start, uint32_t phase, bool sy
 
 ParseResult Parser::parse_meta_property_tail(uint64_t meta_word, Span meta_span) {
   if (!token.is_identifier_name()) return fail_expected(ParserText::ExpectedMetaPropertyName);
-  Token property = token;
+  Token property = token_copy();
   if (!bump_token()) return ParseResult::failed();
   return ParseResult::ok(push_meta_property(meta_word, meta_span, property.word, Span{property.start, property.end}));
 }

@@ -39,7 +39,7 @@ void Parser::push_unterminated(uint32_t open_start, uint32_t last_end, ParserTex
 // ---- Property keys ------------------------------------------------------------------
 
 ParseResult Parser::parse_property_key(KeyContext context) {
-  Token t = token;
+  Token t = token_copy();
   if (t.is_identifier_name()) {
     // Every name is a valid key, keywords spelled with escapes included: no
     // escaped-keyword report here, as after '.' and in class member keys.
@@ -89,7 +89,7 @@ ParseResult Parser::parse_property_key(KeyContext context) {
 }
 
 ParseResult Parser::parse_private_identifier() {
-  Token t = token;
+  Token t = token_copy();
   if (!bump_token()) return ParseResult::failed();
   return ParseResult::ok(push_node(Span{t.start, t.end}, node::PrivateIdentifier{identifier_string_ref(t)}));
 }
@@ -256,7 +256,7 @@ Parser::LiteralListResult Parser::parse_object_literal() {
 ParseResult Parser::parse_object_property() {
   const uint32_t property_start = token.start;
   NodeId key = NO_NODE;
-  Token key_token = token;  // the token the key was read from (shorthand rules)
+  Token key_token = token_copy();  // the token the key was read from (shorthand rules)
   uint8_t kind = PROPERTY_INIT;
   bool is_async = false, generator = false, prefixed = false;
 
