@@ -446,9 +446,11 @@ Parser::JsxChildren Parser::parse_jsx_children(uint32_t mark) {
       case TokenKind::Eof:
         out.closing_start = token.start;
         goto end;
-      default:
-        child = push_node(Span{token.start, token.end}, node::JsxText{.value = StringRef{token.start, token.end}});
+      default: {
+        const Token text = token_copy();
+        child = push_node(Span{text.start, text.end}, node::JsxText{.value = StringRef{text.start, text.end}});
         break;
+      }
     }
     element_scratch.push_back(child);
   }

@@ -117,7 +117,8 @@ ParseResult Parser::parse_dot_member(NodeId object) {
 
 ParseResult Parser::parse_computed_member(NodeId object, bool optional) {
   uint32_t start = node_span(object).start;
-  Span open{token.start, token.end};
+  const Token bracket = token_copy();
+  const Span open{bracket.start, bracket.end};
   if (!bump_token()) return ParseResult::failed();
   ParseResult property;
   {

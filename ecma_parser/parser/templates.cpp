@@ -37,8 +37,9 @@ ParseResult Parser::parse_template_literal(bool tagged) {
   ScratchMark quasi_mark(list_scratch);
   ScratchMark expression_mark(element_scratch);
   BracketedFlags brackets(grammar_flags, context_flags);
-  uint32_t start = token.start;
-  list_scratch.push_back(push_template_element(token.word, Span{token.start, token.end}, false, tagged));
+  const Token head = token_copy();
+  const uint32_t start = head.start;
+  list_scratch.push_back(push_template_element(head.word, Span{head.start, head.end}, false, tagged));
   if (!bump_token()) return ParseResult::failed();
   for (;;) {
     ParseResult expression = parse_expression_chain(0, false);
