@@ -8,7 +8,8 @@
 // general operand dispatch, and each loop decision is a bit test on the token
 // word plus one table read of the left node's kind, so the chain costs a few
 // compares per token. Handlers for each operator family build their node and
-// hand it back as the new left operand.
+// hand it back as the new left operand. Punctuators are left through
+// advance_token_plain: only a keyword can be an escaped keyword.
 #include <array>
 
 #include "ecma_parser/parser/operators.h"
@@ -412,7 +413,7 @@ ParseResult Parser::parse_binary_rhs(NodeId left, uint32_t operator_word) {
 
 ParseResult Parser::parse_logical_rhs(NodeId left, uint32_t operator_word) {
   uint32_t start = node_span(left).start;
-  if (!bump_token()) return ParseResult::failed();
+  if (!advance_token_plain()) return ParseResult::failed();
   ParseResult right = parse_expression_chain(next_binding_power(power_of(operator_word)), false);
   if (!right.is_ok()) return right;
   uint8_t code = LOGICAL_OPERATOR_BY_KIND[uint8_t(operator_word)];
@@ -444,7 +445,7 @@ ParseResult Parser::parse_assignment_rhs(NodeId left, uint32_t operator_word) {
     target = to_assignment_target(strip_parentheses(left));
   }
   if (!target.is_ok()) return target;
-  if (!bump_token()) return ParseResult::failed();
+  if (!advance_token_plain()) return ParseResult::failed();
   ParseResult right;
   {
     SavedValue<uint8_t> ctx(context_flags, uint8_t(context_flags & ~ContextFlags::IN_FORMAL_PARAMETERS));
@@ -497,7 +498,7 @@ ParseResult Parser::push_unexpected_token_in_expression() {
 // never takes an arrow return type (its ':' is the conditional's); the
 // alternate follows the caller's rules.
 ParseResult Parser::parse_conditional_expression(NodeId test) {
-  if (!bump_token()) return ParseResult::failed();
+  if (!advance_token_plain()) return ParseResult::failed();
   ParseResult consequent;
   {
     SavedValue<uint8_t> grammar(grammar_flags, uint8_t(grammar_flags | GrammarFlags::IN));
@@ -507,7 +508,7 @@ ParseResult Parser::parse_conditional_expression(NodeId test) {
   if (!consequent.is_ok()) return consequent;
   if (!at(TokenKind::Colon))
     return fail_expected(ParserText::ExpectedConditionalColon, ParserText::ExpectedConditionalColonHelp);
-  if (!bump_token()) return ParseResult::failed();
+  if (!advance_token_plain()) return ParseResult::failed();
   ParseResult alternate = parse_expression_chain(3, false);
   if (!alternate.is_ok()) return alternate;
   Span span{node_span(test).start, node_span(alternate.node).end};
@@ -521,7 +522,7 @@ ParseResult Parser::parse_sequence_expression(uint8_t power, NodeId first) {
   NodeId last = first;
   uint8_t element_power = next_binding_power(power);
   while (at(TokenKind::Comma)) {
-    if (!bump_token()) return ParseResult::failed();
+    if (!advance_token_plain()) return ParseResult::failed();
     ParseResult r = parse_expression_chain(element_power, false);
     if (!r.is_ok()) return r;
     list_scratch.push_back(r.node);

@@ -38,7 +38,7 @@ ParseResult Parser::parse_member_call_chain_from(NodeId operand, bool optional_s
     // '.' and '(' make most links: two compares ahead of the switch keep the
     // common case off its indirect jump, which mispredicts between them.
     if (at(TokenKind::Dot)) {
-      if (!bump_token()) return ParseResult::failed();
+      if (!advance_token_plain()) return ParseResult::failed();
       r = parse_dot_member(e);
       if (!r.is_ok()) return r;
       e = r.node;
@@ -55,7 +55,7 @@ ParseResult Parser::parse_member_call_chain_from(NodeId operand, bool optional_s
     if (token.binding_power() < 20 && !is_ts()) goto done;
     switch (token.kind()) {
       case TokenKind::QuestionDot:
-        if (!bump_token()) return ParseResult::failed();
+        if (!advance_token_plain()) return ParseResult::failed();
         optional_seen = true;
         r = parse_optional_chain_link(e);
         break;
@@ -119,7 +119,7 @@ ParseResult Parser::parse_computed_member(NodeId object, bool optional) {
   uint32_t start = node_span(object).start;
   const Token bracket = token_copy();
   const Span open{bracket.start, bracket.end};
-  if (!bump_token()) return ParseResult::failed();
+  if (!advance_token_plain()) return ParseResult::failed();
   ParseResult property;
   {
     BracketedFlags brackets(grammar_flags, context_flags);
@@ -131,7 +131,7 @@ ParseResult Parser::parse_computed_member(NodeId object, bool optional) {
                                    ParserText::ExpectedComputedMemberCloseHelp);
     return ParseResult::failed();
   }
-  if (!bump_token()) return ParseResult::failed();
+  if (!advance_token_plain()) return ParseResult::failed();
   return ParseResult::ok(push_node(Span{start, lexer.prev_token_end},
                                    node::MemberExpression{
                                        .object = object, .property = property.node, .computed = true, .optional = optional}));
@@ -167,7 +167,7 @@ ParseResult Parser::parse_ts_non_null_expression(NodeId expression) {
 Parser::ArgumentList Parser::parse_arguments(ParserText close_text, ParserText close_help) {
   const Token open_token = token_copy();
   const Span open{open_token.start, open_token.end};
-  if (!bump_token()) return {ParseResult::FAILED, {}};
+  if (!advance_token_plain()) return {ParseResult::FAILED, {}};
   ListRange arguments;
   {
     constexpr uint32_t IN_PLACE = 4;
@@ -179,7 +179,7 @@ Parser::ArgumentList Parser::parse_arguments(ParserText close_text, ParserText c
       NodeId argument;
       if (at(TokenKind::DotDotDot)) {
         uint32_t start = token.end - 3;
-        if (!bump_token()) return {ParseResult::FAILED, {}};
+        if (!advance_token_plain()) return {ParseResult::FAILED, {}};
         ParseResult r = parse_expression_chain(3, false);
         if (!r.is_ok()) return {ParseResult::FAILED, {}};
         argument = push_node(Span{start, node_span(r.node).end}, node::SpreadElement{.argument = r.node});
@@ -196,7 +196,7 @@ Parser::ArgumentList Parser::parse_arguments(ParserText close_text, ParserText c
       }
       ++count;
       if (!at(TokenKind::Comma)) break;
-      if (!bump_token()) return {ParseResult::FAILED, {}};
+      if (!advance_token_plain()) return {ParseResult::FAILED, {}};
     }
     arguments = count <= IN_PLACE ? push_list(ast.extra_data, std::span<const NodeId>(first, count))
                                   : move_scratch_to_extra_data(list_scratch, mark.mark());
@@ -205,7 +205,7 @@ Parser::ArgumentList Parser::parse_arguments(ParserText close_text, ParserText c
     push_expected_but_found_opened(token.start, token.end, close_text, open, close_help);
     return {ParseResult::FAILED, {}};
   }
-  if (!bump_token()) return {ParseResult::FAILED, {}};
+  if (!advance_token_plain()) return {ParseResult::FAILED, {}};
   return {ParseResult::OK, arguments};
 }
 
