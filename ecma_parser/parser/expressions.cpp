@@ -93,14 +93,25 @@ ParseResult Parser::parse_expression_chain(uint8_t min_power, bool binding_cover
   if (!enter_recursion()) [[unlikely]]
     return ParseResult::failed();
   ParseResult operand;
-  if (token.token_word() == IDENTIFIER_WORD) {
-    // The commonest operand, built in place: a plain name is never a keyword,
-    // so no role check applies.
+  constexpr uint64_t ESCAPE_BIT = uint64_t(TokenFlags::HasEscape) << 32;
+  if ((token.word & (0xFFFFFFFFull | ESCAPE_BIT)) == IDENTIFIER_WORD) [[likely]] {
+    // The commonest operand, a name without escapes, built in place (a plain
+    // name is never a keyword, so no role check applies) and before the
+    // advance, so that only its id is live across the scan; a failed advance
+    // takes it back.
+    const Token t = token_copy();
+    const NodeId id = push_node(Span{t.start, t.end}, node::IdentifierReference{.name = StringRef{t.start, t.end}});
+    if (!advance_token_plain()) [[unlikely]] {
+      ast.nodes.truncate(id);
+      return ParseResult::failed();
+    }
+    operand = ParseResult::ok(id);
+  } else if (token.token_word() == IDENTIFIER_WORD) {
+    // An escaped name is decoded after the advance, as before any intern.
     Token t = token_copy();
     if (!bump_token()) [[unlikely]]
       return ParseResult::failed();
-    StringRef name = t.has_escape() ? identifier_string_ref(t) : StringRef{t.start, t.end};
-    operand = ParseResult::ok(push_node(Span{t.start, t.end}, node::IdentifierReference{.name = name}));
+    operand = ParseResult::ok(push_node(Span{t.start, t.end}, node::IdentifierReference{.name = identifier_string_ref(t)}));
   } else if (token.is_numeric()) {
     operand = parse_numeric_literal();
   } else {

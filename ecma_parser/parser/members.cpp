@@ -98,8 +98,22 @@ done:
 
 // The property after '.' (already consumed): any identifier name, keywords
 // and escaped keywords included, or a private name.
+// A name without escapes is the usual case: both nodes are pushed before the
+// advance, so that only the member's id is live across the scan, and a
+// failed advance takes them back.
 ParseResult Parser::parse_dot_member(NodeId object) {
   NodeId property;
+  if (token.is_identifier_name() && !token.has_escape()) [[likely]] {
+    const Token t = token_copy();
+    property = push_node(Span{t.start, t.end}, node::IdentifierName{.name = StringRef{t.start, t.end}});
+    const NodeId member = push_node(Span{node_span(object).start, t.end},
+                                    node::MemberExpression{.object = object, .property = property});
+    if (!advance_token_plain()) [[unlikely]] {
+      ast.nodes.truncate(property);
+      return ParseResult::failed();
+    }
+    return ParseResult::ok(member);
+  }
   if (token.is_identifier_name()) {
     Token t = token_copy();
     if (!advance_token_plain()) return ParseResult::failed();
