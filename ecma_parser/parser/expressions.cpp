@@ -8,8 +8,10 @@
 // general operand dispatch, and each loop decision is a bit test on the token
 // word plus one table read of the left node's kind, so the chain costs a few
 // compares per token. Handlers for each operator family build their node and
-// hand it back as the new left operand. Punctuators are left through
-// advance_token_plain: only a keyword can be an escaped keyword.
+// hand it back as the new left operand. The loop after the operand,
+// continue_expression_chain, is in members.cpp, where the member loop inlines
+// into it. Punctuators are left through advance_token_plain: only a keyword
+// can be an escaped keyword.
 #include <array>
 
 #include "ecma_parser/parser/operators.h"
@@ -58,30 +60,6 @@ static_assert([] {
   }
   return true;
 }());
-
-// The highest power that may continue an expression whose left operand has
-// this kind: 17 after operator expressions (only postfix and non-null bind),
-// 1 after assignment-level expressions (only ','), 22 otherwise. A kind below
-// 22 is a closed expression: no member/call chain runs after it.
-constexpr std::array<uint8_t, 256> CONTINUATION_CAP = [] {
-  std::array<uint8_t, 256> t{};
-  for (auto& e : t) e = 22;
-  for (NodeKind k : {NodeKind::BinaryExpression, NodeKind::LogicalExpression, NodeKind::UnaryExpression,
-                     NodeKind::UpdateExpression, NodeKind::AwaitExpression, NodeKind::TsAsExpression,
-                     NodeKind::TsSatisfiesExpression, NodeKind::TsTypeAssertion})
-    t[uint8_t(k)] = 17;
-  for (NodeKind k : {NodeKind::ConditionalExpression, NodeKind::AssignmentExpression,
-                     NodeKind::ArrowFunctionExpression, NodeKind::SequenceExpression, NodeKind::YieldExpression})
-    t[uint8_t(k)] = 1;
-  return t;
-}();
-static_assert([] {
-  uint32_t closed = 0;
-  for (uint8_t c : CONTINUATION_CAP) closed += c < 22;
-  return closed == 13;
-}());
-
-constexpr bool is_closed_expression(NodeKind k) { return CONTINUATION_CAP[uint8_t(k)] < 22; }
 
 constexpr uint8_t power_of(uint32_t word) { return uint8_t(word >> 8) & OperatorInfo::PowerMask; }
 
@@ -136,57 +114,6 @@ ParseResult Parser::parse_expression_chain(uint8_t min_power, bool binding_cover
       !(is_ts() && (at(TokenKind::Lt) || at(TokenKind::LtLt) || at(TokenKind::Bang)))) [[likely]]
     return operand;
   return continue_expression_chain(operand.node, min_power);
-}
-
-ParseResult Parser::continue_expression_chain(NodeId left, uint8_t min_power) {
-  // Member/call continuations bind to the operand itself, unless it is a
-  // closed expression (`a++(b)` ends after `a++`).
-  {
-    uint8_t p = token.binding_power();
-    bool continues = p >= 20 || (is_ts() && (at(TokenKind::Lt) || at(TokenKind::LtLt) || at(TokenKind::Bang)));
-    if (continues && !is_closed_expression(ast.nodes.kind_unchecked(left))) {
-      ParseResult r = parse_member_call_chain_from(left, false, 0);
-      if (!r.is_ok()) return r;
-      left = r.node;
-    }
-  }
-  for (;;) {
-    uint32_t word = token.token_word();
-    uint8_t p = power_of(word);
-    if (p == 0 || p < min_power) break;
-    switch (token.kind()) {
-      case TokenKind::PlusPlus:
-      case TokenKind::MinusMinus:
-      case TokenKind::As:
-      case TokenKind::Satisfies:
-        if (token.line_break_before()) return ParseResult::ok(left);
-        break;
-      case TokenKind::Bang:
-        if (!is_ts() || token.line_break_before()) return ParseResult::ok(left);
-        p = 20;
-        break;
-      case TokenKind::In:
-      case TokenKind::Instanceof:
-        if (token.line_break_before() && token.has_escape()) return ParseResult::ok(left);
-        break;
-      default: break;
-    }
-    if (p > CONTINUATION_CAP[uint8_t(ast.nodes.kind_unchecked(left))]) break;
-    ParseResult r;
-    if (token.is_binary()) {
-      if (at(TokenKind::In) && !(grammar_flags & GrammarFlags::IN)) break;
-      r = parse_binary_rhs(left, word);
-    } else if (token.is_logical()) {
-      r = parse_logical_rhs(left, word);
-    } else if (token.is_assign_op()) {
-      r = parse_assignment_rhs(left, word);
-    } else {
-      r = parse_other_infix(p, left);
-    }
-    if (!r.is_ok()) return r;
-    left = r.node;
-  }
-  return ParseResult::ok(left);
 }
 
 ParseResult Parser::parse_assignment_expression() {

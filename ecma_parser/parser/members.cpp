@@ -9,6 +9,7 @@
 // loop of `new` (which never takes a call) and with decorators. Argument
 // lists collect their ids on the shared list scratch stack and copy them into
 // extra_data in one run, so nested calls stack without allocating.
+#include <array>
 #include <cstring>
 
 #include "ecma_parser/parser/parser_impl.h"
@@ -25,6 +26,30 @@ constexpr bool is_template_start(const Token& t) {
   return t.is(TokenKind::NoSubstitutionTemplate) || t.is(TokenKind::TemplateHead);
 }
 
+// The highest power that may continue an expression whose left operand has
+// this kind: 17 after operator expressions (only postfix and non-null bind),
+// 1 after assignment-level expressions (only ','), 22 otherwise. A kind below
+// 22 is a closed expression: no member/call chain runs after it.
+constexpr std::array<uint8_t, 256> CONTINUATION_CAP = [] {
+  std::array<uint8_t, 256> t{};
+  for (auto& e : t) e = 22;
+  for (NodeKind k : {NodeKind::BinaryExpression, NodeKind::LogicalExpression, NodeKind::UnaryExpression,
+                     NodeKind::UpdateExpression, NodeKind::AwaitExpression, NodeKind::TsAsExpression,
+                     NodeKind::TsSatisfiesExpression, NodeKind::TsTypeAssertion})
+    t[uint8_t(k)] = 17;
+  for (NodeKind k : {NodeKind::ConditionalExpression, NodeKind::AssignmentExpression,
+                     NodeKind::ArrowFunctionExpression, NodeKind::SequenceExpression, NodeKind::YieldExpression})
+    t[uint8_t(k)] = 1;
+  return t;
+}();
+static_assert([] {
+  uint32_t closed = 0;
+  for (uint8_t c : CONTINUATION_CAP) closed += c < 22;
+  return closed == 13;
+}());
+
+constexpr bool is_closed_expression(NodeKind k) { return CONTINUATION_CAP[uint8_t(k)] < 22; }
+
 }  // namespace
 
 // ---- The chain ----------------------------------------------------------------
@@ -32,6 +57,10 @@ constexpr bool is_template_start(const Token& t) {
 ParseResult Parser::parse_member_call_chain(NodeId operand) { return parse_member_call_chain_from(operand, false, 0); }
 
 ParseResult Parser::parse_member_call_chain_from(NodeId operand, bool optional_seen, uint8_t mode) {
+  return member_call_chain_loop(operand, optional_seen, mode);
+}
+
+ParseResult Parser::member_call_chain_loop(NodeId operand, bool optional_seen, uint8_t mode) {
   NodeId e = operand;
   for (;;) {
     ParseResult r;
@@ -94,6 +123,61 @@ ParseResult Parser::parse_member_call_chain_from(NodeId operand, bool optional_s
 done:
   if (optional_seen) e = push_node(node_span(e), node::ChainExpression{.expression = e});
   return ParseResult::ok(e);
+}
+
+// The operand's continuations, then the loop over infix and postfix
+// operators whose binding power is at least the caller's minimum (the rest of
+// the chain of expressions.cpp). It lives beside the member loop so that the
+// loop inlines into it: one frame per operand instead of two.
+ParseResult Parser::continue_expression_chain(NodeId left, uint8_t min_power) {
+  // Member/call continuations bind to the operand itself, unless it is a
+  // closed expression (`a++(b)` ends after `a++`).
+  {
+    uint8_t p = token.binding_power();
+    bool continues = p >= 20 || (is_ts() && (at(TokenKind::Lt) || at(TokenKind::LtLt) || at(TokenKind::Bang)));
+    if (continues && !is_closed_expression(ast.nodes.kind_unchecked(left))) {
+      ParseResult r = member_call_chain_loop(left, false, 0);
+      if (!r.is_ok()) return r;
+      left = r.node;
+    }
+  }
+  for (;;) {
+    uint32_t word = token.token_word();
+    uint8_t p = token.binding_power();
+    if (p == 0 || p < min_power) break;
+    switch (token.kind()) {
+      case TokenKind::PlusPlus:
+      case TokenKind::MinusMinus:
+      case TokenKind::As:
+      case TokenKind::Satisfies:
+        if (token.line_break_before()) return ParseResult::ok(left);
+        break;
+      case TokenKind::Bang:
+        if (!is_ts() || token.line_break_before()) return ParseResult::ok(left);
+        p = 20;
+        break;
+      case TokenKind::In:
+      case TokenKind::Instanceof:
+        if (token.line_break_before() && token.has_escape()) return ParseResult::ok(left);
+        break;
+      default: break;
+    }
+    if (p > CONTINUATION_CAP[uint8_t(ast.nodes.kind_unchecked(left))]) break;
+    ParseResult r;
+    if (token.is_binary()) {
+      if (at(TokenKind::In) && !(grammar_flags & GrammarFlags::IN)) break;
+      r = parse_binary_rhs(left, word);
+    } else if (token.is_logical()) {
+      r = parse_logical_rhs(left, word);
+    } else if (token.is_assign_op()) {
+      r = parse_assignment_rhs(left, word);
+    } else {
+      r = parse_other_infix(p, left);
+    }
+    if (!r.is_ok()) return r;
+    left = r.node;
+  }
+  return ParseResult::ok(left);
 }
 
 // The property after '.' (already consumed): any identifier name, keywords
