@@ -39,13 +39,24 @@ void Parser::push_unterminated(uint32_t open_start, uint32_t last_end, ParserTex
 // ---- Property keys ------------------------------------------------------------------
 
 ParseResult Parser::parse_property_key(KeyContext context) {
-  Token t = token_copy();
-  if (t.is_identifier_name()) {
+  if (token.is_identifier_name()) {
     // Every name is a valid key, keywords spelled with escapes included: no
-    // escaped-keyword report here, as after '.' and in class member keys.
+    // escaped-keyword report here, as after '.' and in class member keys. A
+    // name without escapes is pushed before the advance (a failed advance
+    // takes it back), as operands are.
+    const Token t = token_copy();
+    if (!t.has_escape()) [[likely]] {
+      const NodeId id = push_node(Span{t.start, t.end}, node::IdentifierName{StringRef{t.start, t.end}});
+      if (!advance_token_plain()) [[unlikely]] {
+        ast.nodes.truncate(id);
+        return ParseResult::failed();
+      }
+      return ParseResult::ok(id);
+    }
     if (!advance_token_plain()) return ParseResult::failed();
     return ParseResult::ok(push_node(Span{t.start, t.end}, node::IdentifierName{identifier_string_ref(t)}));
   }
+  const Token t = token;
   if (t.is_numeric()) return parse_numeric_literal();
   switch (t.kind()) {
     case TokenKind::StringLiteral:
