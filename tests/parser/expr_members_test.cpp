@@ -76,8 +76,8 @@ TEST(ExprMembers, SpansAndBlocks) {
 }
 
 // A lexer error on the token after a name (an operand, a '.' property, an
-// argument, a property key) stops the parse with no node left for that name or for a member
-// access ending in it, whatever was built before the advance.
+// argument, a property key) stops the parse with no node left for that name
+// or for a member access ending in it, whatever was built before the advance.
 TEST(ExprMembers, LexerErrorAfterANameLeavesNoNodeOfIt) {
   for (std::string_view source : {"a \"x", "x.y \"x", "f(a, b \"x", "f(a, b, c, d, e \"x", "(a.b \"x", "({a \"x"}) {
     Parsed p = parse(source);
