@@ -7,8 +7,11 @@
 // built so far; a chain that contained '?.' is wrapped once more in a
 // ChainExpression when it ends. The link routines are shared with the callee
 // loop of `new` (which never takes a call) and with decorators. Argument
-// lists collect their ids on the shared list scratch stack and copy them into
-// extra_data in one run, so nested calls stack without allocating.
+// lists keep their first four ids in locals and longer lists on the shared
+// list scratch stack, and copy them into extra_data in one run, so nested
+// calls stack without allocating. The expression chain's operator loop
+// (continue_expression_chain) lives here too, so that the member loop
+// inlines into it.
 #include <array>
 #include <cstring>
 
