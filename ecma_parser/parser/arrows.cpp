@@ -26,7 +26,7 @@ Parser::ParenthesizedList Parser::parse_cover_list(bool typed) {
   ParenthesizedList list{ListRange{}, token.start, token.end, 2};
   if (!enter_recursion()) return list;
   const uint32_t open_start = token.start;
-  if (!bump_token()) return list;
+  if (!advance_token_plain()) return list;
   ScratchMark mark(cover_scratch);
   BracketedFlags brackets(grammar_flags, context_flags);
   uint32_t last_end = open_start + 1;
@@ -39,7 +39,7 @@ Parser::ParenthesizedList Parser::parse_cover_list(bool typed) {
     }
     const bool spread = at(TokenKind::DotDotDot);
     const uint32_t element_start = token.start;
-    if (spread && !bump_token()) return list;
+    if (spread && !advance_token_plain()) return list;
     // The element may become a parameter: inside formal parameters the
     // operand step then reads `yield` and `await` as names.
     ParseResult element;
@@ -74,11 +74,11 @@ Parser::ParenthesizedList Parser::parse_cover_list(bool typed) {
                               ParserText::ExpectedParenthesizedSeparatorHelp);
       return list;
     }
-    if (!bump_token()) return list;
+    if (!advance_token_plain()) return list;
     trailing = at(TokenKind::RParen) ? 1 : 0;
   }
   const uint32_t close_end = token.end;
-  if (!bump_token()) return list;
+  if (!advance_token_plain()) return list;
   list.elements = move_scratch_to_extra_data(cover_scratch, mark.mark());
   list.open_start = open_start;
   list.close_end = close_end;

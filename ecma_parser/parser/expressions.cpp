@@ -8,7 +8,10 @@
 // general operand dispatch, and each loop decision is a bit test on the token
 // word plus one table read of the left node's kind, so the chain costs a few
 // compares per token. Handlers for each operator family build their node and
-// hand it back as the new left operand.
+// hand it back as the new left operand. The loop after the operand,
+// continue_expression_chain, is in members.cpp, where the member loop inlines
+// into it. Punctuators are left through advance_token_plain: only a keyword
+// can be an escaped keyword.
 #include <array>
 
 #include "ecma_parser/parser/operators.h"
@@ -58,30 +61,6 @@ static_assert([] {
   return true;
 }());
 
-// The highest power that may continue an expression whose left operand has
-// this kind: 17 after operator expressions (only postfix and non-null bind),
-// 1 after assignment-level expressions (only ','), 22 otherwise. A kind below
-// 22 is a closed expression: no member/call chain runs after it.
-constexpr std::array<uint8_t, 256> CONTINUATION_CAP = [] {
-  std::array<uint8_t, 256> t{};
-  for (auto& e : t) e = 22;
-  for (NodeKind k : {NodeKind::BinaryExpression, NodeKind::LogicalExpression, NodeKind::UnaryExpression,
-                     NodeKind::UpdateExpression, NodeKind::AwaitExpression, NodeKind::TsAsExpression,
-                     NodeKind::TsSatisfiesExpression, NodeKind::TsTypeAssertion})
-    t[uint8_t(k)] = 17;
-  for (NodeKind k : {NodeKind::ConditionalExpression, NodeKind::AssignmentExpression,
-                     NodeKind::ArrowFunctionExpression, NodeKind::SequenceExpression, NodeKind::YieldExpression})
-    t[uint8_t(k)] = 1;
-  return t;
-}();
-static_assert([] {
-  uint32_t closed = 0;
-  for (uint8_t c : CONTINUATION_CAP) closed += c < 22;
-  return closed == 13;
-}());
-
-constexpr bool is_closed_expression(NodeKind k) { return CONTINUATION_CAP[uint8_t(k)] < 22; }
-
 constexpr uint8_t power_of(uint32_t word) { return uint8_t(word >> 8) & OperatorInfo::PowerMask; }
 
 }  // namespace
@@ -92,14 +71,25 @@ ParseResult Parser::parse_expression_chain(uint8_t min_power, bool binding_cover
   if (!enter_recursion()) [[unlikely]]
     return ParseResult::failed();
   ParseResult operand;
-  if (token.token_word() == IDENTIFIER_WORD) {
-    // The commonest operand, built in place: a plain name is never a keyword,
-    // so no role check applies.
-    Token t = token;
+  constexpr uint64_t ESCAPE_BIT = uint64_t(TokenFlags::HasEscape) << 32;
+  if ((token.word & (0xFFFFFFFFull | ESCAPE_BIT)) == IDENTIFIER_WORD) [[likely]] {
+    // The commonest operand, a name without escapes, built in place (a plain
+    // name is never a keyword, so no role check applies) and before the
+    // advance, so that only its id is live across the scan; a failed advance
+    // takes it back.
+    const Token t = token_copy();
+    const NodeId id = push_node(Span{t.start, t.end}, node::IdentifierReference{.name = StringRef{t.start, t.end}});
+    if (!advance_token_plain()) [[unlikely]] {
+      ast.nodes.truncate(id);
+      return ParseResult::failed();
+    }
+    operand = ParseResult::ok(id);
+  } else if (token.token_word() == IDENTIFIER_WORD) {
+    // An escaped name is decoded after the advance, as before any intern.
+    Token t = token_copy();
     if (!bump_token()) [[unlikely]]
       return ParseResult::failed();
-    StringRef name = t.has_escape() ? identifier_string_ref(t) : StringRef{t.start, t.end};
-    operand = ParseResult::ok(push_node(Span{t.start, t.end}, node::IdentifierReference{.name = name}));
+    operand = ParseResult::ok(push_node(Span{t.start, t.end}, node::IdentifierReference{.name = identifier_string_ref(t)}));
   } else if (token.is_numeric()) {
     operand = parse_numeric_literal();
   } else {
@@ -124,57 +114,6 @@ ParseResult Parser::parse_expression_chain(uint8_t min_power, bool binding_cover
       !(is_ts() && (at(TokenKind::Lt) || at(TokenKind::LtLt) || at(TokenKind::Bang)))) [[likely]]
     return operand;
   return continue_expression_chain(operand.node, min_power);
-}
-
-ParseResult Parser::continue_expression_chain(NodeId left, uint8_t min_power) {
-  // Member/call continuations bind to the operand itself, unless it is a
-  // closed expression (`a++(b)` ends after `a++`).
-  {
-    uint8_t p = token.binding_power();
-    bool continues = p >= 20 || (is_ts() && (at(TokenKind::Lt) || at(TokenKind::LtLt) || at(TokenKind::Bang)));
-    if (continues && !is_closed_expression(ast.nodes.kind_unchecked(left))) {
-      ParseResult r = parse_member_call_chain(left);
-      if (!r.is_ok()) return r;
-      left = r.node;
-    }
-  }
-  for (;;) {
-    uint32_t word = token.token_word();
-    uint8_t p = power_of(word);
-    if (p == 0 || p < min_power) break;
-    switch (token.kind()) {
-      case TokenKind::PlusPlus:
-      case TokenKind::MinusMinus:
-      case TokenKind::As:
-      case TokenKind::Satisfies:
-        if (token.line_break_before()) return ParseResult::ok(left);
-        break;
-      case TokenKind::Bang:
-        if (!is_ts() || token.line_break_before()) return ParseResult::ok(left);
-        p = 20;
-        break;
-      case TokenKind::In:
-      case TokenKind::Instanceof:
-        if (token.line_break_before() && token.has_escape()) return ParseResult::ok(left);
-        break;
-      default: break;
-    }
-    if (p > CONTINUATION_CAP[uint8_t(ast.nodes.kind_unchecked(left))]) break;
-    ParseResult r;
-    if (token.is_binary()) {
-      if (at(TokenKind::In) && !(grammar_flags & GrammarFlags::IN)) break;
-      r = parse_binary_rhs(left, word);
-    } else if (token.is_logical()) {
-      r = parse_logical_rhs(left, word);
-    } else if (token.is_assign_op()) {
-      r = parse_assignment_rhs(left, word);
-    } else {
-      r = parse_other_infix(p, left);
-    }
-    if (!r.is_ok()) return r;
-    left = r.node;
-  }
-  return ParseResult::ok(left);
 }
 
 ParseResult Parser::parse_assignment_expression() {
@@ -247,7 +186,7 @@ ParseResult Parser::parse_unary_expression(bool binding_cover, uint8_t min_power
 
 // `async` at an operand: a name, an async arrow, or an async function.
 ParseResult Parser::parse_async_operand(uint8_t min_power) {
-  Token async_token = token;
+  Token async_token = token_copy();
   uint32_t start = async_token.start;
   bool escaped = async_token.has_escape();
   ParseResult a = parse_identifier_reference();
@@ -302,7 +241,7 @@ ParseResult Parser::parse_async_operand(uint8_t min_power) {
 // '+' '-' '!' '~' typeof void delete: the operand binds at power 17, so only
 // postfix updates, non-null assertions and member/call links join it.
 ParseResult Parser::parse_unary_operator_expression() {
-  Token op = token;
+  Token op = token_copy();
   if (!bump_token()) return ParseResult::failed();
   ParseResult operand = parse_expression_chain(17, false);
   if (!operand.is_ok()) return operand;
@@ -346,7 +285,7 @@ bool Parser::is_simple_update_target(NodeId id) const {
 }
 
 ParseResult Parser::parse_update_expression(bool prefix, bool has_left, NodeId left) {
-  Token op = token;
+  Token op = token_copy();
   if (!bump_token()) return ParseResult::failed();
   NodeId operand;
   Span span;
@@ -412,7 +351,7 @@ ParseResult Parser::parse_binary_rhs(NodeId left, uint32_t operator_word) {
 
 ParseResult Parser::parse_logical_rhs(NodeId left, uint32_t operator_word) {
   uint32_t start = node_span(left).start;
-  if (!bump_token()) return ParseResult::failed();
+  if (!advance_token_plain()) return ParseResult::failed();
   ParseResult right = parse_expression_chain(next_binding_power(power_of(operator_word)), false);
   if (!right.is_ok()) return right;
   uint8_t code = LOGICAL_OPERATOR_BY_KIND[uint8_t(operator_word)];
@@ -444,7 +383,7 @@ ParseResult Parser::parse_assignment_rhs(NodeId left, uint32_t operator_word) {
     target = to_assignment_target(strip_parentheses(left));
   }
   if (!target.is_ok()) return target;
-  if (!bump_token()) return ParseResult::failed();
+  if (!advance_token_plain()) return ParseResult::failed();
   ParseResult right;
   {
     SavedValue<uint8_t> ctx(context_flags, uint8_t(context_flags & ~ContextFlags::IN_FORMAL_PARAMETERS));
@@ -497,7 +436,7 @@ ParseResult Parser::push_unexpected_token_in_expression() {
 // never takes an arrow return type (its ':' is the conditional's); the
 // alternate follows the caller's rules.
 ParseResult Parser::parse_conditional_expression(NodeId test) {
-  if (!bump_token()) return ParseResult::failed();
+  if (!advance_token_plain()) return ParseResult::failed();
   ParseResult consequent;
   {
     SavedValue<uint8_t> grammar(grammar_flags, uint8_t(grammar_flags | GrammarFlags::IN));
@@ -507,7 +446,7 @@ ParseResult Parser::parse_conditional_expression(NodeId test) {
   if (!consequent.is_ok()) return consequent;
   if (!at(TokenKind::Colon))
     return fail_expected(ParserText::ExpectedConditionalColon, ParserText::ExpectedConditionalColonHelp);
-  if (!bump_token()) return ParseResult::failed();
+  if (!advance_token_plain()) return ParseResult::failed();
   ParseResult alternate = parse_expression_chain(3, false);
   if (!alternate.is_ok()) return alternate;
   Span span{node_span(test).start, node_span(alternate.node).end};
@@ -521,7 +460,7 @@ ParseResult Parser::parse_sequence_expression(uint8_t power, NodeId first) {
   NodeId last = first;
   uint8_t element_power = next_binding_power(power);
   while (at(TokenKind::Comma)) {
-    if (!bump_token()) return ParseResult::failed();
+    if (!advance_token_plain()) return ParseResult::failed();
     ParseResult r = parse_expression_chain(element_power, false);
     if (!r.is_ok()) return r;
     list_scratch.push_back(r.node);

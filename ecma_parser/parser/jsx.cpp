@@ -146,7 +146,7 @@ ParseResult Parser::parse_jsx_element_or_fragment(JsxElementPosition position) {
 ParseResult Parser::parse_jsx_element_name() {
   if (!at(TokenKind::JsxIdentifier))
     return fail_expected(ParserText::ExpectedJsxElementName, ParserText::ExpectedJsxElementNameHelp);
-  Token first = token;
+  Token first = token_copy();
   if (!jsx_advance_tag()) return ParseResult::failed();
   NodeId name = push_node(Span{first.start, first.end}, node::JsxIdentifier{.name = identifier_string_ref(first)});
   if (at(TokenKind::Colon)) {
@@ -154,7 +154,7 @@ ParseResult Parser::parse_jsx_element_name() {
     if (!at(TokenKind::JsxIdentifier))
       return fail_expected(ParserText::ExpectedJsxNamespacedElementName,
                            ParserText::ExpectedJsxNamespacedElementNameHelp);
-    Token second = token;
+    Token second = token_copy();
     if (!jsx_advance_tag()) return ParseResult::failed();
     NodeId local =
         push_node(Span{second.start, second.end}, node::JsxIdentifier{.name = identifier_string_ref(second)});
@@ -165,7 +165,7 @@ ParseResult Parser::parse_jsx_element_name() {
     if (!jsx_advance_tag()) return ParseResult::failed();
     if (!at(TokenKind::JsxIdentifier))
       return fail_expected(ParserText::ExpectedJsxMemberName, ParserText::ExpectedJsxMemberNameHelp);
-    Token property = token;
+    Token property = token_copy();
     if (!jsx_advance_tag()) return ParseResult::failed();
     NodeId p =
         push_node(Span{property.start, property.end}, node::JsxIdentifier{.name = identifier_string_ref(property)});
@@ -205,7 +205,7 @@ ParseResult Parser::parse_jsx_attribute_value() {
       return r;
     }
     case TokenKind::StringLiteral: {
-      Token t = token;
+      Token t = token_copy();
       if (!jsx_advance_tag()) return ParseResult::failed();
       StringRef value = t.has_escape() ? cook_string_text(t.start + 1, t.end - 1) : StringRef{t.start + 1, t.end - 1};
       return ParseResult::ok(push_node(Span{t.start, t.end},
@@ -274,7 +274,7 @@ ParseResult Parser::parse_jsx_element(uint32_t start, JsxElementPosition positio
         if (!spread.is_ok()) return spread;
         attribute = spread.node;
       } else {
-        Token first = token;
+        Token first = token_copy();
         if (!jsx_advance_tag()) return ParseResult::failed();
         NodeId attr_name =
             push_node(Span{first.start, first.end}, node::JsxIdentifier{.name = identifier_string_ref(first)});
@@ -283,7 +283,7 @@ ParseResult Parser::parse_jsx_element(uint32_t start, JsxElementPosition positio
           if (!at(TokenKind::JsxIdentifier))
             return fail_expected(ParserText::ExpectedJsxNamespacedAttribute,
                                  ParserText::ExpectedJsxNamespacedAttributeHelp);
-          Token second = token;
+          Token second = token_copy();
           if (!jsx_advance_tag()) return ParseResult::failed();
           NodeId local =
               push_node(Span{second.start, second.end}, node::JsxIdentifier{.name = identifier_string_ref(second)});
@@ -446,9 +446,11 @@ Parser::JsxChildren Parser::parse_jsx_children(uint32_t mark) {
       case TokenKind::Eof:
         out.closing_start = token.start;
         goto end;
-      default:
-        child = push_node(Span{token.start, token.end}, node::JsxText{.value = StringRef{token.start, token.end}});
+      default: {
+        const Token text = token_copy();
+        child = push_node(Span{text.start, text.end}, node::JsxText{.value = StringRef{text.start, text.end}});
         break;
+      }
     }
     element_scratch.push_back(child);
   }

@@ -7,8 +7,12 @@
 // built so far; a chain that contained '?.' is wrapped once more in a
 // ChainExpression when it ends. The link routines are shared with the callee
 // loop of `new` (which never takes a call) and with decorators. Argument
-// lists collect their ids on the shared list scratch stack and copy them into
-// extra_data in one run, so nested calls stack without allocating.
+// lists keep their first four ids in locals and longer lists on the shared
+// list scratch stack, and copy them into extra_data in one run, so nested
+// calls stack without allocating. The expression chain's operator loop
+// (continue_expression_chain) lives here too, so that the member loop
+// inlines into it.
+#include <array>
 #include <cstring>
 
 #include "ecma_parser/parser/parser_impl.h"
@@ -25,6 +29,30 @@ constexpr bool is_template_start(const Token& t) {
   return t.is(TokenKind::NoSubstitutionTemplate) || t.is(TokenKind::TemplateHead);
 }
 
+// The highest power that may continue an expression whose left operand has
+// this kind: 17 after operator expressions (only postfix and non-null bind),
+// 1 after assignment-level expressions (only ','), 22 otherwise. A kind below
+// 22 is a closed expression: no member/call chain runs after it.
+constexpr std::array<uint8_t, 256> CONTINUATION_CAP = [] {
+  std::array<uint8_t, 256> t{};
+  for (auto& e : t) e = 22;
+  for (NodeKind k : {NodeKind::BinaryExpression, NodeKind::LogicalExpression, NodeKind::UnaryExpression,
+                     NodeKind::UpdateExpression, NodeKind::AwaitExpression, NodeKind::TsAsExpression,
+                     NodeKind::TsSatisfiesExpression, NodeKind::TsTypeAssertion})
+    t[uint8_t(k)] = 17;
+  for (NodeKind k : {NodeKind::ConditionalExpression, NodeKind::AssignmentExpression,
+                     NodeKind::ArrowFunctionExpression, NodeKind::SequenceExpression, NodeKind::YieldExpression})
+    t[uint8_t(k)] = 1;
+  return t;
+}();
+static_assert([] {
+  uint32_t closed = 0;
+  for (uint8_t c : CONTINUATION_CAP) closed += c < 22;
+  return closed == 13;
+}());
+
+constexpr bool is_closed_expression(NodeKind k) { return CONTINUATION_CAP[uint8_t(k)] < 22; }
+
 }  // namespace
 
 // ---- The chain ----------------------------------------------------------------
@@ -32,26 +60,43 @@ constexpr bool is_template_start(const Token& t) {
 ParseResult Parser::parse_member_call_chain(NodeId operand) { return parse_member_call_chain_from(operand, false, 0); }
 
 ParseResult Parser::parse_member_call_chain_from(NodeId operand, bool optional_seen, uint8_t mode) {
+  return member_call_chain_loop(operand, optional_seen, mode);
+}
+
+ParseResult Parser::member_call_chain_loop(NodeId operand, bool optional_seen, uint8_t mode) {
   NodeId e = operand;
   for (;;) {
     ParseResult r;
+    // '.' and '(' make most links: two compares ahead of the switch keep the
+    // common case off its indirect jump, which mispredicts between them.
+    if (at(TokenKind::Dot)) {
+      if (!advance_token_plain()) return ParseResult::failed();
+      r = parse_dot_member(e);
+      if (!r.is_ok()) return r;
+      e = r.node;
+      continue;
+    }
+    if (at(TokenKind::LParen)) {
+      r = parse_call(e, false, NO_NODE, false);
+      if (!r.is_ok()) return r;
+      e = r.node;
+      continue;
+    }
+    // The usual end of a chain (',', ')', ';', an operator) leaves the same
+    // way: no other link has a power below 20 but TypeScript's '<', '<<', '!'.
+    if (token.binding_power() < 20 && !is_ts()) goto done;
     switch (token.kind()) {
       case TokenKind::QuestionDot:
-        if (!bump_token()) return ParseResult::failed();
+        if (!advance_token_plain()) return ParseResult::failed();
         optional_seen = true;
         r = parse_optional_chain_link(e);
         break;
-      case TokenKind::LParen: r = parse_call(e, false, NO_NODE, false); break;
       case TokenKind::LBracket:
         if (mode == 2 && !optional_seen) goto done;
         r = parse_computed_member(e, false);
         break;
       case TokenKind::NoSubstitutionTemplate:
       case TokenKind::TemplateHead: r = parse_tagged_template(e, false, NO_NODE, optional_seen); break;
-      case TokenKind::Dot:
-        if (!bump_token()) return ParseResult::failed();
-        r = parse_dot_member(e);
-        break;
       case TokenKind::Lt:
       case TokenKind::LtLt: {
         if (!is_ts()) goto done;
@@ -83,12 +128,81 @@ done:
   return ParseResult::ok(e);
 }
 
+// The operand's continuations, then the loop over infix and postfix
+// operators whose binding power is at least the caller's minimum (the rest of
+// the chain of expressions.cpp). It lives beside the member loop so that the
+// loop inlines into it: one frame per operand instead of two.
+ParseResult Parser::continue_expression_chain(NodeId left, uint8_t min_power) {
+  // Member/call continuations bind to the operand itself, unless it is a
+  // closed expression (`a++(b)` ends after `a++`).
+  {
+    uint8_t p = token.binding_power();
+    bool continues = p >= 20 || (is_ts() && (at(TokenKind::Lt) || at(TokenKind::LtLt) || at(TokenKind::Bang)));
+    if (continues && !is_closed_expression(ast.nodes.kind_unchecked(left))) {
+      ParseResult r = member_call_chain_loop(left, false, 0);
+      if (!r.is_ok()) return r;
+      left = r.node;
+    }
+  }
+  for (;;) {
+    uint32_t word = token.token_word();
+    uint8_t p = token.binding_power();
+    if (p == 0 || p < min_power) break;
+    switch (token.kind()) {
+      case TokenKind::PlusPlus:
+      case TokenKind::MinusMinus:
+      case TokenKind::As:
+      case TokenKind::Satisfies:
+        if (token.line_break_before()) return ParseResult::ok(left);
+        break;
+      case TokenKind::Bang:
+        if (!is_ts() || token.line_break_before()) return ParseResult::ok(left);
+        p = 20;
+        break;
+      case TokenKind::In:
+      case TokenKind::Instanceof:
+        if (token.line_break_before() && token.has_escape()) return ParseResult::ok(left);
+        break;
+      default: break;
+    }
+    if (p > CONTINUATION_CAP[uint8_t(ast.nodes.kind_unchecked(left))]) break;
+    ParseResult r;
+    if (token.is_binary()) {
+      if (at(TokenKind::In) && !(grammar_flags & GrammarFlags::IN)) break;
+      r = parse_binary_rhs(left, word);
+    } else if (token.is_logical()) {
+      r = parse_logical_rhs(left, word);
+    } else if (token.is_assign_op()) {
+      r = parse_assignment_rhs(left, word);
+    } else {
+      r = parse_other_infix(p, left);
+    }
+    if (!r.is_ok()) return r;
+    left = r.node;
+  }
+  return ParseResult::ok(left);
+}
+
 // The property after '.' (already consumed): any identifier name, keywords
 // and escaped keywords included, or a private name.
+// A name without escapes is the usual case: both nodes are pushed before the
+// advance, so that only the member's id is live across the scan, and a
+// failed advance takes them back.
 ParseResult Parser::parse_dot_member(NodeId object) {
   NodeId property;
+  if (token.is_identifier_name() && !token.has_escape()) [[likely]] {
+    const Token t = token_copy();
+    property = push_node(Span{t.start, t.end}, node::IdentifierName{.name = StringRef{t.start, t.end}});
+    const NodeId member = push_node(Span{node_span(object).start, t.end},
+                                    node::MemberExpression{.object = object, .property = property});
+    if (!advance_token_plain()) [[unlikely]] {
+      ast.nodes.truncate(property);
+      return ParseResult::failed();
+    }
+    return ParseResult::ok(member);
+  }
   if (token.is_identifier_name()) {
-    Token t = token;
+    Token t = token_copy();
     if (!advance_token_plain()) return ParseResult::failed();
     property = push_node(Span{t.start, t.end}, node::IdentifierName{.name = identifier_string_ref(t)});
   } else if (at(TokenKind::PrivateName)) {
@@ -104,8 +218,9 @@ ParseResult Parser::parse_dot_member(NodeId object) {
 
 ParseResult Parser::parse_computed_member(NodeId object, bool optional) {
   uint32_t start = node_span(object).start;
-  Span open{token.start, token.end};
-  if (!bump_token()) return ParseResult::failed();
+  const Token bracket = token_copy();
+  const Span open{bracket.start, bracket.end};
+  if (!advance_token_plain()) return ParseResult::failed();
   ParseResult property;
   {
     BracketedFlags brackets(grammar_flags, context_flags);
@@ -117,7 +232,7 @@ ParseResult Parser::parse_computed_member(NodeId object, bool optional) {
                                    ParserText::ExpectedComputedMemberCloseHelp);
     return ParseResult::failed();
   }
-  if (!bump_token()) return ParseResult::failed();
+  if (!advance_token_plain()) return ParseResult::failed();
   return ParseResult::ok(push_node(Span{start, lexer.prev_token_end},
                                    node::MemberExpression{
                                        .object = object, .property = property.node, .computed = true, .optional = optional}));
@@ -148,18 +263,24 @@ ParseResult Parser::parse_ts_non_null_expression(NodeId expression) {
 
 // '(' arguments ')'. The run is copied into extra_data before the ')' is
 // checked, so a missing ')' leaves the same words behind as a complete list.
+// Most calls pass at most four arguments: those ids wait in locals and go to
+// extra_data in one copy; only a longer list moves them to the scratch stack.
 Parser::ArgumentList Parser::parse_arguments(ParserText close_text, ParserText close_help) {
-  Span open{token.start, token.end};
-  if (!bump_token()) return {ParseResult::FAILED, {}};
+  const Token open_token = token_copy();
+  const Span open{open_token.start, open_token.end};
+  if (!advance_token_plain()) return {ParseResult::FAILED, {}};
   ListRange arguments;
   {
+    constexpr uint32_t IN_PLACE = 4;
+    NodeId first[IN_PLACE];
+    uint32_t count = 0;
     ScratchMark mark(list_scratch);
     BracketedFlags brackets(grammar_flags, context_flags);
     while (!at(TokenKind::RParen) && !at(TokenKind::Eof)) {
       NodeId argument;
       if (at(TokenKind::DotDotDot)) {
         uint32_t start = token.end - 3;
-        if (!bump_token()) return {ParseResult::FAILED, {}};
+        if (!advance_token_plain()) return {ParseResult::FAILED, {}};
         ParseResult r = parse_expression_chain(3, false);
         if (!r.is_ok()) return {ParseResult::FAILED, {}};
         argument = push_node(Span{start, node_span(r.node).end}, node::SpreadElement{.argument = r.node});
@@ -168,17 +289,24 @@ Parser::ArgumentList Parser::parse_arguments(ParserText close_text, ParserText c
         if (!r.is_ok()) return {ParseResult::FAILED, {}};
         argument = r.node;
       }
-      list_scratch.push_back(argument);
+      if (count < IN_PLACE) [[likely]] {
+        first[count] = argument;
+      } else {
+        if (count == IN_PLACE) list_scratch.insert(list_scratch.end(), first, first + IN_PLACE);
+        list_scratch.push_back(argument);
+      }
+      ++count;
       if (!at(TokenKind::Comma)) break;
-      if (!bump_token()) return {ParseResult::FAILED, {}};
+      if (!advance_token_plain()) return {ParseResult::FAILED, {}};
     }
-    arguments = move_scratch_to_extra_data(list_scratch, mark.mark());
+    arguments = count <= IN_PLACE ? push_list(ast.extra_data, std::span<const NodeId>(first, count))
+                                  : move_scratch_to_extra_data(list_scratch, mark.mark());
   }
   if (!at(TokenKind::RParen)) {
     push_expected_but_found_opened(token.start, token.end, close_text, open, close_help);
     return {ParseResult::FAILED, {}};
   }
-  if (!bump_token()) return {ParseResult::FAILED, {}};
+  if (!advance_token_plain()) return {ParseResult::FAILED, {}};
   return {ParseResult::OK, arguments};
 }
 
@@ -296,7 +424,7 @@ ParseResult Parser::parse_optional_chain_link(NodeId object) {
       break;
     default:
       if (token.is_identifier_name()) {
-        Token t = token;
+        Token t = token_copy();
         if (!advance_token_plain()) return ParseResult::failed();
         NodeId name = push_node(Span{t.start, t.end}, node::IdentifierName{.name = identifier_string_ref(t)});
         return ParseResult::ok(push_node(Span{start, t.end},
@@ -311,7 +439,7 @@ ParseResult Parser::parse_optional_chain_link(NodeId object) {
 
 ParseResult Parser::parse_new_expression() {
   if (!enter_recursion()) return ParseResult::failed();
-  Token new_token = token;
+  Token new_token = token_copy();
   if (!bump_token()) return ParseResult::failed();
   if (at(TokenKind::Dot)) {
     if (!bump_token()) return ParseResult::failed();
@@ -421,7 +549,7 @@ ParseResult Parser::parse_new_expression() {
 // ---- import(...) and import.meta -----------------------------------------------
 
 ParseResult Parser::parse_import_call_or_meta() {
-  Token import_token = token;
+  Token import_token = token_copy();
   Span import_span{import_token.start, import_token.end};
   if (!bump_token()) return ParseResult::failed();
   if (at(TokenKind::LParen)) return parse_dynamic_import(import_token.start, 255, false);
@@ -434,7 +562,7 @@ ParseResult Parser::parse_import_call_or_meta() {
   bool sync = is_identifier && token_text_is(*this, token, "sync");
   if (at(TokenKind::Source) || at(TokenKind::Defer) || sync) {
     uint32_t phase = at(TokenKind::Source) ? 0 : at(TokenKind::Defer) ? 1 : 255;
-    Token phase_token = token;
+    Token phase_token = token_copy();
     if (!bump_token()) return ParseResult::failed();
     if (at(TokenKind::LParen)) return parse_dynamic_import(import_token.start, phase, sync);
     push_expected_but_found(token.start, token.end, ParserText::ExpectedParenAfterImport);
@@ -445,7 +573,7 @@ ParseResult Parser::parse_import_call_or_meta() {
     record_module_syntax();
     if (source_type != SourceType::Module)
       push_early_error(import_span.start, import_span.end, ParserText::ImportMetaOutsideModule);
-    Token meta = token;
+    Token meta = token_copy();
     if (!bump_token()) return ParseResult::failed();
     return ParseResult::ok(push_meta_property(import_token.word, import_span, meta.word, Span{meta.start, meta.end}));
   }
@@ -480,7 +608,7 @@ ParseResult Parser::parse_dynamic_import(uint32_t start, uint32_t phase, bool sy
 
 ParseResult Parser::parse_meta_property_tail(uint64_t meta_word, Span meta_span) {
   if (!token.is_identifier_name()) return fail_expected(ParserText::ExpectedMetaPropertyName);
-  Token property = token;
+  Token property = token_copy();
   if (!bump_token()) return ParseResult::failed();
   return ParseResult::ok(push_meta_property(meta_word, meta_span, property.word, Span{property.start, property.end}));
 }

@@ -39,13 +39,24 @@ void Parser::push_unterminated(uint32_t open_start, uint32_t last_end, ParserTex
 // ---- Property keys ------------------------------------------------------------------
 
 ParseResult Parser::parse_property_key(KeyContext context) {
-  Token t = token;
-  if (t.is_identifier_name()) {
+  if (token.is_identifier_name()) {
     // Every name is a valid key, keywords spelled with escapes included: no
-    // escaped-keyword report here, as after '.' and in class member keys.
+    // escaped-keyword report here, as after '.' and in class member keys. A
+    // name without escapes is pushed before the advance (a failed advance
+    // takes it back), as operands are.
+    const Token t = token_copy();
+    if (!t.has_escape()) [[likely]] {
+      const NodeId id = push_node(Span{t.start, t.end}, node::IdentifierName{StringRef{t.start, t.end}});
+      if (!advance_token_plain()) [[unlikely]] {
+        ast.nodes.truncate(id);
+        return ParseResult::failed();
+      }
+      return ParseResult::ok(id);
+    }
     if (!advance_token_plain()) return ParseResult::failed();
     return ParseResult::ok(push_node(Span{t.start, t.end}, node::IdentifierName{identifier_string_ref(t)}));
   }
+  const Token t = token;
   if (t.is_numeric()) return parse_numeric_literal();
   switch (t.kind()) {
     case TokenKind::StringLiteral:
@@ -89,7 +100,7 @@ ParseResult Parser::parse_property_key(KeyContext context) {
 }
 
 ParseResult Parser::parse_private_identifier() {
-  Token t = token;
+  Token t = token_copy();
   if (!bump_token()) return ParseResult::failed();
   return ParseResult::ok(push_node(Span{t.start, t.end}, node::PrivateIdentifier{identifier_string_ref(t)}));
 }
@@ -192,7 +203,7 @@ ParseResult Parser::parse_computed_key_memoized() {
 // '...' AssignmentExpression, read as a cover (it may become a rest element).
 ParseResult Parser::parse_literal_spread() {
   const uint32_t spread_start = token.start;
-  if (!bump_token()) return ParseResult::failed();
+  if (!advance_token_plain()) return ParseResult::failed();
   ParseResult argument = parse_assignment_expression_keep_cover();
   if (!argument.is_ok()) return ParseResult::failed();
   return ParseResult::ok(
@@ -202,8 +213,9 @@ ParseResult Parser::parse_literal_spread() {
 // The ',' after an element. A spread directly before the closing bracket
 // keeps the comma's span, for the error if the literal becomes a pattern.
 bool Parser::bump_element_comma(NodeId element, bool is_spread, TokenKind close) {
-  const Span comma{token.start, token.end};
-  if (!bump_token()) return false;
+  const Token comma_token = token_copy();
+  const Span comma{comma_token.start, comma_token.end};
+  if (!advance_token_plain()) return false;
   if (is_spread && at(close)) record_rest_trailing_comma(element, comma);
   return true;
 }
@@ -214,7 +226,7 @@ Parser::LiteralListResult Parser::parse_object_literal() {
   const LiteralListResult failed{ParseResult::FAILED, 0, 0, 0, 0};
   if (!enter_recursion()) return failed;
   const uint32_t open_start = token.start;
-  if (!bump_token()) return failed;
+  if (!advance_token_plain()) return failed;
   ScratchMark mark(cover_scratch);
   BracketedFlags brackets(grammar_flags, context_flags);
   uint32_t last_end = open_start + 1;
@@ -248,7 +260,7 @@ Parser::LiteralListResult Parser::parse_object_literal() {
     }
   }
   const uint32_t close_end = token.end;
-  if (!bump_token()) return failed;
+  if (!advance_token_plain()) return failed;
   ListRange run = move_scratch_to_extra_data(cover_scratch, mark.mark());
   return LiteralListResult{ParseResult::OK, run.start, run.end, open_start, close_end};
 }
@@ -256,7 +268,7 @@ Parser::LiteralListResult Parser::parse_object_literal() {
 ParseResult Parser::parse_object_property() {
   const uint32_t property_start = token.start;
   NodeId key = NO_NODE;
-  Token key_token = token;  // the token the key was read from (shorthand rules)
+  Token key_token = token_copy();  // the token the key was read from (shorthand rules)
   uint8_t kind = PROPERTY_INIT;
   bool is_async = false, generator = false, prefixed = false;
 
@@ -271,7 +283,7 @@ ParseResult Parser::parse_object_property() {
         if (key_token.has_escape()) push_escaped_keyword_error(key_token.start, key_token.end);
         is_async = prefixed = true;
         if (at(TokenKind::Star)) {
-          if (!bump_token()) return ParseResult::failed();
+          if (!advance_token_plain()) return ParseResult::failed();
           generator = true;
         }
       } else {
@@ -279,7 +291,7 @@ ParseResult Parser::parse_object_property() {
       }
       break;
     case TokenKind::Star:
-      if (!bump_token()) return ParseResult::failed();
+      if (!advance_token_plain()) return ParseResult::failed();
       generator = prefixed = true;
       break;
     case TokenKind::Get:
@@ -311,7 +323,7 @@ ParseResult Parser::parse_object_property() {
   if (prefixed) return fail_expected(ParserText::ExpectedMethodParameters, ParserText::ExpectedMethodParametersHelp);
 
   if (at(TokenKind::Colon)) {
-    if (!bump_token()) return ParseResult::failed();
+    if (!advance_token_plain()) return ParseResult::failed();
     ParseResult value = parse_assignment_expression_keep_cover();
     if (!value.is_ok()) return value;
     return ParseResult::ok(push_node(Span{property_start, node_span(value.node).end},
@@ -329,7 +341,7 @@ ParseResult Parser::parse_object_property() {
   NodeId value = push_node(key_span, node::IdentifierReference{node_get<node::IdentifierName>(key).name});
   const bool has_default = at(TokenKind::Eq);
   if (has_default) {
-    if (!bump_token()) return ParseResult::failed();
+    if (!advance_token_plain()) return ParseResult::failed();
     ParseResult default_value;
     {
       SavedValue<uint8_t> ctx(context_flags, uint8_t(context_flags & ~ContextFlags::IN_FORMAL_PARAMETERS));
@@ -411,19 +423,19 @@ Parser::LiteralListResult Parser::parse_array_literal() {
   const LiteralListResult failed{ParseResult::FAILED, 0, 0, 0, 0};
   if (!enter_recursion()) return failed;
   const uint32_t open_start = token.start;
-  if (!bump_token()) return failed;
+  if (!advance_token_plain()) return failed;
   ScratchMark mark(cover_scratch);
   BracketedFlags brackets(grammar_flags, context_flags);
   uint32_t last_end = open_start + 1;
   for (;;) {
     switch (token.kind()) {
       case TokenKind::Comma:  // a hole
-        if (!bump_token()) return failed;
+        if (!advance_token_plain()) return failed;
         cover_scratch.push_back(NO_NODE);
         continue;
       case TokenKind::RBracket: {
         const uint32_t close_end = token.end;
-        if (!bump_token()) return failed;
+        if (!advance_token_plain()) return failed;
         ListRange run = move_scratch_to_extra_data(cover_scratch, mark.mark());
         return LiteralListResult{ParseResult::OK, run.start, run.end, open_start, close_end};
       }

@@ -26,6 +26,8 @@ TEST(ExprMembers, ChainShapes) {
       {"a.if.class.\\u0069f", "(. (. (. a if) class) if)"},
       {"f(a, ...b,)", "(call f a (... b))"},
       {"f()", "(call f)"},
+      {"f(a, b, c, d)", "(call f a b c d)"},
+      {"f(a, b, c, d, e, ...g, h(i, j, k, l, m))", "(call f a b c d e (... g) (call h i j k l m))"},
       {"a[b, c]", "(.[] a (seq b c))"},
       {"a`x${b}y`", "(tag a (tpl `x` b `y`))"},
       {"new A", "(new A)"},
@@ -71,6 +73,23 @@ TEST(ExprMembers, SpansAndBlocks) {
   NodeId ce = chain.get<node::ExpressionStatement>(chain.statement(0)).expression;
   EXPECT_EQ(chain.kind(ce), NodeKind::ChainExpression);
   EXPECT_EQ(chain.span(ce), (Span{0, 4}));
+}
+
+// A lexer error on the token after a name (an operand, a '.' property, an
+// argument, a property key) stops the parse with no node left for that name
+// or for a member access ending in it, whatever was built before the advance.
+TEST(ExprMembers, LexerErrorAfterANameLeavesNoNodeOfIt) {
+  for (std::string_view source : {"a \"x", "x.y \"x", "f(a, b \"x", "f(a, b, c, d, e \"x", "(a.b \"x", "({a \"x"}) {
+    Parsed p = parse(source);
+    EXPECT_EQ(p.messages(), Messages{"Unterminated string literal"}) << source;
+    const uint32_t name_end = uint32_t(source.rfind(' '));
+    for (NodeId id = 0; id < p.nodes().len; ++id) {
+      const NodeKind k = p.kind(id);
+      if (k == NodeKind::IdentifierReference || k == NodeKind::IdentifierName || k == NodeKind::MemberExpression) {
+        EXPECT_NE(p.span(id).end, name_end) << source;
+      }
+    }
+  }
 }
 
 TEST(ExprMembers, Diagnostics) {
