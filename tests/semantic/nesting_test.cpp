@@ -61,6 +61,9 @@ TEST(SemanticNesting, ParserDeepestInputsAnalyseCleanly) {
       {"parameter patterns", [](size_t n) { return "function f(" + nested("{a:", "b", "}", n) + ") {}"; }},
       {"blocks", [](size_t n) { return nested("{", "", "}", n); }},
       {"if statements", [](size_t n) { return repeat("if (a) ", n) + ";"; }},
+      {"call arguments", [](size_t n) { return nested("f(", "a", ")", n); }},
+      {"member arguments", [](size_t n) { return nested("a.b(c[", "d", "])", n); }},
+      {"unary operators", [](size_t n) { return repeat("!", n) + "a"; }},
   };
   // On a thread of 5 MiB the parser's budget stays 4 MiB while the walk's
   // shrinks to under 5: the walk must need at most a fifth more stack per
