@@ -212,18 +212,6 @@ void Parser::grow_node_store() {
   ast.nodes.grow_to_capacity(std::max<uint64_t>(new_cap, 4));
 }
 
-ListRange Parser::move_scratch_to_extra_data(const HeapVec<uint32_t>& stack, uint32_t mark) {
-  if (mark > stack.size()) fatal("assertion failed: scratch mark beyond the stack");
-  return push_list(ast.extra_data, std::span<const NodeId>(stack.data() + mark, stack.size() - mark));
-}
-
-ListRange Parser::move_list_scratch_to_extra_data(uint64_t mark) {
-  if (mark > list_scratch.size()) fatal("assertion failed: scratch mark beyond the stack");
-  uint32_t start = ast.extra_data.len;
-  for (size_t i = size_t(mark); i < list_scratch.size(); ++i) ast.extra_data.push(list_scratch[i]);
-  return {start, ast.extra_data.len};
-}
-
 // ---- Advance and lookahead -------------------------------------------------------
 
 bool Parser::next_token_or_report() {

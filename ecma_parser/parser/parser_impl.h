@@ -276,9 +276,17 @@ class Parser {
     return ast.nodes.get<T>(id);
   }
   // Copies stack[mark, size) into extra_data as one run (the caller's
-  // ScratchMark cuts the stack back).
-  ListRange move_scratch_to_extra_data(const HeapVec<uint32_t>& stack, uint32_t mark);
-  ListRange move_list_scratch_to_extra_data(uint64_t mark);
+  // ScratchMark cuts the stack back). Inline: every list routine ends here,
+  // and most runs are a few ids that push_list copies in place.
+  [[gnu::always_inline]] ListRange move_scratch_to_extra_data(const HeapVec<uint32_t>& stack, uint32_t mark) {
+    const size_t size = stack.size();
+    if (mark > size) [[unlikely]]
+      fatal("assertion failed: scratch mark beyond the stack");
+    return push_list(ast.extra_data, std::span<const NodeId>(stack.data() + mark, size - mark));
+  }
+  ListRange move_list_scratch_to_extra_data(uint64_t mark) {
+    return move_scratch_to_extra_data(list_scratch, mark > list_scratch.size() ? UINT32_MAX : uint32_t(mark));
+  }
 
   // ---- Token advance and lookahead (core.cpp) -----------------------------
   // The advance: escaped-keyword check, prev_token_end, fast scan, else full

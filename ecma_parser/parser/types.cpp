@@ -61,16 +61,22 @@ constexpr std::array<bool, 256> KEYWORD_TYPE = [] {
   return t;
 }();
 
+// Bytes that may start trivia after a word: blanks, line breaks, '/' and any
+// non-ASCII byte (a Unicode blank or line terminator).
+constexpr std::array<bool, 256> TRIVIA_START = [] {
+  std::array<bool, 256> t{};
+  for (char c : {'\t', '\n', '\v', '\f', '\r', ' ', '/'}) t[uint8_t(c)] = true;
+  for (int c = 0x80; c < 256; ++c) t[size_t(c)] = true;
+  return t;
+}();
+
 // Source bytes after a word that may lead (through trivia) to the token a
-// lookahead is looking for; `extra` adds the bytes a form needs.
-bool lookahead_byte_may_follow(const uint8_t* src, uint32_t len, uint32_t end, std::string_view extra) {
+// lookahead is looking for; `a` and `b` are the bytes a form needs.
+template <char A, char B>
+bool lookahead_byte_may_follow(const uint8_t* src, uint32_t len, uint32_t end) {
   if (end >= len) return false;
-  uint8_t b = src[end];
-  if (b >= 0x80) return true;
-  switch (b) {
-    case '\t': case '\n': case '\v': case '\f': case '\r': case ' ': case '/': return true;
-    default: return extra.find(char(b)) != std::string_view::npos;
-  }
+  const uint8_t b = src[end];
+  return TRIVIA_START[b] || b == uint8_t(A) || b == uint8_t(B);
 }
 
 }  // namespace
@@ -442,6 +448,17 @@ ParseResult Parser::parse_ts_primary_type() {
   if (!enter_recursion()) [[unlikely]]
     return ParseResult::failed();
   if (token.token_word() == IDENTIFIER_WORD) return parse_ts_reference_row();
+  // Unescaped keyword types (`string`, `number`, ...) are the next commonest
+  // primary types: the answers of the general path below, without its word
+  // dispatch (`null` and `void` are never qualified names).
+  if (KEYWORD_TYPE[uint8_t(token.word)] && !token.has_escape()) {
+    if (!at(K::Null) && !at(K::Void) && token.is_identifier_name()) {
+      const uint32_t qualified = peek_ts_keyword_type_qualified();
+      if (qualified == 2) return ParseResult::failed();
+      if (qualified == 1) return parse_ts_reference_row();
+    }
+    return parse_ts_keyword_type();
+  }
   uint32_t reference = ts_word_takes_reference_row();
   if (reference == 2) return ParseResult::failed();
   if (reference == 1) return parse_ts_reference_row();
@@ -483,7 +500,7 @@ ParseResult Parser::parse_ts_keyword_type() {
 }
 
 uint32_t Parser::peek_ts_keyword_type_qualified() {
-  if (!lookahead_byte_may_follow(source(), source_len(), token.end, ".<")) return 0;
+  if (!lookahead_byte_may_follow<'.', '<'>(source(), source_len(), token.end)) return 0;
   Token next = peek_token();
   if (next.token_word() == 0) return 2;
   return next.is(K::Dot) ? 1 : 0;
@@ -768,7 +785,7 @@ ParseResult Parser::parse_ts_return_type() {
       return parse_ts_type_reference_from_name(identifier);
     }
   } else if (token.is_identifier_name() && !at(K::This) && !at(K::Typeof) &&
-             lookahead_byte_may_follow(source(), source_len(), token.end, "<i")) {
+             lookahead_byte_may_follow<'<', 'i'>(source(), source_len(), token.end)) {
     Token next = peek_token();
     if (next.token_word() == 0) return ParseResult::failed();
     if (next.is(K::Is) && !next.has_escape() && !next.line_break_before()) {
