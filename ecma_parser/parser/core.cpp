@@ -188,6 +188,12 @@ void reserve_for_source(Parser& p) {
   uint32_t words = uint32_t(2 * k / 3);
   ExtraData& extra = p.ast.extra_data;
   if (extra.cap - extra.len < words) extra.grow_to(uint64_t(extra.len) + words);
+  // Declaration files carry a doc comment for nearly every member (lib.dom:
+  // one per 170 bytes), so their comment list would double many times, each
+  // copy touching fresh arena memory; room for one per 128 bytes is reserved
+  // up front (untouched room costs nothing).
+  ArenaVec<Comment>& comments = p.lexer.comments;
+  if (p.lexer.record_comments && l >= 0x10000 && comments.cap < l / 128) comments.grow_to(l / 128);
 }
 
 void prime_parser(Parser& p) {
