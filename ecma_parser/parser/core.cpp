@@ -229,7 +229,7 @@ bool Parser::next_token_or_report() {
 }
 
 bool Parser::try_bump_token_fast() {
-  Token next = token;
+  Token next = token_fields();
   // The scan reads `prev_token_end` (comments anchored at the end of input),
   // so it sees the advanced value; the fast scanner changes nothing when it
   // declines, and then neither does this. On success the escaped-keyword
@@ -449,7 +449,7 @@ StringRef Parser::intern_escaped_identifier(uint32_t start, uint32_t end) {
 }
 
 ParseResult Parser::parse_identifier_reference() {
-  Token t = token;
+  const Token t = token_fields();
   if (t.token_word() != IDENTIFIER_WORD) {
     check_identifier_role(t, IdentifierRole::Reference);
     if (!t.is_identifier_name()) return ParseResult::failed();
@@ -459,7 +459,7 @@ ParseResult Parser::parse_identifier_reference() {
 }
 
 ParseResult Parser::parse_binding_identifier() {
-  Token t = token;
+  const Token t = token_fields();
   if (t.token_word() != IDENTIFIER_WORD) {
     check_identifier_role(t, IdentifierRole::Binding);
     if (!t.is_identifier_name()) return ParseResult::failed();

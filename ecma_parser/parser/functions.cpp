@@ -164,7 +164,7 @@ ParseResult Parser::parse_function_body() {
 // ---- Formal parameters -----------------------------------------------------------------
 
 NodeId Parser::parse_parameter_name(IdentifierRole role) {
-  Token t = token;
+  const Token t = token_fields();
   if (t.token_word() != IDENTIFIER_WORD) check_identifier_role(t, role);
   if (!advance_token_plain()) return NO_NODE;
   return push_node(Span{t.start, t.end}, node::BindingIdentifier{identifier_string_ref(t)});

@@ -306,6 +306,18 @@ class Parser {
       return true;
     return next_token_or_report();
   }
+  // The current token, loaded field by field. The scanners store a token as
+  // its three fields; one 16-byte load of the record soon after an advance
+  // cannot be forwarded from those stores and waits until they reach the
+  // cache (a stall on most advances it follows). The empty asm keeps the
+  // compiler from merging the three loads back into one.
+  [[gnu::always_inline]] Token token_fields() const {
+    uint64_t word = token.word;
+    uint32_t start = token.start;
+    uint32_t end = token.end;
+    asm("" : "+r"(word), "+r"(start), "+r"(end));
+    return Token{word, start, end};
+  }
   // Fast scan only: on success the advance is complete (true); else nothing
   // changed.
   bool try_bump_token_fast();

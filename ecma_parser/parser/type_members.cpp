@@ -52,7 +52,7 @@ NodeId Parser::ts_optional_conversion(NodeId element) {
 
 ParseResult Parser::parse_ts_tuple_element(bool after_dots) {
   if (token.token_word() == IDENTIFIER_WORD) {
-    const Token identifier = token;
+    const Token identifier = token_fields();
     const LexerSnapshot before = lexer_snapshot(lexer, token);
     if (advance_quietly()) {
       bool named = at(K::Colon);

@@ -423,7 +423,7 @@ bool Parser::advance_quietly() {
 // ---- Primary types ------------------------------------------------------------------------
 
 uint32_t Parser::ts_word_takes_reference_row() {
-  const Token t = token;
+  const Token t = token_fields();
   if (!t.is_identifier_name()) return 0;
   const bool escaped = t.has_escape();
   switch (t.kind()) {
@@ -777,7 +777,7 @@ ParseResult Parser::parse_ts_return_type_annotation() {
 
 ParseResult Parser::parse_ts_return_type() {
   if (token.token_word() == IDENTIFIER_WORD) {
-    const Token identifier = token;
+    const Token identifier = token_fields();
     if (advance_quietly()) {
       if (at(K::Is) && !token.has_escape() && !token.line_break_before())
         return parse_ts_type_predicate(identifier.start, push_identifier_name_for(identifier), false);
