@@ -250,7 +250,7 @@ uint32_t Parser::eat_token(uint32_t word) {
 }
 
 Token Parser::peek_token() {
-  LexerLookahead la(lexer, token);
+  LexerLookahead la = lookahead();
   return scan_lookahead_token(la);
 }
 

@@ -14,8 +14,12 @@
 // `rewind_to_checkpoint` only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <tsl/robin_set.h>
 
@@ -317,6 +321,22 @@ class Parser {
     uint32_t end = token.end;
     asm("" : "+r"(word), "+r"(start), "+r"(end));
     return Token{word, start, end};
+  }
+  // Writes the current token back as one 16-byte store, so that the whole-
+  // record copies a lookahead's snapshot makes next are forwarded from that
+  // store instead of waiting for the scanner's three (see token_fields).
+  [[gnu::always_inline]] void token_as_one_store() {
+#if defined(__SSE2__)
+    const Token t = token_fields();
+    const __m128i v = _mm_set_epi64x(int64_t(uint64_t(t.start) | uint64_t(t.end) << 32), int64_t(t.word));
+    static_assert(sizeof(Token) == 16 && offsetof(Token, start) == 8 && offsetof(Token, end) == 12);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&token), v);
+#endif
+  }
+  // A lookahead from the current token (restored when it ends).
+  [[gnu::always_inline]] LexerLookahead lookahead() {
+    token_as_one_store();
+    return LexerLookahead(lexer, token);
   }
   // Fast scan only: on success the advance is complete (true); else nothing
   // changed.

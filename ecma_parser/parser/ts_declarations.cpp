@@ -37,7 +37,7 @@ uint32_t Parser::is_ts_declaration_start() {
     default:
       return 0;
   }
-  LexerLookahead la(lexer, token);
+  LexerLookahead la = lookahead();
   Token word = token;
   bool after_declare = false;
   if (word.is(TokenKind::Declare)) {
