@@ -472,7 +472,7 @@ ParseResult Parser::parse_binding_identifier() {
 
 Checkpoint Parser::checkpoint() const {
   Checkpoint cp;
-  cp.token = token;
+  cp.token = token_fields();
   cp.evidence = source_type_evidence;
   cp.comments_len = lexer.comments.len;
   cp.first_pending_comment = lexer.first_pending_comment;

@@ -415,7 +415,7 @@ uint8_t Parser::skip_ts_parameter_start() {
       const uint8_t r = skip_ts_parameter_start();
       if (r != 0) return r;
     } else {
-      const Token key_token = token;
+      const Token key_token = token_fields();
       ParseResult key = parse_property_key(KeyContext::Property);
       if (!key.is_ok()) return 2;
       if (at(K::Colon)) {

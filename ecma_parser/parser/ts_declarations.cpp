@@ -217,7 +217,7 @@ ParseResult Parser::parse_ts_global_declaration(uint32_t start, bool declare) {
 }
 
 ParseResult Parser::parse_ts_reduced_checked_name(bool reference) {
-  Token t = token;
+  const Token t = token_fields();
   if (t.token_word() != IDENTIFIER_WORD) {
     check_identifier_role(t, IdentifierRole::ReservedCheckOnly);
     if (!t.is_identifier_name()) return ParseResult::failed();
