@@ -485,6 +485,31 @@ ParseResult Parser::parse_ts_reference_row() {
   return ParseResult::ok(push_node(Span{start, lexer.prev_token_end}, node::TsTypeReference{name.node, NO_NODE}));
 }
 
+// Keyword types (`string`, `void`, ...) are most of the annotations of
+// declaration files; where the general entry reads one without a lookahead
+// (`null` and `void`, or no byte that may lead to '.' after the word) the
+// annotation reads it without the entry's two dispatches.
+bool Parser::at_plain_ts_keyword_type() const {
+  return KEYWORD_TYPE[uint8_t(token.word)] && !token.has_escape() &&
+         (at(K::Null) || at(K::Void) || !token.is_identifier_name() ||
+          !lookahead_byte_may_follow<'.', '<'>(source(), source_len(), token.end));
+}
+
+ParseResult Parser::parse_ts_keyword_type_entry() {
+  if (!enter_recursion()) [[unlikely]]
+    return ParseResult::failed();
+  ParseResult keyword = parse_ts_keyword_type();
+  if (!keyword.is_ok()) {
+    push_expected_type_a();
+    return ParseResult::failed();
+  }
+  if (!is_ts_suffix_start()) return keyword;
+  ConditionalTypesBit bit(context_flags, false);
+  ParseResult r = parse_ts_type_suffix(keyword.node);
+  if (!r.is_ok()) push_expected_type_a();
+  return r;
+}
+
 ParseResult Parser::parse_ts_keyword_type() {
   const Span span{token.start, token.end};
   NodeId id;
@@ -762,7 +787,7 @@ ParseResult Parser::parse_ts_declaration_type_parameters() {
 ParseResult Parser::parse_ts_type_annotation() {
   const uint32_t start = token.start;
   if (!bump_token()) return ParseResult::failed();
-  ParseResult type = parse_ts_nested_type();
+  ParseResult type = at_plain_ts_keyword_type() ? parse_ts_keyword_type_entry() : parse_ts_nested_type();
   if (!type.is_ok()) return type;
   return ParseResult::ok(push_node(Span{start, node_span(type.node).end}, node::TsTypeAnnotation{type.node}));
 }
