@@ -584,7 +584,7 @@ ParseResult Parser::parse_class_static_block(const MemberModifiers& m, uint32_t 
 // 'declare' after decorators is a modifier when 'class', or 'abstract' and
 // then 'class', follow on the same line.
 uint32_t Parser::ts_class_prefix_modifier() {
-  LexerLookahead la(lexer, token);
+  LexerLookahead la = lookahead();
   Token next = scan_lookahead_token(la);
   if (next.word == 0) return 2;
   if (next.line_break_before()) return 0;

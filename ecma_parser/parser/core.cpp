@@ -188,6 +188,12 @@ void reserve_for_source(Parser& p) {
   uint32_t words = uint32_t(2 * k / 3);
   ExtraData& extra = p.ast.extra_data;
   if (extra.cap - extra.len < words) extra.grow_to(uint64_t(extra.len) + words);
+  // Declaration files carry a doc comment for nearly every member (lib.dom:
+  // one per 170 bytes), so their comment list would double many times, each
+  // copy touching fresh arena memory; room for one per 128 bytes is reserved
+  // up front (untouched room costs nothing).
+  ArenaVec<Comment>& comments = p.lexer.comments;
+  if (p.lexer.record_comments && l >= 0x10000 && comments.cap < l / 128) comments.grow_to(l / 128);
 }
 
 void prime_parser(Parser& p) {
@@ -212,18 +218,6 @@ void Parser::grow_node_store() {
   ast.nodes.grow_to_capacity(std::max<uint64_t>(new_cap, 4));
 }
 
-ListRange Parser::move_scratch_to_extra_data(const HeapVec<uint32_t>& stack, uint32_t mark) {
-  if (mark > stack.size()) fatal("assertion failed: scratch mark beyond the stack");
-  return push_list(ast.extra_data, std::span<const NodeId>(stack.data() + mark, stack.size() - mark));
-}
-
-ListRange Parser::move_list_scratch_to_extra_data(uint64_t mark) {
-  if (mark > list_scratch.size()) fatal("assertion failed: scratch mark beyond the stack");
-  uint32_t start = ast.extra_data.len;
-  for (size_t i = size_t(mark); i < list_scratch.size(); ++i) ast.extra_data.push(list_scratch[i]);
-  return {start, ast.extra_data.len};
-}
-
 // ---- Advance and lookahead -------------------------------------------------------
 
 bool Parser::next_token_or_report() {
@@ -235,7 +229,7 @@ bool Parser::next_token_or_report() {
 }
 
 bool Parser::try_bump_token_fast() {
-  Token next = token;
+  Token next = token_fields();
   // The scan reads `prev_token_end` (comments anchored at the end of input),
   // so it sees the advanced value; the fast scanner changes nothing when it
   // declines, and then neither does this. On success the escaped-keyword
@@ -256,7 +250,7 @@ uint32_t Parser::eat_token(uint32_t word) {
 }
 
 Token Parser::peek_token() {
-  LexerLookahead la(lexer, token);
+  LexerLookahead la = lookahead();
   return scan_lookahead_token(la);
 }
 
@@ -455,7 +449,7 @@ StringRef Parser::intern_escaped_identifier(uint32_t start, uint32_t end) {
 }
 
 ParseResult Parser::parse_identifier_reference() {
-  Token t = token;
+  const Token t = token_fields();
   if (t.token_word() != IDENTIFIER_WORD) {
     check_identifier_role(t, IdentifierRole::Reference);
     if (!t.is_identifier_name()) return ParseResult::failed();
@@ -465,7 +459,7 @@ ParseResult Parser::parse_identifier_reference() {
 }
 
 ParseResult Parser::parse_binding_identifier() {
-  Token t = token;
+  const Token t = token_fields();
   if (t.token_word() != IDENTIFIER_WORD) {
     check_identifier_role(t, IdentifierRole::Binding);
     if (!t.is_identifier_name()) return ParseResult::failed();
@@ -478,7 +472,7 @@ ParseResult Parser::parse_binding_identifier() {
 
 Checkpoint Parser::checkpoint() const {
   Checkpoint cp;
-  cp.token = token;
+  cp.token = token_fields();
   cp.evidence = source_type_evidence;
   cp.comments_len = lexer.comments.len;
   cp.first_pending_comment = lexer.first_pending_comment;

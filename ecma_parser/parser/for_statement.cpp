@@ -54,7 +54,7 @@ ParseResult Parser::parse_for_head(uint32_t for_start, bool is_await) {
       if (!(grammar_flags & GrammarFlags::AWAIT)) break;
       bool declaration = false;
       {
-        LexerLookahead la(lexer, token);
+        LexerLookahead la = lookahead();
         Token using_token = scan_lookahead_token(la);
         if (using_token.word == 0) return ParseResult::failed();
         if (using_token.is(TokenKind::Using) && !using_token.line_break_before()) {
@@ -74,7 +74,7 @@ ParseResult Parser::parse_for_head(uint32_t for_start, bool is_await) {
       if (next.word == 0) return ParseResult::failed();
       bool declaration = !next.line_break_before() && (next.is(TokenKind::LBrace) || next.is_identifier_like());
       if (declaration && next.is(TokenKind::Of) && !next.has_escape()) {
-        LexerLookahead la(lexer, token);
+        LexerLookahead la = lookahead();
         Token second = peek_second_token(la);
         if (second.word == 0) return ParseResult::failed();
         declaration = second.is(TokenKind::Colon) || second.is(TokenKind::Eq) || second.is(TokenKind::Semicolon);

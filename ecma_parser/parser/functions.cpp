@@ -164,7 +164,7 @@ ParseResult Parser::parse_function_body() {
 // ---- Formal parameters -----------------------------------------------------------------
 
 NodeId Parser::parse_parameter_name(IdentifierRole role) {
-  Token t = token;
+  const Token t = token_fields();
   if (t.token_word() != IDENTIFIER_WORD) check_identifier_role(t, role);
   if (!advance_token_plain()) return NO_NODE;
   return push_node(Span{t.start, t.end}, node::BindingIdentifier{identifier_string_ref(t)});
@@ -172,6 +172,8 @@ NodeId Parser::parse_parameter_name(IdentifierRole role) {
 
 Parser::ParameterListResult Parser::parse_formal_parameters(FormalParameterKind kind, bool is_constructor) {
   const ParameterListResult failed{2, NO_NODE, NO_NODE};
+  // Read once: a member would be loaded again after every call and store.
+  const bool ts = is_ts();
   if (!at(TokenKind::LParen)) {
     push_expected_but_found(token.start, token.end, ParserText::ExpectedParameterListOpen);
     return failed;
@@ -182,7 +184,7 @@ Parser::ParameterListResult Parser::parse_formal_parameters(FormalParameterKind 
 
   ParameterListResult result{0, NO_NODE, NO_NODE};
   bool list_closed = false;  // a lone `this` parameter closes at once
-  if (is_ts() && at(TokenKind::This)) {
+  if (ts && at(TokenKind::This)) {
     const Token this_token = token;
     if (is_constructor || kind == FormalParameterKind::Arrow) {
       push_error(this_token.start, this_token.end, ParserText::ThisParameterNotAllowed);
@@ -214,7 +216,7 @@ Parser::ParameterListResult Parser::parse_formal_parameters(FormalParameterKind 
   while (!list_closed && !at(TokenKind::RParen) && !at(TokenKind::Eof)) {
     const uint32_t param_start = token.start;
     ListRange decorators{0, 0};
-    if (is_ts() && at(TokenKind::At)) {
+    if (ts && at(TokenKind::At)) {
       DecoratorList list = parse_decorator_list();
       if (!list.ok) return failed;
       decorators = list.list;
@@ -229,7 +231,7 @@ Parser::ParameterListResult Parser::parse_formal_parameters(FormalParameterKind 
     // Parameter-property modifiers of a constructor.
     bool is_property = false, override_flag = false, readonly_flag = false;
     Accessibility accessibility = Accessibility::None;
-    if (is_ts() && is_constructor) {
+    if (ts && is_constructor) {
       for (;;) {
         TokenKind k = token.kind();
         if (k != TokenKind::Public && k != TokenKind::Private && k != TokenKind::Protected &&
@@ -279,7 +281,7 @@ Parser::ParameterListResult Parser::parse_formal_parameters(FormalParameterKind 
 
     NodeId type = NO_NODE, initializer = NO_NODE;
     bool optional = false;
-    if (is_ts()) {
+    if (ts) {
       ParameterTail tail = parse_parameter_initializer(binding.has_default == 1, binding.default_value);
       if (tail.has_type == 2) return failed;
       type = tail.has_type ? tail.type : NO_NODE;

@@ -220,7 +220,7 @@ ParseResult Parser::parse_import_declaration(uint32_t start) {
   if (at(TokenKind::Source)) {
     bool modifier = false;
     {
-      LexerLookahead la(lexer, token);
+      LexerLookahead la = lookahead();
       Token next = scan_lookahead_token(la);
       if (next.token_word() == 0) return ParseResult::failed();
       if (next.is_identifier_name() && !next.is(TokenKind::From)) {
@@ -767,7 +767,7 @@ uint32_t Parser::peek_import_on_same_line() {
 // 'import type ...': 'type' is a modifier when '*', '{' or a name other than
 // 'from' follows, or 'from' and then 'from' or '='.
 uint32_t Parser::ts_import_type_modifier() {
-  LexerLookahead la(lexer, token);
+  LexerLookahead la = lookahead();
   Token next = scan_lookahead_token(la);
   if (next.word == 0) return 2;
   if (next.is(TokenKind::Star) || next.is(TokenKind::LBrace)) return 1;

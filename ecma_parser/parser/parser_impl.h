@@ -14,8 +14,12 @@
 // `rewind_to_checkpoint` only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <tsl/robin_set.h>
 
@@ -285,9 +289,17 @@ class Parser {
     return ast.nodes.get<T>(id);
   }
   // Copies stack[mark, size) into extra_data as one run (the caller's
-  // ScratchMark cuts the stack back).
-  ListRange move_scratch_to_extra_data(const HeapVec<uint32_t>& stack, uint32_t mark);
-  ListRange move_list_scratch_to_extra_data(uint64_t mark);
+  // ScratchMark cuts the stack back). Inline: every list routine ends here,
+  // and most runs are a few ids that push_list copies in place.
+  [[gnu::always_inline]] ListRange move_scratch_to_extra_data(const HeapVec<uint32_t>& stack, uint32_t mark) {
+    const size_t size = stack.size();
+    if (mark > size) [[unlikely]]
+      fatal("assertion failed: scratch mark beyond the stack");
+    return push_list(ast.extra_data, std::span<const NodeId>(stack.data() + mark, size - mark));
+  }
+  ListRange move_list_scratch_to_extra_data(uint64_t mark) {
+    return move_scratch_to_extra_data(list_scratch, mark > list_scratch.size() ? UINT32_MAX : uint32_t(mark));
+  }
 
   // ---- Token advance and lookahead (core.cpp) -----------------------------
   // The advance: escaped-keyword check, prev_token_end, fast scan, else full
@@ -306,6 +318,34 @@ class Parser {
     if (next_token_fast(lexer, token)) [[likely]]
       return true;
     return next_token_or_report();
+  }
+  // The current token, loaded field by field. The scanners store a token as
+  // its three fields; one 16-byte load of the record soon after an advance
+  // cannot be forwarded from those stores and waits until they reach the
+  // cache (a stall on most advances it follows). The empty asm keeps the
+  // compiler from merging the three loads back into one.
+  [[gnu::always_inline]] Token token_fields() const {
+    uint64_t word = token.word;
+    uint32_t start = token.start;
+    uint32_t end = token.end;
+    asm("" : "+r"(word), "+r"(start), "+r"(end));
+    return Token{word, start, end};
+  }
+  // Writes the current token back as one 16-byte store, so that the whole-
+  // record copies a lookahead's snapshot makes next are forwarded from that
+  // store instead of waiting for the scanner's three (see token_fields).
+  [[gnu::always_inline]] void token_as_one_store() {
+#if defined(__SSE2__)
+    const Token t = token_fields();
+    const __m128i v = _mm_set_epi64x(int64_t(uint64_t(t.start) | uint64_t(t.end) << 32), int64_t(t.word));
+    static_assert(sizeof(Token) == 16 && offsetof(Token, start) == 8 && offsetof(Token, end) == 12);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&token), v);
+#endif
+  }
+  // A lookahead from the current token (restored when it ends).
+  [[gnu::always_inline]] LexerLookahead lookahead() {
+    token_as_one_store();
+    return LexerLookahead(lexer, token);
   }
   // Fast scan only: on success the advance is complete (true); else nothing
   // changed.

@@ -107,7 +107,7 @@ bool Parser::prescan_type_arguments() {
   const uint32_t start = token.start;
   if (type_argument_no_positions.contains(start)) return false;
   if (type_argument_yes_positions.contains(start)) return true;
-  LexerLookahead la(lexer, token);
+  LexerLookahead la = lookahead();
   HeapVec<uint32_t>& pending = prescan_pending;
   HeapVec<PrescanBracket>& brackets = prescan_brackets;
   pending.clear();
@@ -334,7 +334,7 @@ uint8_t Parser::is_start_of_ts_function_type() {
     default: return 0;
   }
   {
-    LexerLookahead la(lexer, token);
+    LexerLookahead la = lookahead();
     Token next = scan_lookahead_token(la);
     if (next.token_word() == 0) return 2;
     if (next.is(K::DotDotDot)) return 1;
@@ -415,7 +415,7 @@ uint8_t Parser::skip_ts_parameter_start() {
       const uint8_t r = skip_ts_parameter_start();
       if (r != 0) return r;
     } else {
-      const Token key_token = token;
+      const Token key_token = token_fields();
       ParseResult key = parse_property_key(KeyContext::Property);
       if (!key.is_ok()) return 2;
       if (at(K::Colon)) {

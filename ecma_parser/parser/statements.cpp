@@ -341,7 +341,7 @@ ParseResult Parser::parse_break_or_continue(bool is_break) {
 }
 
 ParseResult Parser::parse_label_identifier() {
-  Token t = token;
+  const Token t = token_fields();
   if (t.token_word() != IDENTIFIER_WORD) {
     check_identifier_role(t, IdentifierRole::Label);
     if (!t.is_identifier_name()) return ParseResult::failed();

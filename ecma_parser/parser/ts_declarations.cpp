@@ -37,7 +37,7 @@ uint32_t Parser::is_ts_declaration_start() {
     default:
       return 0;
   }
-  LexerLookahead la(lexer, token);
+  LexerLookahead la = lookahead();
   Token word = token;
   bool after_declare = false;
   if (word.is(TokenKind::Declare)) {
@@ -217,7 +217,7 @@ ParseResult Parser::parse_ts_global_declaration(uint32_t start, bool declare) {
 }
 
 ParseResult Parser::parse_ts_reduced_checked_name(bool reference) {
-  Token t = token;
+  const Token t = token_fields();
   if (t.token_word() != IDENTIFIER_WORD) {
     check_identifier_role(t, IdentifierRole::ReservedCheckOnly);
     if (!t.is_identifier_name()) return ParseResult::failed();

@@ -52,13 +52,13 @@ NodeId Parser::ts_optional_conversion(NodeId element) {
 
 ParseResult Parser::parse_ts_tuple_element(bool after_dots) {
   if (token.token_word() == IDENTIFIER_WORD) {
-    const Token identifier = token;
+    const Token identifier = token_fields();
     const LexerSnapshot before = lexer_snapshot(lexer, token);
     if (advance_quietly()) {
       bool named = at(K::Colon);
       bool scanned = true;
       if (at(K::Question)) {
-        LexerLookahead la(lexer, token);
+        LexerLookahead la = lookahead();
         if (la.scan())
           named = la.peek.is(K::Colon);
         else
@@ -89,7 +89,7 @@ ParseResult Parser::parse_ts_tuple_element(bool after_dots) {
     if (label_possible) {
       bool named;
       {
-        LexerLookahead la(lexer, token);
+        LexerLookahead la = lookahead();
         Token next = scan_lookahead_token(la);
         if (next.token_word() == 0) return ParseResult::failed();
         named = next.is(K::Colon);
@@ -284,7 +284,7 @@ ParseResult Parser::parse_ts_property_or_method_signature(bool type_level, uint3
 // ---- Index signatures ---------------------------------------------------------------------------
 
 uint32_t Parser::is_ts_index_signature_start() {
-  LexerLookahead la(lexer, token);
+  LexerLookahead la = lookahead();
   if (!la.scan()) return 0;
   if (la.peek.is(K::RBracket)) return la.scan() && la.peek.is(K::Colon) ? 1 : 0;
   if (!la.peek.is_identifier_name()) return 0;
@@ -349,7 +349,7 @@ Parser::IndexParameterRun Parser::parse_ts_index_signature_extra_parameters(uint
 
 bool Parser::is_ts_mapped_type_start() {
   if (!at(K::Plus) && !at(K::Minus) && !at(K::Readonly) && !at(K::LBracket)) return false;
-  LexerLookahead la(lexer, token);
+  LexerLookahead la = lookahead();
   if (la.peek.is(K::Plus) || la.peek.is(K::Minus)) {
     if (!la.scan() || !la.peek.is(K::Readonly)) return false;
   }

@@ -14,7 +14,7 @@ namespace ecma {
 using K = TokenKind;
 
 bool Parser::take_checked_name(IdentifierRole role, Token& out) {
-  out = token;
+  out = token_fields();
   if (out.token_word() != IDENTIFIER_WORD) {
     check_identifier_role(out, role);
     if (!out.is_identifier_name()) return false;
@@ -76,7 +76,7 @@ ParseResult Parser::parse_ts_entity_name() {
     check_identifier_role(token, IdentifierRole::IdentifierName);
     return ParseResult::failed();
   }
-  const Token t = token;
+  const Token t = token_fields();
   if (!advance_token_plain()) return ParseResult::failed();
   NodeId reference = push_identifier_reference_for(t);
   if (at(K::Dot)) return parse_ts_qualified_name(reference, t.start);
@@ -89,7 +89,7 @@ ParseResult Parser::parse_ts_qualified_name(NodeId left, uint32_t start) {
     if (!bump_token()) return ParseResult::failed();
     if (!token.is_identifier_name())
       return fail_expected(ParserText::ExpectedIdentifierAfterDot, ParserText::ExpectedIdentifierAfterDotHelp);
-    const Token segment = token;
+    const Token segment = token_fields();
     NodeId right = push_identifier_name_for(segment);
     if (!advance_token_plain()) return ParseResult::failed();
     left = push_node(Span{start, segment.end}, node::TsQualifiedName{left, right});

@@ -61,16 +61,22 @@ constexpr std::array<bool, 256> KEYWORD_TYPE = [] {
   return t;
 }();
 
+// Bytes that may start trivia after a word: blanks, line breaks, '/' and any
+// non-ASCII byte (a Unicode blank or line terminator).
+constexpr std::array<bool, 256> TRIVIA_START = [] {
+  std::array<bool, 256> t{};
+  for (char c : {'\t', '\n', '\v', '\f', '\r', ' ', '/'}) t[uint8_t(c)] = true;
+  for (int c = 0x80; c < 256; ++c) t[size_t(c)] = true;
+  return t;
+}();
+
 // Source bytes after a word that may lead (through trivia) to the token a
-// lookahead is looking for; `extra` adds the bytes a form needs.
-bool lookahead_byte_may_follow(const uint8_t* src, uint32_t len, uint32_t end, std::string_view extra) {
+// lookahead is looking for; `a` and `b` are the bytes a form needs.
+template <char A, char B>
+bool lookahead_byte_may_follow(const uint8_t* src, uint32_t len, uint32_t end) {
   if (end >= len) return false;
-  uint8_t b = src[end];
-  if (b >= 0x80) return true;
-  switch (b) {
-    case '\t': case '\n': case '\v': case '\f': case '\r': case ' ': case '/': return true;
-    default: return extra.find(char(b)) != std::string_view::npos;
-  }
+  const uint8_t b = src[end];
+  return TRIVIA_START[b] || b == uint8_t(A) || b == uint8_t(B);
 }
 
 }  // namespace
@@ -417,7 +423,7 @@ bool Parser::advance_quietly() {
 // ---- Primary types ------------------------------------------------------------------------
 
 uint32_t Parser::ts_word_takes_reference_row() {
-  const Token t = token;
+  const Token t = token_fields();
   if (!t.is_identifier_name()) return 0;
   const bool escaped = t.has_escape();
   switch (t.kind()) {
@@ -442,6 +448,17 @@ ParseResult Parser::parse_ts_primary_type() {
   if (!enter_recursion()) [[unlikely]]
     return ParseResult::failed();
   if (token.token_word() == IDENTIFIER_WORD) return parse_ts_reference_row();
+  // Unescaped keyword types (`string`, `number`, ...) are the next commonest
+  // primary types: the answers of the general path below, without its word
+  // dispatch (`null` and `void` are never qualified names).
+  if (KEYWORD_TYPE[uint8_t(token.word)] && !token.has_escape()) {
+    if (!at(K::Null) && !at(K::Void) && token.is_identifier_name()) {
+      const uint32_t qualified = peek_ts_keyword_type_qualified();
+      if (qualified == 2) return ParseResult::failed();
+      if (qualified == 1) return parse_ts_reference_row();
+    }
+    return parse_ts_keyword_type();
+  }
   uint32_t reference = ts_word_takes_reference_row();
   if (reference == 2) return ParseResult::failed();
   if (reference == 1) return parse_ts_reference_row();
@@ -468,6 +485,31 @@ ParseResult Parser::parse_ts_reference_row() {
   return ParseResult::ok(push_node(Span{start, lexer.prev_token_end}, node::TsTypeReference{name.node, NO_NODE}));
 }
 
+// Keyword types (`string`, `void`, ...) are most of the annotations of
+// declaration files; where the general entry reads one without a lookahead
+// (`null` and `void`, or no byte that may lead to '.' after the word) the
+// annotation reads it without the entry's two dispatches.
+bool Parser::at_plain_ts_keyword_type() const {
+  return KEYWORD_TYPE[uint8_t(token.word)] && !token.has_escape() &&
+         (at(K::Null) || at(K::Void) || !token.is_identifier_name() ||
+          !lookahead_byte_may_follow<'.', '<'>(source(), source_len(), token.end));
+}
+
+ParseResult Parser::parse_ts_keyword_type_entry() {
+  if (!enter_recursion()) [[unlikely]]
+    return ParseResult::failed();
+  ParseResult keyword = parse_ts_keyword_type();
+  if (!keyword.is_ok()) {
+    push_expected_type_a();
+    return ParseResult::failed();
+  }
+  if (!is_ts_suffix_start()) return keyword;
+  ConditionalTypesBit bit(context_flags, false);
+  ParseResult r = parse_ts_type_suffix(keyword.node);
+  if (!r.is_ok()) push_expected_type_a();
+  return r;
+}
+
 ParseResult Parser::parse_ts_keyword_type() {
   const Span span{token.start, token.end};
   NodeId id;
@@ -483,7 +525,7 @@ ParseResult Parser::parse_ts_keyword_type() {
 }
 
 uint32_t Parser::peek_ts_keyword_type_qualified() {
-  if (!lookahead_byte_may_follow(source(), source_len(), token.end, ".<")) return 0;
+  if (!lookahead_byte_may_follow<'.', '<'>(source(), source_len(), token.end)) return 0;
   Token next = peek_token();
   if (next.token_word() == 0) return 2;
   return next.is(K::Dot) ? 1 : 0;
@@ -745,7 +787,7 @@ ParseResult Parser::parse_ts_declaration_type_parameters() {
 ParseResult Parser::parse_ts_type_annotation() {
   const uint32_t start = token.start;
   if (!bump_token()) return ParseResult::failed();
-  ParseResult type = parse_ts_nested_type();
+  ParseResult type = at_plain_ts_keyword_type() ? parse_ts_keyword_type_entry() : parse_ts_nested_type();
   if (!type.is_ok()) return type;
   return ParseResult::ok(push_node(Span{start, node_span(type.node).end}, node::TsTypeAnnotation{type.node}));
 }
@@ -760,7 +802,7 @@ ParseResult Parser::parse_ts_return_type_annotation() {
 
 ParseResult Parser::parse_ts_return_type() {
   if (token.token_word() == IDENTIFIER_WORD) {
-    const Token identifier = token;
+    const Token identifier = token_fields();
     if (advance_quietly()) {
       if (at(K::Is) && !token.has_escape() && !token.line_break_before())
         return parse_ts_type_predicate(identifier.start, push_identifier_name_for(identifier), false);
@@ -768,7 +810,7 @@ ParseResult Parser::parse_ts_return_type() {
       return parse_ts_type_reference_from_name(identifier);
     }
   } else if (token.is_identifier_name() && !at(K::This) && !at(K::Typeof) &&
-             lookahead_byte_may_follow(source(), source_len(), token.end, "<i")) {
+             lookahead_byte_may_follow<'<', 'i'>(source(), source_len(), token.end)) {
     Token next = peek_token();
     if (next.token_word() == 0) return ParseResult::failed();
     if (next.is(K::Is) && !next.has_escape() && !next.line_break_before()) {

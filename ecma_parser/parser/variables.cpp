@@ -64,13 +64,23 @@ bool Parser::parse_variable_declarator_list(VariableKind kind, DeclaratorContext
 
 ParseResult Parser::parse_variable_declarator(VariableKind kind, DeclaratorContext ctx) {
   uint32_t start = token.start;
-  ParseResult binding = token.is_identifier_name() ? parse_binding_identifier() : parse_binding_pattern();
-  if (!binding.is_ok()) return ParseResult::failed();
-  Span binding_span = node_span(binding.node);
-  NodeKind core = node_kind(binding_under_defaults(binding.node));
-  bool is_pattern = core == NodeKind::ArrayPattern || core == NodeKind::ObjectPattern;
-  if (is_disposable_kind(kind) && is_pattern)
-    push_error(binding_span.start, binding_span.end, ParserText::UsingWithPattern);
+  ParseResult binding;
+  Span binding_span;
+  bool is_pattern = false;
+  if (token.is_identifier_name()) {
+    // A name is its token's span and never a pattern: no store reads.
+    binding_span = Span{token.start, token.end};
+    binding = parse_binding_identifier();
+    if (!binding.is_ok()) return ParseResult::failed();
+  } else {
+    binding = parse_binding_pattern();
+    if (!binding.is_ok()) return ParseResult::failed();
+    binding_span = node_span(binding.node);
+    NodeKind core = node_kind(binding_under_defaults(binding.node));
+    is_pattern = core == NodeKind::ArrayPattern || core == NodeKind::ObjectPattern;
+    if (is_disposable_kind(kind) && is_pattern)
+      push_error(binding_span.start, binding_span.end, ParserText::UsingWithPattern);
+  }
   uint32_t end = binding_span.end;
 
   bool definite = false;
