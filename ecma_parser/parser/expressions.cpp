@@ -77,7 +77,7 @@ ParseResult Parser::parse_expression_chain(uint8_t min_power, bool binding_cover
     // name is never a keyword, so no role check applies) and before the
     // advance, so that only its id is live across the scan; a failed advance
     // takes it back.
-    const Token t = token_copy();
+    const Token t = token_fields();
     const NodeId id = push_node(Span{t.start, t.end}, node::IdentifierReference{.name = StringRef{t.start, t.end}});
     if (!advance_token_plain()) [[unlikely]] {
       ast.nodes.truncate(id);
@@ -86,7 +86,7 @@ ParseResult Parser::parse_expression_chain(uint8_t min_power, bool binding_cover
     operand = ParseResult::ok(id);
   } else if (token.token_word() == IDENTIFIER_WORD) {
     // An escaped name is decoded after the advance, as before any intern.
-    Token t = token_copy();
+    Token t = token_fields();
     if (!bump_token()) [[unlikely]]
       return ParseResult::failed();
     operand = ParseResult::ok(push_node(Span{t.start, t.end}, node::IdentifierReference{.name = identifier_string_ref(t)}));
@@ -186,7 +186,7 @@ ParseResult Parser::parse_unary_expression(bool binding_cover, uint8_t min_power
 
 // `async` at an operand: a name, an async arrow, or an async function.
 ParseResult Parser::parse_async_operand(uint8_t min_power) {
-  Token async_token = token_copy();
+  Token async_token = token_fields();
   uint32_t start = async_token.start;
   bool escaped = async_token.has_escape();
   ParseResult a = parse_identifier_reference();
@@ -241,7 +241,7 @@ ParseResult Parser::parse_async_operand(uint8_t min_power) {
 // '+' '-' '!' '~' typeof void delete: the operand binds at power 17, so only
 // postfix updates, non-null assertions and member/call links join it.
 ParseResult Parser::parse_unary_operator_expression() {
-  Token op = token_copy();
+  Token op = token_fields();
   if (!bump_token()) return ParseResult::failed();
   ParseResult operand = parse_expression_chain(17, false);
   if (!operand.is_ok()) return operand;
@@ -285,7 +285,7 @@ bool Parser::is_simple_update_target(NodeId id) const {
 }
 
 ParseResult Parser::parse_update_expression(bool prefix, bool has_left, NodeId left) {
-  Token op = token_copy();
+  Token op = token_fields();
   if (!bump_token()) return ParseResult::failed();
   NodeId operand;
   Span span;

@@ -146,7 +146,7 @@ ParseResult Parser::parse_jsx_element_or_fragment(JsxElementPosition position) {
 ParseResult Parser::parse_jsx_element_name() {
   if (!at(TokenKind::JsxIdentifier))
     return fail_expected(ParserText::ExpectedJsxElementName, ParserText::ExpectedJsxElementNameHelp);
-  Token first = token_copy();
+  Token first = token_fields();
   if (!jsx_advance_tag()) return ParseResult::failed();
   NodeId name = push_node(Span{first.start, first.end}, node::JsxIdentifier{.name = identifier_string_ref(first)});
   if (at(TokenKind::Colon)) {
@@ -154,7 +154,7 @@ ParseResult Parser::parse_jsx_element_name() {
     if (!at(TokenKind::JsxIdentifier))
       return fail_expected(ParserText::ExpectedJsxNamespacedElementName,
                            ParserText::ExpectedJsxNamespacedElementNameHelp);
-    Token second = token_copy();
+    Token second = token_fields();
     if (!jsx_advance_tag()) return ParseResult::failed();
     NodeId local =
         push_node(Span{second.start, second.end}, node::JsxIdentifier{.name = identifier_string_ref(second)});
@@ -165,7 +165,7 @@ ParseResult Parser::parse_jsx_element_name() {
     if (!jsx_advance_tag()) return ParseResult::failed();
     if (!at(TokenKind::JsxIdentifier))
       return fail_expected(ParserText::ExpectedJsxMemberName, ParserText::ExpectedJsxMemberNameHelp);
-    Token property = token_copy();
+    Token property = token_fields();
     if (!jsx_advance_tag()) return ParseResult::failed();
     NodeId p =
         push_node(Span{property.start, property.end}, node::JsxIdentifier{.name = identifier_string_ref(property)});
@@ -205,7 +205,7 @@ ParseResult Parser::parse_jsx_attribute_value() {
       return r;
     }
     case TokenKind::StringLiteral: {
-      Token t = token_copy();
+      Token t = token_fields();
       if (!jsx_advance_tag()) return ParseResult::failed();
       StringRef value = t.has_escape() ? cook_string_text(t.start + 1, t.end - 1) : StringRef{t.start + 1, t.end - 1};
       return ParseResult::ok(push_node(Span{t.start, t.end},
@@ -274,7 +274,7 @@ ParseResult Parser::parse_jsx_element(uint32_t start, JsxElementPosition positio
         if (!spread.is_ok()) return spread;
         attribute = spread.node;
       } else {
-        Token first = token_copy();
+        Token first = token_fields();
         if (!jsx_advance_tag()) return ParseResult::failed();
         NodeId attr_name =
             push_node(Span{first.start, first.end}, node::JsxIdentifier{.name = identifier_string_ref(first)});
@@ -283,7 +283,7 @@ ParseResult Parser::parse_jsx_element(uint32_t start, JsxElementPosition positio
           if (!at(TokenKind::JsxIdentifier))
             return fail_expected(ParserText::ExpectedJsxNamespacedAttribute,
                                  ParserText::ExpectedJsxNamespacedAttributeHelp);
-          Token second = token_copy();
+          Token second = token_fields();
           if (!jsx_advance_tag()) return ParseResult::failed();
           NodeId local =
               push_node(Span{second.start, second.end}, node::JsxIdentifier{.name = identifier_string_ref(second)});
@@ -447,7 +447,7 @@ Parser::JsxChildren Parser::parse_jsx_children(uint32_t mark) {
         out.closing_start = token.start;
         goto end;
       default: {
-        const Token text = token_copy();
+        const Token text = token_fields();
         child = push_node(Span{text.start, text.end}, node::JsxText{.value = StringRef{text.start, text.end}});
         break;
       }

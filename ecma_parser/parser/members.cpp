@@ -191,7 +191,7 @@ ParseResult Parser::continue_expression_chain(NodeId left, uint8_t min_power) {
 ParseResult Parser::parse_dot_member(NodeId object) {
   NodeId property;
   if (token.is_identifier_name() && !token.has_escape()) [[likely]] {
-    const Token t = token_copy();
+    const Token t = token_fields();
     property = push_node(Span{t.start, t.end}, node::IdentifierName{.name = StringRef{t.start, t.end}});
     const NodeId member = push_node(Span{node_span(object).start, t.end},
                                     node::MemberExpression{.object = object, .property = property});
@@ -202,7 +202,7 @@ ParseResult Parser::parse_dot_member(NodeId object) {
     return ParseResult::ok(member);
   }
   if (token.is_identifier_name()) {
-    Token t = token_copy();
+    Token t = token_fields();
     if (!advance_token_plain()) return ParseResult::failed();
     property = push_node(Span{t.start, t.end}, node::IdentifierName{.name = identifier_string_ref(t)});
   } else if (at(TokenKind::PrivateName)) {
@@ -218,7 +218,7 @@ ParseResult Parser::parse_dot_member(NodeId object) {
 
 ParseResult Parser::parse_computed_member(NodeId object, bool optional) {
   uint32_t start = node_span(object).start;
-  const Token bracket = token_copy();
+  const Token bracket = token_fields();
   const Span open{bracket.start, bracket.end};
   if (!advance_token_plain()) return ParseResult::failed();
   ParseResult property;
@@ -266,7 +266,7 @@ ParseResult Parser::parse_ts_non_null_expression(NodeId expression) {
 // Most calls pass at most four arguments: those ids wait in locals and go to
 // extra_data in one copy; only a longer list moves them to the scratch stack.
 Parser::ArgumentList Parser::parse_arguments(ParserText close_text, ParserText close_help) {
-  const Token open_token = token_copy();
+  const Token open_token = token_fields();
   const Span open{open_token.start, open_token.end};
   if (!advance_token_plain()) return {ParseResult::FAILED, {}};
   ListRange arguments;
@@ -424,7 +424,7 @@ ParseResult Parser::parse_optional_chain_link(NodeId object) {
       break;
     default:
       if (token.is_identifier_name()) {
-        Token t = token_copy();
+        Token t = token_fields();
         if (!advance_token_plain()) return ParseResult::failed();
         NodeId name = push_node(Span{t.start, t.end}, node::IdentifierName{.name = identifier_string_ref(t)});
         return ParseResult::ok(push_node(Span{start, t.end},
@@ -439,7 +439,7 @@ ParseResult Parser::parse_optional_chain_link(NodeId object) {
 
 ParseResult Parser::parse_new_expression() {
   if (!enter_recursion()) return ParseResult::failed();
-  Token new_token = token_copy();
+  Token new_token = token_fields();
   if (!bump_token()) return ParseResult::failed();
   if (at(TokenKind::Dot)) {
     if (!bump_token()) return ParseResult::failed();
@@ -549,7 +549,7 @@ ParseResult Parser::parse_new_expression() {
 // ---- import(...) and import.meta -----------------------------------------------
 
 ParseResult Parser::parse_import_call_or_meta() {
-  Token import_token = token_copy();
+  Token import_token = token_fields();
   Span import_span{import_token.start, import_token.end};
   if (!bump_token()) return ParseResult::failed();
   if (at(TokenKind::LParen)) return parse_dynamic_import(import_token.start, 255, false);
@@ -562,7 +562,7 @@ ParseResult Parser::parse_import_call_or_meta() {
   bool sync = is_identifier && token_text_is(*this, token, "sync");
   if (at(TokenKind::Source) || at(TokenKind::Defer) || sync) {
     uint32_t phase = at(TokenKind::Source) ? 0 : at(TokenKind::Defer) ? 1 : 255;
-    Token phase_token = token_copy();
+    Token phase_token = token_fields();
     if (!bump_token()) return ParseResult::failed();
     if (at(TokenKind::LParen)) return parse_dynamic_import(import_token.start, phase, sync);
     push_expected_but_found(token.start, token.end, ParserText::ExpectedParenAfterImport);
@@ -573,7 +573,7 @@ ParseResult Parser::parse_import_call_or_meta() {
     record_module_syntax();
     if (source_type != SourceType::Module)
       push_early_error(import_span.start, import_span.end, ParserText::ImportMetaOutsideModule);
-    Token meta = token_copy();
+    Token meta = token_fields();
     if (!bump_token()) return ParseResult::failed();
     return ParseResult::ok(push_meta_property(import_token.word, import_span, meta.word, Span{meta.start, meta.end}));
   }
@@ -608,7 +608,7 @@ ParseResult Parser::parse_dynamic_import(uint32_t start, uint32_t phase, bool sy
 
 ParseResult Parser::parse_meta_property_tail(uint64_t meta_word, Span meta_span) {
   if (!token.is_identifier_name()) return fail_expected(ParserText::ExpectedMetaPropertyName);
-  Token property = token_copy();
+  Token property = token_fields();
   if (!bump_token()) return ParseResult::failed();
   return ParseResult::ok(push_meta_property(meta_word, meta_span, property.word, Span{property.start, property.end}));
 }

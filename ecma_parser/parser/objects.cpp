@@ -44,7 +44,7 @@ ParseResult Parser::parse_property_key(KeyContext context) {
     // escaped-keyword report here, as after '.' and in class member keys. A
     // name without escapes is pushed before the advance (a failed advance
     // takes it back), as operands are.
-    const Token t = token_copy();
+    const Token t = token_fields();
     if (!t.has_escape()) [[likely]] {
       const NodeId id = push_node(Span{t.start, t.end}, node::IdentifierName{StringRef{t.start, t.end}});
       if (!advance_token_plain()) [[unlikely]] {
@@ -100,7 +100,7 @@ ParseResult Parser::parse_property_key(KeyContext context) {
 }
 
 ParseResult Parser::parse_private_identifier() {
-  Token t = token_copy();
+  Token t = token_fields();
   if (!bump_token()) return ParseResult::failed();
   return ParseResult::ok(push_node(Span{t.start, t.end}, node::PrivateIdentifier{identifier_string_ref(t)}));
 }
@@ -213,7 +213,7 @@ ParseResult Parser::parse_literal_spread() {
 // The ',' after an element. A spread directly before the closing bracket
 // keeps the comma's span, for the error if the literal becomes a pattern.
 bool Parser::bump_element_comma(NodeId element, bool is_spread, TokenKind close) {
-  const Token comma_token = token_copy();
+  const Token comma_token = token_fields();
   const Span comma{comma_token.start, comma_token.end};
   if (!advance_token_plain()) return false;
   if (is_spread && at(close)) record_rest_trailing_comma(element, comma);
@@ -268,7 +268,7 @@ Parser::LiteralListResult Parser::parse_object_literal() {
 ParseResult Parser::parse_object_property() {
   const uint32_t property_start = token.start;
   NodeId key = NO_NODE;
-  Token key_token = token_copy();  // the token the key was read from (shorthand rules)
+  Token key_token = token_fields();  // the token the key was read from (shorthand rules)
   uint8_t kind = PROPERTY_INIT;
   bool is_async = false, generator = false, prefixed = false;
 

@@ -259,15 +259,6 @@ class Parser {
   const uint8_t* source() const { return lexer.source; }
   uint32_t source_len() const { return lexer.len; }
   bool at(TokenKind k) const { return token.is(k); }
-  // A copy of the current token with its start and end read by two 32-bit
-  // loads. The scanners store the two separately, and a 64-bit load spanning
-  // both cannot be forwarded from those stores: right after an advance it
-  // waits until they retire. The empty asm keeps the loads from merging.
-  [[gnu::always_inline]] Token token_copy() const {
-    uint32_t start = token.start, end = token.end;
-    asm("" : "+r"(end));
-    return Token{token.word, start, end};
-  }
   bool in_single_statement_context() const {
     return statement_context == StatementContext::SingleStatement ||
            statement_context == StatementContext::LabeledBody;

@@ -94,19 +94,19 @@ ParseResult Parser::push_unexpected_token() {
 }
 
 ParseResult Parser::parse_boolean_literal() {
-  Token t = token_copy();
+  Token t = token_fields();
   if (!bump_token()) return ParseResult::failed();
   return ParseResult::ok(push_node(Span{t.start, t.end}, node::BooleanLiteral{.value = t.is(TokenKind::True)}));
 }
 
 ParseResult Parser::parse_null_literal() {
-  Token t = token_copy();
+  Token t = token_fields();
   if (!bump_token()) return ParseResult::failed();
   return ParseResult::ok(push_node(Span{t.start, t.end}, node::NullLiteral{}));
 }
 
 ParseResult Parser::parse_this_expression() {
-  Token t = token_copy();
+  Token t = token_fields();
   if (!bump_token()) return ParseResult::failed();
   return ParseResult::ok(push_node(Span{t.start, t.end}, node::ThisExpression{}));
 }
@@ -130,7 +130,7 @@ ParseResult Parser::parse_numeric_literal() {
 // The current '/' or '/=' starts a regular-expression literal: scan its body
 // and flags from the byte after the '/', then make it the current token.
 ParseResult Parser::parse_regexp_literal() {
-  Token slash = token_copy();
+  Token slash = token_fields();
   const uint8_t* s = source();
   uint32_t len = source_len();
   uint32_t p = slash.start + 1;
@@ -196,7 +196,7 @@ ParseResult Parser::parse_regexp_literal() {
 }
 
 ParseResult Parser::parse_super_expression() {
-  Token t = token_copy();
+  Token t = token_fields();
   if (!bump_token()) return ParseResult::failed();
   if (!at(TokenKind::LParen) && !at(TokenKind::LBracket) && !at(TokenKind::Dot))
     push_error(token.start, token.end, ParserText::SuperNeedsAccess);
@@ -219,7 +219,7 @@ ParseResult Parser::parse_private_name_operand(uint8_t min_power) {
 // keyword of an async function; as a name it is valid.
 ParseResult Parser::parse_async_primary() {
   check_identifier_role(token, IdentifierRole::Reference);
-  Token t = token_copy();
+  Token t = token_fields();
   if (!advance_token_plain()) return ParseResult::failed();
   if (at(TokenKind::Function) && !token.line_break_before()) {
     if (t.has_escape()) push_escaped_keyword_error(t.start, t.end);
@@ -246,7 +246,7 @@ StringRef Parser::cook_string_text(uint32_t start, uint32_t end) {
 
 ParseResult Parser::parse_string_literal() {
   if (!at(TokenKind::StringLiteral)) return fail_expected(ParserText::ExpectedStringLiteral);
-  Token t = token_copy();
+  Token t = token_fields();
   if (!bump_token()) return ParseResult::failed();
   StringRef value = t.has_escape() ? cook_string_text(t.start + 1, t.end - 1) : StringRef{t.start + 1, t.end - 1};
   return ParseResult::ok(push_node(Span{t.start, t.end},

@@ -11,7 +11,7 @@
 namespace ecma {
 
 ParseResult Parser::parse_no_substitution_template(bool tagged) {
-  Token t = token_copy();
+  Token t = token_fields();
   NodeId element = push_template_element(t.word, Span{t.start, t.end}, true, tagged);
   if (!bump_token()) return ParseResult::failed();
   ListRange quasis = push_list(ast.extra_data, std::span<const NodeId>(&element, 1));
@@ -19,7 +19,7 @@ ParseResult Parser::parse_no_substitution_template(bool tagged) {
 }
 
 bool Parser::continue_template_at_brace() {
-  const Token brace = token_copy();
+  const Token brace = token_fields();
   LexError error = continue_template(lexer, token);
   if (error == LEX_OK) [[likely]]
     return true;
@@ -37,7 +37,7 @@ ParseResult Parser::parse_template_literal(bool tagged) {
   ScratchMark quasi_mark(list_scratch);
   ScratchMark expression_mark(element_scratch);
   BracketedFlags brackets(grammar_flags, context_flags);
-  const Token head = token_copy();
+  const Token head = token_fields();
   const uint32_t start = head.start;
   list_scratch.push_back(push_template_element(head.word, Span{head.start, head.end}, false, tagged));
   if (!bump_token()) return ParseResult::failed();
@@ -49,7 +49,7 @@ ParseResult Parser::parse_template_literal(bool tagged) {
       return fail_expected(ParserText::ExpectedTemplateSubstitutionClose,
                            ParserText::ExpectedTemplateSubstitutionCloseHelp);
     if (!continue_template_at_brace()) return ParseResult::failed();
-    Token part = token_copy();
+    Token part = token_fields();
     bool tail = part.is(TokenKind::TemplateTail);
     list_scratch.push_back(push_template_element(part.word, Span{part.start, part.end}, tail, tagged));
     if (!bump_token()) return ParseResult::failed();

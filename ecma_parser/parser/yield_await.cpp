@@ -86,7 +86,7 @@ ParseResult Parser::parse_yield_await_out_of_context(uint8_t min_power) {
     if (follows == 1) {
       ParseResult r;
       if (is_await) {
-        Token await_token = token_copy();
+        Token await_token = token_fields();
         if (!advance_token_plain()) return ParseResult::failed();
         if (await_token.has_escape()) push_escaped_keyword_error(await_token.start, await_token.end);
         r = parse_await_expression(await_token.start);
