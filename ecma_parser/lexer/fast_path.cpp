@@ -279,10 +279,11 @@ template <bool NL0>
 }
 
 // next_token_fast within WIDE_MARGIN bytes of the end: every bound tested.
+// Also the whole fast path when it is switched off.
 [[gnu::noinline]] bool fast_near_end(Lexer& lx, Token& token, uint32_t p) {
   const uint8_t* s = lx.source;
   const uint32_t len = lx.len;
-  if (p >= len) return false;
+  if (p >= lx.fast_path_len) return false;
   uint8_t b = s[p];
   if (b == '\n') return fast_after_newline(lx, token, p);
   p += b == ' ';
@@ -293,13 +294,12 @@ template <bool NL0>
 }  // namespace
 
 bool next_token_fast(Lexer& lx, Token& token) {
-  if (lx.fast_path_disabled) [[unlikely]]
-    return false;
   const uint8_t* s = lx.source;
   uint32_t p = lx.pos;
   // One test for the whole token: far from the end (all but the last few
   // tokens) neither the blank step nor the token's scan below tests a bound.
-  if (!wide_at(lx, p)) [[unlikely]]
+  // A switched-off fast path has a bound of 0, so it fails here too.
+  if (uint64_t(p) + WIDE_MARGIN > lx.fast_path_len) [[unlikely]]
     return fast_near_end(lx, token, p);
   uint8_t b = s[p];
   if (b == '\n') return fast_after_newline(lx, token, p);

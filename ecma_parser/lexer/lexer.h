@@ -43,8 +43,10 @@ struct Lexer {
   uint8_t html_comments_allowed;
   // 1 when comments are collected (comment mode All).
   uint8_t record_comments;
-  // Test and benchmark switch: next_token_fast always declines.
-  uint8_t fast_path_disabled;
+  // Bound of the fast path: `len`, or 0 when it is switched off (tests and
+  // benchmarks), so the switch costs the fast path no test of its own.
+  // Set by init_lexer and set_fast_path_enabled.
+  uint32_t fast_path_len;
   ArenaVec<Comment> comments;
   ArenaVec<Span> legacy_comment_spans;  // every HTML-like comment, recorded or not
   // The "#!" line: its text is [hashbang_start, hashbang_start + hashbang_len).
@@ -60,6 +62,9 @@ struct Lexer {
 // reserved in the arena up front.
 Token init_lexer(Lexer& lx, Arena& arena, const uint8_t* source, uint64_t len,
                  bool html_comments_allowed, bool record_comments);
+
+// Test and benchmark switch: when off, next_token_fast always declines.
+inline void set_fast_path_enabled(Lexer& lx, bool enabled) { lx.fast_path_len = enabled ? lx.len : 0; }
 
 // ---- Scanning the next token ----------------------------------------------
 

@@ -44,7 +44,7 @@ Token init_lexer(Lexer& lx, Arena& arena, const uint8_t* source, uint64_t len,
   lx.scan_flags = 0;
   lx.html_comments_allowed = html_comments_allowed ? 1 : 0;
   lx.record_comments = record_comments ? 1 : 0;
-  lx.fast_path_disabled = 0;
+  lx.fast_path_len = n;
   return Token::make(TokenKind::Eof, c, c);
 }
 
