@@ -142,9 +142,13 @@ template <bool NL>
   switch (TOKEN_START_CLASS[c]) {
     case CharClass::Digit: {
       uint32_t end = p + 1;
+      uint64_t value = c - '0';  // wraps past 19 digits; only up to 18 are kept
       if (c != '0')
-        while (end < len && detail::is_ascii_digit(s[end])) ++end;
+        while (end < len && detail::is_ascii_digit(s[end])) value = value * 10 + (s[end++] - '0');
       if (end < len && NUMBER_TAIL_SLOW[s[end]]) return fast_scan_number<NL>(lx, token, p);
+      // Below 10^18 < 2^63 the signed conversion rounds as the parser's own would.
+      lx.decimal_span = end - p <= 18 ? uint64_t(p) | (uint64_t(end) << 32) : ~uint64_t(0);
+      lx.decimal_value = double(int64_t(value));
       return finish<NL>(lx, token, token_word_of(TokenKind::DecimalLiteral), p, end);
     }
     case CharClass::Dot: {

@@ -47,6 +47,13 @@ struct Lexer {
   // benchmarks), so the switch costs the fast path no test of its own.
   // Set by init_lexer and set_fast_path_enabled.
   uint32_t fast_path_len;
+  // The last plain decimal integer of at most 18 digits that the fast path
+  // scanned: its span (start | end << 32) and its value, accumulated with the
+  // digits so that the parser need not read them again. The value is a pure
+  // function of the bytes of the span, so lookaheads and rewinds leave the
+  // pair alone. Set by init_lexer (no span) and the fast path.
+  uint64_t decimal_span;
+  double decimal_value;
   ArenaVec<Comment> comments;
   ArenaVec<Span> legacy_comment_spans;  // every HTML-like comment, recorded or not
   // The "#!" line: its text is [hashbang_start, hashbang_start + hashbang_len).
@@ -62,6 +69,16 @@ struct Lexer {
 // reserved in the arena up front.
 Token init_lexer(Lexer& lx, Arena& arena, const uint8_t* source, uint64_t len,
                  bool html_comments_allowed, bool record_comments);
+
+// The value of `token` when it is a decimal literal whose value the fast
+// path computed while scanning it (read it before the next scan replaces it).
+inline bool known_decimal_value(const Lexer& lx, const Token& token, double& value) {
+  if (!token.is(TokenKind::DecimalLiteral) ||
+      lx.decimal_span != (uint64_t(token.start) | (uint64_t(token.end) << 32)))
+    return false;
+  value = lx.decimal_value;
+  return true;
+}
 
 // Test and benchmark switch: when off, next_token_fast always declines.
 inline void set_fast_path_enabled(Lexer& lx, bool enabled) { lx.fast_path_len = enabled ? lx.len : 0; }

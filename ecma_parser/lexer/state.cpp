@@ -45,6 +45,8 @@ Token init_lexer(Lexer& lx, Arena& arena, const uint8_t* source, uint64_t len,
   lx.html_comments_allowed = html_comments_allowed ? 1 : 0;
   lx.record_comments = record_comments ? 1 : 0;
   lx.fast_path_len = n;
+  lx.decimal_span = ~uint64_t(0);  // an empty span: no literal has it
+  lx.decimal_value = 0;
   return Token::make(TokenKind::Eof, c, c);
 }
 
