@@ -91,7 +91,8 @@ constexpr uint32_t WIDE_MARGIN = 32;
 // Step 4: the token whose first byte c is at p. Names and single
 // punctuators are scanned here; the other classes go to fast_scan_other,
 // out of line, so that the common tokens need no saved registers. `Wide`:
-// the caller has checked wide_at(p), so the bound tests are known to pass.
+// the caller knows that at least sixteen bytes lie from p to the end (from
+// wide_at at the blank step before it), so the bound tests are known to pass.
 template <bool NL, bool Wide>
 [[gnu::always_inline]] inline bool fast_scan_at(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
   const uint8_t* s = lx.source;
@@ -282,6 +283,22 @@ template <bool NL0>
   return fast_scan_at<true, false>(lx, token, p, lx.source[p]);
 }
 
+// The same when wide_at(lf) holds, which covers the sixteen bytes after the
+// LF: indentation shorter than that needs neither a loop nor a bound test,
+// and the token after it still has sixteen bytes.
+[[gnu::noinline]] bool fast_after_newline_wide(Lexer& lx, Token& token, uint32_t lf) {
+#if defined(__SSE2__)
+  static_assert(WIDE_MARGIN >= 32);
+  const uint8_t* s = lx.source;
+  uint32_t other = non_blank_lanes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + lf + 1)));
+  if (other) [[likely]] {
+    uint32_t p = lf + 1 + uint32_t(__builtin_ctz(other));
+    return fast_scan_at<true, true>(lx, token, p, s[p]);
+  }
+#endif
+  return fast_after_newline(lx, token, lf);
+}
+
 // next_token_fast within WIDE_MARGIN bytes of the end: every bound tested.
 // Also the whole fast path when it is switched off.
 [[gnu::noinline]] bool fast_near_end(Lexer& lx, Token& token, uint32_t p) {
@@ -306,7 +323,7 @@ bool next_token_fast(Lexer& lx, Token& token) {
   if (uint64_t(p) + WIDE_MARGIN > lx.fast_path_len) [[unlikely]]
     return fast_near_end(lx, token, p);
   uint8_t b = s[p];
-  if (b == '\n') return fast_after_newline(lx, token, p);
+  if (b == '\n') return fast_after_newline_wide(lx, token, p);
   // One blank is stepped over without a branch (whether one is there is
   // the least predictable fact about a token); WIDE_MARGIN - 1 bytes stay.
   p += b == ' ';

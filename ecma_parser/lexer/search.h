@@ -109,19 +109,22 @@ inline constexpr uint64_t LOWS = 0x7F7F7F7F7F7F7F7Full;
 // bytes are tested per compare-and-movemask step; the last < 16 bytes take
 // one word test and then single bytes, so no load passes the end. Since
 // i <= len throughout, `len - i` alone bounds the wide loads.
+#if defined(__SSE2__)
+// Bit k set where byte k of v is not a space, tab or LF.
+[[gnu::always_inline]] inline uint32_t non_blank_lanes(__m128i v) {
+  __m128i blank = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))),
+                               _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
+  return ~uint32_t(_mm_movemask_epi8(blank)) & 0xFFFFu;
+}
+#endif
+
 [[gnu::always_inline]] inline uint32_t skip_blank_lines(const uint8_t* s, uint32_t lf,
                                                         uint32_t len) {
   using namespace search_detail;
   uint32_t i = lf + 1;
 #if defined(__SSE2__)
-  const __m128i space = _mm_set1_epi8(' ');
-  const __m128i tab = _mm_set1_epi8('\t');
-  const __m128i newline = _mm_set1_epi8('\n');
   while (len - i >= 16) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    __m128i blank = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, tab)),
-                                 _mm_cmpeq_epi8(v, newline));
-    uint32_t other = ~uint32_t(_mm_movemask_epi8(blank)) & 0xFFFFu;
+    uint32_t other = non_blank_lanes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
     if (other) return i + uint32_t(__builtin_ctz(other));
     i += 16;
   }
