@@ -80,6 +80,18 @@ template <bool NL>
   return finish<NL>(lx, token, word, p, end);
 }
 
+// A name of sixteen bytes or more from p (no keyword is that long). Out of
+// line: its loop would keep the name test's constants in registers, which
+// every other name would pay for in copies.
+template <bool NL>
+[[gnu::noinline]] bool fast_scan_long_name(Lexer& lx, Token& token, uint32_t p) {
+  const uint8_t* s = lx.source;
+  const uint32_t len = lx.len;
+  uint32_t end = scan_ascii_name<false>(s, p + 16, len);
+  if (end < len && (s[end] == '\\' || s[end] >= 0x80)) return false;
+  return finish<NL>(lx, token, IDENTIFIER_WORD, p, end);
+}
+
 // At least this many bytes from a token's first byte: its scan needs no
 // bound test for the sixteen-byte name load or the byte after it.
 constexpr uint32_t WIDE_MARGIN = 32;
@@ -113,10 +125,7 @@ template <bool NL, bool Wide>
         if ((slow >> n) & 1) return false;
         return finish<NL>(lx, token, keyword_lookup_lanes(v, n), p, p + n);
       }
-      // Sixteen bytes or more: no keyword is that long.
-      uint32_t end = scan_ascii_name<false>(s, p + 16, len);
-      if (end < len && (s[end] == '\\' || s[end] >= 0x80)) return false;
-      return finish<NL>(lx, token, IDENTIFIER_WORD, p, end);
+      return fast_scan_long_name<NL>(lx, token, p);
     }
 #endif
     uint32_t end = scan_ascii_name<false>(s, p + 1, len);
