@@ -334,6 +334,28 @@ TEST(ScannerTest, EveryPrefixStaysInBounds) {
   }
 }
 
+// Indentation of every width after an LF, far from the end and near it:
+// one sixteen-byte step or the loop, and the token after it in either case.
+TEST(ScannerTest, FastPathTakesEveryIndentWidth) {
+  for (uint32_t width = 0; width <= 40; ++width) {
+    for (const char* blank : {" ", "\t", "\n"}) {
+      for (const char* tail : {"b;", "b; // padding to keep the token far from the end"}) {
+        std::string indent;
+        for (uint32_t i = 0; i < width; ++i) indent += blank;
+        std::string src = std::string("a\n") + indent + tail;
+        LexerFixture f(src);
+        ASSERT_EQ(f.advance(), LEX_OK);
+        f.lx.prev_token_end = f.token.end;
+        ASSERT_TRUE(next_token_fast(f.lx, f.token)) << src;
+        EXPECT_TRUE(f.token.is(TokenKind::Identifier)) << src;
+        EXPECT_TRUE(f.token.line_break_before()) << src;
+        EXPECT_EQ(f.token.start, 2 + width) << src;
+        lex_both(src);
+      }
+    }
+  }
+}
+
 // The value the fast path accumulates for short decimal integers is the one
 // the parser would compute from the text, and it belongs to its span only.
 TEST(ScannerTest, FastPathDecimalValuesMatchTheTextsValue) {
