@@ -323,13 +323,18 @@ template <bool NL0>
 
 }  // namespace
 
+void set_fast_path_enabled(Lexer& lx, bool enabled) {
+  lx.fast_path_len = enabled ? lx.len : 0;
+  lx.fast_path_wide_end = enabled && lx.len >= WIDE_MARGIN ? lx.len - (WIDE_MARGIN - 1) : 0;
+}
+
 bool next_token_fast(Lexer& lx, Token& token) {
   const uint8_t* s = lx.source;
   uint32_t p = lx.pos;
   // One test for the whole token: far from the end (all but the last few
   // tokens) neither the blank step nor the token's scan below tests a bound.
-  // A switched-off fast path has a bound of 0, so it fails here too.
-  if (uint64_t(p) + WIDE_MARGIN > lx.fast_path_len) [[unlikely]]
+  // A switched-off fast path has bounds of 0, so it fails here too.
+  if (p >= lx.fast_path_wide_end) [[unlikely]]
     return fast_near_end(lx, token, p);
   uint8_t b = s[p];
   if (b == '\n') return fast_after_newline_wide(lx, token, p);

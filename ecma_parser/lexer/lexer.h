@@ -43,10 +43,12 @@ struct Lexer {
   uint8_t html_comments_allowed;
   // 1 when comments are collected (comment mode All).
   uint8_t record_comments;
-  // Bound of the fast path: `len`, or 0 when it is switched off (tests and
-  // benchmarks), so the switch costs the fast path no test of its own.
-  // Set by init_lexer and set_fast_path_enabled.
+  // Bounds of the fast path: `len`, and the first position from which it
+  // must test bounds (fewer than 32 bytes left); both 0 when it is switched
+  // off (tests and benchmarks), so the switch costs no test of its own. Set
+  // by init_lexer and set_fast_path_enabled.
   uint32_t fast_path_len;
+  uint32_t fast_path_wide_end;
   // The last plain decimal integer of at most 18 digits that the fast path
   // scanned: its span (start | end << 32) and its value, accumulated with the
   // digits so that the parser need not read them again. The value is a pure
@@ -81,7 +83,7 @@ inline bool known_decimal_value(const Lexer& lx, const Token& token, double& val
 }
 
 // Test and benchmark switch: when off, next_token_fast always declines.
-inline void set_fast_path_enabled(Lexer& lx, bool enabled) { lx.fast_path_len = enabled ? lx.len : 0; }
+void set_fast_path_enabled(Lexer& lx, bool enabled);
 
 // ---- Scanning the next token ----------------------------------------------
 
