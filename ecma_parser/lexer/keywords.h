@@ -141,7 +141,7 @@ alignas(32) inline constexpr uint8_t FIRST_LANES_MASK[32] = {
 // past 11 bytes lane 11 is a name byte, never 0, and every keyword's key has
 // 0 there.
 [[gnu::always_inline]] inline uint32_t keyword_lookup_lanes(__m128i head, uint32_t n) {
-  __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(detail::FIRST_LANES_MASK + 16 - n));
+  __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(detail::FIRST_LANES_MASK + (16 - n)));
   __m128i key = _mm_and_si128(head, keep);
   uint64_t low = uint64_t(_mm_cvtsi128_si64(key));
   uint32_t high = uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(key, 8)));
