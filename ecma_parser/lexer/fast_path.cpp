@@ -26,10 +26,11 @@ constexpr auto NUMBER_TAIL_SLOW = detail::make_table<uint8_t>([](uint32_t c) {
   return (detail::is_ident_ascii(c) || c == '\\' || c == '.' || c >= 0x80) ? 1 : 0;
 });
 
+// `word`: a token word (the upper half 0).
 template <bool NL>
-[[gnu::always_inline]] inline bool finish(Lexer& lx, Token& token, uint32_t word, uint32_t start,
+[[gnu::always_inline]] inline bool finish(Lexer& lx, Token& token, uint64_t word, uint32_t start,
                                           uint32_t end) {
-  token = Token::make(word, start, end, flags_for(NL));
+  token = Token{word | (uint64_t(flags_for(NL)) << 32), start, end};
   lx.pos = end;
   return true;
 }
