@@ -216,6 +216,19 @@ inline uint32_t find_block_comment_end(const uint8_t* s, uint32_t from, uint32_t
 #if defined(__SSE2__)
   if (i < len) {
     const __m128i star = _mm_set1_epi8('*'), slash = _mm_set1_epi8('/');
+    auto pair_at = [&](uint32_t k) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k));
+      __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k + 1));
+      return _mm_and_si128(_mm_cmpeq_epi8(v, star), _mm_cmpeq_epi8(w, slash));
+    };
+    // Long comments (documentation blocks) go 64 bytes per test and branch;
+    // the block holding the end is then searched sixteen bytes at a time.
+    while (len - i >= 65) {
+      __m128i any = _mm_or_si128(_mm_or_si128(pair_at(i), pair_at(i + 16)),
+                                 _mm_or_si128(pair_at(i + 32), pair_at(i + 48)));
+      if (_mm_movemask_epi8(any)) break;
+      i += 64;
+    }
     while (len - i >= 17) {
       __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
       __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 1));
