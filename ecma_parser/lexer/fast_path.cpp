@@ -145,6 +145,24 @@ template <bool NL, bool Wide>
   return fast_scan_other<NL>(lx, token, p, c);
 }
 
+// An operator whose next byte may continue it. Out of line, as a tail call:
+// it is the one class that calls a helper and then finishes, which would
+// make every class of fast_scan_other save registers.
+template <bool NL>
+[[gnu::noinline]] bool fast_scan_operator(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
+  const uint8_t* s = lx.source;
+  const uint32_t len = lx.len;
+  if (p + 1 < len && !OPERATOR_CONTINUATION[s[p + 1]]) return finish<NL>(lx, token, OPERATOR_TOKEN[c], p, p + 1);
+  if (c == '<' && len - p >= 4 && s[p + 1] == '!' && s[p + 2] == '-' && s[p + 3] == '-')
+    return false;  // maybe an HTML-like comment: the full scanner decides
+  // '-->' first on a line or at the very start is a comment in scripts.
+  if (c == '-' && (NL || lx.pos == 0) && lx.html_comments_allowed && len - p >= 3 && s[p + 1] == '-' &&
+      s[p + 2] == '>')
+    return false;
+  OperatorMatch m = scan_operator(lx, p, c);
+  return finish<NL>(lx, token, m.word, p, p + m.length);
+}
+
 // The classes Digit to Backquote.
 template <bool NL>
 [[gnu::noinline]] bool fast_scan_other(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
@@ -169,18 +187,8 @@ template <bool NL>
         return finish<NL>(lx, token, token_word_of(TokenKind::DotDotDot), p, p + 3);
       return finish<NL>(lx, token, token_word_of(TokenKind::Dot), p, p + 1);
     }
-    case CharClass::Operator: {
-      if (p + 1 < len && !OPERATOR_CONTINUATION[s[p + 1]])
-        return finish<NL>(lx, token, OPERATOR_TOKEN[c], p, p + 1);
-      if (c == '<' && len - p >= 4 && s[p + 1] == '!' && s[p + 2] == '-' && s[p + 3] == '-')
-        return false;  // maybe an HTML-like comment: the full scanner decides
-      // '-->' first on a line or at the very start is a comment in scripts.
-      if (c == '-' && (NL || lx.pos == 0) && lx.html_comments_allowed && len - p >= 3 &&
-          s[p + 1] == '-' && s[p + 2] == '>')
-        return false;
-      OperatorMatch m = scan_operator(lx, p, c);
-      return finish<NL>(lx, token, m.word, p, p + m.length);
-    }
+    case CharClass::Operator:
+      return fast_scan_operator<NL>(lx, token, p, c);
     case CharClass::Quote: {
       uint32_t stop = find_string_stop(c, s, p + 1, len);
       if (stop == NOT_FOUND || s[stop] != c) return false;
