@@ -8,7 +8,9 @@
 // up without changing anything and next_token, which accepts every input,
 // scans from the same place. Both produce the same tokens, flags, positions
 // and comment records. Scanners delimit tokens and set flags only: values
-// (numbers, cooked strings, decoded names) are computed when nodes are built.
+// (numbers, cooked strings, decoded names) are computed when nodes are built,
+// except that the fast path keeps the value of the last short decimal integer
+// it scanned, which it has at hand from the digit loop.
 // Errors are one-byte LexError codes with `pos` left where the problem is to
 // be shown; they never allocate or build messages.
 #pragma once

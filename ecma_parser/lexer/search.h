@@ -103,21 +103,21 @@ inline constexpr uint64_t LOWS = 0x7F7F7F7F7F7F7F7Full;
   return NOT_FOUND;
 }
 
+#if defined(__SSE2__)
+// Bit k set where byte k of v is not a space, tab or LF.
+[[gnu::always_inline]] inline uint32_t non_blank_lanes(__m128i v) {
+  __m128i blank = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\t')));
+  blank = _mm_or_si128(blank, _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
+  return ~uint32_t(_mm_movemask_epi8(blank)) & 0xFFFFu;
+}
+#endif
+
 // From an LF at `lf` (lf < len): the first later byte that is not a space,
 // tab or LF, or NOT_FOUND when only such bytes remain. Blank lines and
 // indentation sit before a large share of all tokens, so with SSE2 sixteen
 // bytes are tested per compare-and-movemask step; the last < 16 bytes take
 // one word test and then single bytes, so no load passes the end. Since
 // i <= len throughout, `len - i` alone bounds the wide loads.
-#if defined(__SSE2__)
-// Bit k set where byte k of v is not a space, tab or LF.
-[[gnu::always_inline]] inline uint32_t non_blank_lanes(__m128i v) {
-  __m128i blank = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))),
-                               _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
-  return ~uint32_t(_mm_movemask_epi8(blank)) & 0xFFFFu;
-}
-#endif
-
 [[gnu::always_inline]] inline uint32_t skip_blank_lines(const uint8_t* s, uint32_t lf,
                                                         uint32_t len) {
   using namespace search_detail;

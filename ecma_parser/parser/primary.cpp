@@ -120,7 +120,7 @@ ParseResult Parser::parse_numeric_literal() {
     fatal("internal error: entered unreachable code");
   // Short decimal integers come with their value from the lexer; it is read
   // before the advance, which may scan another number.
-  double value;
+  double value = 0;
   bool known = known_decimal_value(lexer, t, value);
   if (!bump_token()) return ParseResult::failed();
   Span span{t.start, t.end};
