@@ -88,7 +88,21 @@ template <bool NL>
 [[gnu::noinline]] bool fast_scan_long_name(Lexer& lx, Token& token, uint32_t p) {
   const uint8_t* s = lx.source;
   const uint32_t len = lx.len;
-  uint32_t end = scan_ascii_name<false>(s, p + 16, len);
+  uint32_t q = p + 16;
+#if defined(__SSE2__)
+  // Most long names end within the next sixteen bytes: one step without
+  // the loop's set-up.
+  if (len - q >= 16) {
+    uint32_t ends = ~ascii_name_lanes<false>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + q))) & 0xFFFF;
+    if (ends) [[likely]] {
+      uint32_t end = q + uint32_t(__builtin_ctz(ends));
+      if (s[end] == '\\' || s[end] >= 0x80) return false;
+      return finish<NL>(lx, token, IDENTIFIER_WORD, p, end);
+    }
+    q += 16;
+  }
+#endif
+  uint32_t end = scan_ascii_name<false>(s, q, len);
   if (end < len && (s[end] == '\\' || s[end] >= 0x80)) return false;
   return finish<NL>(lx, token, IDENTIFIER_WORD, p, end);
 }
