@@ -334,6 +334,22 @@ TEST(ScannerTest, EveryPrefixStaysInBounds) {
   }
 }
 
+// Names of every length up to 40 before each kind of stop byte (a
+// punctuator, an escape, a non-ASCII letter, the end), far from the end and
+// near it: both scanners agree.
+TEST(ScannerTest, NamesOfEveryLengthAgreeWithTheFullScanner) {
+  for (uint32_t n = 1; n <= 40; ++n) {
+    std::string name;
+    for (uint32_t i = 0; i < n; ++i) name += char(i == 0 ? 'a' + i % 26 : (i % 7 == 3 ? '_' : 'a' + i % 26));
+    for (const char* stop : {";", "\\u0061", "\xC3\xA9", ""}) {
+      for (const char* tail : {"", " x; // padding to keep the name far from the end of the source"}) {
+        lex_both("a " + name + stop + tail);
+        lex_both("a\n  " + name + stop + tail);
+      }
+    }
+  }
+}
+
 // Indentation of every width after an LF, far from the end and near it:
 // one sixteen-byte step or the loop, and the token after it in either case.
 TEST(ScannerTest, FastPathTakesEveryIndentWidth) {
