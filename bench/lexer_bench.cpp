@@ -39,7 +39,7 @@ Pass run_once(const std::string& text, bool html, bool fast, std::vector<bool>& 
   Lexer lx;
   Token tok = init_lexer(lx, arena, reinterpret_cast<const uint8_t*>(text.data()), text.size(),
                          html, true);
-  lx.fast_path_disabled = fast ? 0 : 1;
+  set_fast_path_enabled(lx, fast);
   uint64_t tokens = 0;
   auto t0 = std::chrono::steady_clock::now();
   lexdrive::DriveResult r = lexdrive::drive(lx, tok, braces, [&](const Token&) { ++tokens; });

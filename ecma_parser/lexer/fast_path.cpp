@@ -26,10 +26,11 @@ constexpr auto NUMBER_TAIL_SLOW = detail::make_table<uint8_t>([](uint32_t c) {
   return (detail::is_ident_ascii(c) || c == '\\' || c == '.' || c >= 0x80) ? 1 : 0;
 });
 
+// `word`: a token word (the upper half 0).
 template <bool NL>
-[[gnu::always_inline]] inline bool finish(Lexer& lx, Token& token, uint32_t word, uint32_t start,
+[[gnu::always_inline]] inline bool finish(Lexer& lx, Token& token, uint64_t word, uint32_t start,
                                           uint32_t end) {
-  token = Token::make(word, start, end, flags_for(NL));
+  token = Token{word | (uint64_t(flags_for(NL)) << 32), start, end};
   lx.pos = end;
   return true;
 }
@@ -80,6 +81,32 @@ template <bool NL>
   return finish<NL>(lx, token, word, p, end);
 }
 
+// A name of sixteen bytes or more from p (no keyword is that long). Out of
+// line: its loop would keep the name test's constants in registers, which
+// every other name would pay for in copies.
+template <bool NL>
+[[gnu::noinline]] bool fast_scan_long_name(Lexer& lx, Token& token, uint32_t p) {
+  const uint8_t* s = lx.source;
+  const uint32_t len = lx.len;
+  uint32_t q = p + 16;
+#if defined(__SSE2__)
+  // Most long names end within the next sixteen bytes: one step without
+  // the loop's set-up.
+  if (len - q >= 16) {
+    uint32_t ends = ~ascii_name_lanes<false>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + q))) & 0xFFFF;
+    if (ends) [[likely]] {
+      uint32_t end = q + uint32_t(__builtin_ctz(ends));
+      if (s[end] == '\\' || s[end] >= 0x80) return false;
+      return finish<NL>(lx, token, IDENTIFIER_WORD, p, end);
+    }
+    q += 16;
+  }
+#endif
+  uint32_t end = scan_ascii_name<false>(s, q, len);
+  if (end < len && (s[end] == '\\' || s[end] >= 0x80)) return false;
+  return finish<NL>(lx, token, IDENTIFIER_WORD, p, end);
+}
+
 // At least this many bytes from a token's first byte: its scan needs no
 // bound test for the sixteen-byte name load or the byte after it.
 constexpr uint32_t WIDE_MARGIN = 32;
@@ -91,7 +118,8 @@ constexpr uint32_t WIDE_MARGIN = 32;
 // Step 4: the token whose first byte c is at p. Names and single
 // punctuators are scanned here; the other classes go to fast_scan_other,
 // out of line, so that the common tokens need no saved registers. `Wide`:
-// the caller has checked wide_at(p), so the bound tests are known to pass.
+// the caller knows that at least sixteen bytes lie from p to the end (from
+// wide_at at the blank step before it), so the bound tests are known to pass.
 template <bool NL, bool Wide>
 [[gnu::always_inline]] inline bool fast_scan_at(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
   const uint8_t* s = lx.source;
@@ -112,10 +140,7 @@ template <bool NL, bool Wide>
         if ((slow >> n) & 1) return false;
         return finish<NL>(lx, token, keyword_lookup_lanes(v, n), p, p + n);
       }
-      // Sixteen bytes or more: no keyword is that long.
-      uint32_t end = scan_ascii_name<false>(s, p + 16, len);
-      if (end < len && (s[end] == '\\' || s[end] >= 0x80)) return false;
-      return finish<NL>(lx, token, IDENTIFIER_WORD, p, end);
+      return fast_scan_long_name<NL>(lx, token, p);
     }
 #endif
     uint32_t end = scan_ascii_name<false>(s, p + 1, len);
@@ -134,6 +159,24 @@ template <bool NL, bool Wide>
   return fast_scan_other<NL>(lx, token, p, c);
 }
 
+// An operator whose next byte may continue it. Out of line, as a tail call:
+// it is the one class that calls a helper and then finishes, which would
+// make every class of fast_scan_other save registers.
+template <bool NL>
+[[gnu::noinline]] bool fast_scan_operator(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
+  const uint8_t* s = lx.source;
+  const uint32_t len = lx.len;
+  if (p + 1 < len && !OPERATOR_CONTINUATION[s[p + 1]]) return finish<NL>(lx, token, OPERATOR_TOKEN[c], p, p + 1);
+  if (c == '<' && len - p >= 4 && s[p + 1] == '!' && s[p + 2] == '-' && s[p + 3] == '-')
+    return false;  // maybe an HTML-like comment: the full scanner decides
+  // '-->' first on a line or at the very start is a comment in scripts.
+  if (c == '-' && (NL || lx.pos == 0) && lx.html_comments_allowed && len - p >= 3 && s[p + 1] == '-' &&
+      s[p + 2] == '>')
+    return false;
+  OperatorMatch m = scan_operator(lx, p, c);
+  return finish<NL>(lx, token, m.word, p, p + m.length);
+}
+
 // The classes Digit to Backquote.
 template <bool NL>
 [[gnu::noinline]] bool fast_scan_other(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
@@ -142,9 +185,13 @@ template <bool NL>
   switch (TOKEN_START_CLASS[c]) {
     case CharClass::Digit: {
       uint32_t end = p + 1;
+      uint64_t value = c - '0';  // wraps past 19 digits; only up to 18 are kept
       if (c != '0')
-        while (end < len && detail::is_ascii_digit(s[end])) ++end;
+        while (end < len && detail::is_ascii_digit(s[end])) value = value * 10 + (s[end++] - '0');
       if (end < len && NUMBER_TAIL_SLOW[s[end]]) return fast_scan_number<NL>(lx, token, p);
+      // Below 10^18 < 2^63 the signed conversion rounds as the parser's own would.
+      lx.decimal_span = end - p <= 18 ? uint64_t(p) | (uint64_t(end) << 32) : ~uint64_t(0);
+      lx.decimal_value = double(int64_t(value));
       return finish<NL>(lx, token, token_word_of(TokenKind::DecimalLiteral), p, end);
     }
     case CharClass::Dot: {
@@ -154,18 +201,8 @@ template <bool NL>
         return finish<NL>(lx, token, token_word_of(TokenKind::DotDotDot), p, p + 3);
       return finish<NL>(lx, token, token_word_of(TokenKind::Dot), p, p + 1);
     }
-    case CharClass::Operator: {
-      if (p + 1 < len && !OPERATOR_CONTINUATION[s[p + 1]])
-        return finish<NL>(lx, token, OPERATOR_TOKEN[c], p, p + 1);
-      if (c == '<' && len - p >= 4 && s[p + 1] == '!' && s[p + 2] == '-' && s[p + 3] == '-')
-        return false;  // maybe an HTML-like comment: the full scanner decides
-      // '-->' first on a line or at the very start is a comment in scripts.
-      if (c == '-' && (NL || lx.pos == 0) && lx.html_comments_allowed && len - p >= 3 &&
-          s[p + 1] == '-' && s[p + 2] == '>')
-        return false;
-      OperatorMatch m = scan_operator(lx, p, c);
-      return finish<NL>(lx, token, m.word, p, p + m.length);
-    }
+    case CharClass::Operator:
+      return fast_scan_operator<NL>(lx, token, p, c);
     case CharClass::Quote: {
       uint32_t stop = find_string_stop(c, s, p + 1, len);
       if (stop == NOT_FOUND || s[stop] != c) return false;
@@ -278,11 +315,28 @@ template <bool NL0>
   return fast_scan_at<true, false>(lx, token, p, lx.source[p]);
 }
 
+// The same when wide_at(lf) holds, which covers the sixteen bytes after the
+// LF: indentation shorter than that needs neither a loop nor a bound test,
+// and the token after it still has sixteen bytes.
+[[gnu::noinline]] bool fast_after_newline_wide(Lexer& lx, Token& token, uint32_t lf) {
+#if defined(__SSE2__)
+  static_assert(WIDE_MARGIN >= 32);
+  const uint8_t* s = lx.source;
+  uint32_t other = non_blank_lanes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + lf + 1)));
+  if (other) [[likely]] {
+    uint32_t p = lf + 1 + uint32_t(__builtin_ctz(other));
+    return fast_scan_at<true, true>(lx, token, p, s[p]);
+  }
+#endif
+  return fast_after_newline(lx, token, lf);
+}
+
 // next_token_fast within WIDE_MARGIN bytes of the end: every bound tested.
+// Also the whole fast path when it is switched off.
 [[gnu::noinline]] bool fast_near_end(Lexer& lx, Token& token, uint32_t p) {
   const uint8_t* s = lx.source;
   const uint32_t len = lx.len;
-  if (p >= len) return false;
+  if (p >= lx.fast_path_len) return false;
   uint8_t b = s[p];
   if (b == '\n') return fast_after_newline(lx, token, p);
   p += b == ' ';
@@ -292,17 +346,21 @@ template <bool NL0>
 
 }  // namespace
 
+void set_fast_path_enabled(Lexer& lx, bool enabled) {
+  lx.fast_path_len = enabled ? lx.len : 0;
+  lx.fast_path_wide_end = enabled && lx.len >= WIDE_MARGIN ? lx.len - (WIDE_MARGIN - 1) : 0;
+}
+
 bool next_token_fast(Lexer& lx, Token& token) {
-  if (lx.fast_path_disabled) [[unlikely]]
-    return false;
   const uint8_t* s = lx.source;
   uint32_t p = lx.pos;
   // One test for the whole token: far from the end (all but the last few
   // tokens) neither the blank step nor the token's scan below tests a bound.
-  if (!wide_at(lx, p)) [[unlikely]]
+  // A switched-off fast path has bounds of 0, so it fails here too.
+  if (p >= lx.fast_path_wide_end) [[unlikely]]
     return fast_near_end(lx, token, p);
   uint8_t b = s[p];
-  if (b == '\n') return fast_after_newline(lx, token, p);
+  if (b == '\n') return fast_after_newline_wide(lx, token, p);
   // One blank is stepped over without a branch (whether one is there is
   // the least predictable fact about a token); WIDE_MARGIN - 1 bytes stay.
   p += b == ' ';

@@ -73,14 +73,17 @@ namespace detail {
   return v;
 }
 
-[[gnu::always_inline]] inline uint32_t keyword_probe(uint64_t low, uint32_t high) {
+// The word comes back in 64 bits, so that a token word built from it needs
+// no widening step.
+[[gnu::always_inline]] inline uint64_t keyword_probe(uint64_t low, uint32_t high) {
   const KeywordSlot& slot = KEYWORD_TABLE_DATA.slots[keyword_slot(low, high)];
   // Keyword or not is data dependent: select, never branch. GCC turns a
-  // ternary here into a branch, so x86-64 gets its cmov spelled out.
+  // ternary here into a branch, so x86-64 gets its cmov spelled out (a
+  // 32-bit cmov clears the upper half, which is 0 in both choices).
   uint64_t diff = (slot.key_low ^ low) | (slot.key_high ^ high);
 #if defined(__x86_64__)
-  uint32_t word = IDENTIFIER_WORD;
-  __asm__("test %[diff], %[diff]\n\tcmovz %[kw], %[word]"
+  uint64_t word = IDENTIFIER_WORD;
+  __asm__("test %[diff], %[diff]\n\tcmovz %[kw], %k[word]"
           : [word] "+r"(word)
           : [diff] "r"(diff), [kw] "rm"(slot.word)
           : "cc");
@@ -140,8 +143,8 @@ alignas(32) inline constexpr uint8_t FIRST_LANES_MASK[32] = {
 // names. The key is the masked vector itself, so no length steers anything:
 // past 11 bytes lane 11 is a name byte, never 0, and every keyword's key has
 // 0 there.
-[[gnu::always_inline]] inline uint32_t keyword_lookup_lanes(__m128i head, uint32_t n) {
-  __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(detail::FIRST_LANES_MASK + 16 - n));
+[[gnu::always_inline]] inline uint64_t keyword_lookup_lanes(__m128i head, uint32_t n) {
+  __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(detail::FIRST_LANES_MASK + (16 - n)));
   __m128i key = _mm_and_si128(head, keep);
   uint64_t low = uint64_t(_mm_cvtsi128_si64(key));
   uint32_t high = uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(key, 8)));

@@ -8,7 +8,9 @@
 // up without changing anything and next_token, which accepts every input,
 // scans from the same place. Both produce the same tokens, flags, positions
 // and comment records. Scanners delimit tokens and set flags only: values
-// (numbers, cooked strings, decoded names) are computed when nodes are built.
+// (numbers, cooked strings, decoded names) are computed when nodes are built,
+// except that the fast path keeps the value of the last short decimal integer
+// it scanned, which it has at hand from the digit loop.
 // Errors are one-byte LexError codes with `pos` left where the problem is to
 // be shown; they never allocate or build messages.
 #pragma once
@@ -43,8 +45,19 @@ struct Lexer {
   uint8_t html_comments_allowed;
   // 1 when comments are collected (comment mode All).
   uint8_t record_comments;
-  // Test and benchmark switch: next_token_fast always declines.
-  uint8_t fast_path_disabled;
+  // Bounds of the fast path: `len`, and the first position from which it
+  // must test bounds (fewer than 32 bytes left); both 0 when it is switched
+  // off (tests and benchmarks), so the switch costs no test of its own. Set
+  // by init_lexer and set_fast_path_enabled.
+  uint32_t fast_path_len;
+  uint32_t fast_path_wide_end;
+  // The last plain decimal integer of at most 18 digits that the fast path
+  // scanned: its span (start | end << 32) and its value, accumulated with the
+  // digits so that the parser need not read them again. The value is a pure
+  // function of the bytes of the span, so lookaheads and rewinds leave the
+  // pair alone. Set by init_lexer (no span) and the fast path.
+  uint64_t decimal_span;
+  double decimal_value;
   ArenaVec<Comment> comments;
   ArenaVec<Span> legacy_comment_spans;  // every HTML-like comment, recorded or not
   // The "#!" line: its text is [hashbang_start, hashbang_start + hashbang_len).
@@ -60,6 +73,19 @@ struct Lexer {
 // reserved in the arena up front.
 Token init_lexer(Lexer& lx, Arena& arena, const uint8_t* source, uint64_t len,
                  bool html_comments_allowed, bool record_comments);
+
+// The value of `token` when it is a decimal literal whose value the fast
+// path computed while scanning it (read it before the next scan replaces it).
+inline bool known_decimal_value(const Lexer& lx, const Token& token, double& value) {
+  if (!token.is(TokenKind::DecimalLiteral) ||
+      lx.decimal_span != (uint64_t(token.start) | (uint64_t(token.end) << 32)))
+    return false;
+  value = lx.decimal_value;
+  return true;
+}
+
+// Test and benchmark switch: when off, next_token_fast always declines.
+void set_fast_path_enabled(Lexer& lx, bool enabled);
 
 // ---- Scanning the next token ----------------------------------------------
 

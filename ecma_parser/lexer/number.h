@@ -2,7 +2,8 @@
 //
 // `scan_numeric_literal` delimits one literal and reports its syntax errors
 // without computing anything (the lexer's scan_number wraps it); the value is
-// computed only when the parser turns the token into a node. Short literals
+// computed when the parser turns the token into a node (short decimal
+// integers excepted: the fast path accumulates those with their digits). Short literals
 // are accumulated in one 64-bit integer; long decimal texts go through a
 // correctly rounded conversion and long power-of-two-radix texts are rounded
 // here, half to even, at any length.

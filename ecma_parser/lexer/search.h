@@ -103,6 +103,15 @@ inline constexpr uint64_t LOWS = 0x7F7F7F7F7F7F7F7Full;
   return NOT_FOUND;
 }
 
+#if defined(__SSE2__)
+// Bit k set where byte k of v is not a space, tab or LF.
+[[gnu::always_inline]] inline uint32_t non_blank_lanes(__m128i v) {
+  __m128i blank = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\t')));
+  blank = _mm_or_si128(blank, _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
+  return ~uint32_t(_mm_movemask_epi8(blank)) & 0xFFFFu;
+}
+#endif
+
 // From an LF at `lf` (lf < len): the first later byte that is not a space,
 // tab or LF, or NOT_FOUND when only such bytes remain. Blank lines and
 // indentation sit before a large share of all tokens, so with SSE2 sixteen
@@ -114,14 +123,8 @@ inline constexpr uint64_t LOWS = 0x7F7F7F7F7F7F7F7Full;
   using namespace search_detail;
   uint32_t i = lf + 1;
 #if defined(__SSE2__)
-  const __m128i space = _mm_set1_epi8(' ');
-  const __m128i tab = _mm_set1_epi8('\t');
-  const __m128i newline = _mm_set1_epi8('\n');
   while (len - i >= 16) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    __m128i blank = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, tab)),
-                                 _mm_cmpeq_epi8(v, newline));
-    uint32_t other = ~uint32_t(_mm_movemask_epi8(blank)) & 0xFFFFu;
+    uint32_t other = non_blank_lanes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
     if (other) return i + uint32_t(__builtin_ctz(other));
     i += 16;
   }
@@ -213,6 +216,19 @@ inline uint32_t find_block_comment_end(const uint8_t* s, uint32_t from, uint32_t
 #if defined(__SSE2__)
   if (i < len) {
     const __m128i star = _mm_set1_epi8('*'), slash = _mm_set1_epi8('/');
+    auto pair_at = [&](uint32_t k) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k));
+      __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k + 1));
+      return _mm_and_si128(_mm_cmpeq_epi8(v, star), _mm_cmpeq_epi8(w, slash));
+    };
+    // Long comments (documentation blocks) go 64 bytes per test and branch;
+    // the block holding the end is then searched sixteen bytes at a time.
+    while (len - i >= 65) {
+      __m128i any = _mm_or_si128(_mm_or_si128(pair_at(i), pair_at(i + 16)),
+                                 _mm_or_si128(pair_at(i + 32), pair_at(i + 48)));
+      if (_mm_movemask_epi8(any)) break;
+      i += 64;
+    }
     while (len - i >= 17) {
       __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
       __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 1));

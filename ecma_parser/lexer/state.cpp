@@ -44,7 +44,9 @@ Token init_lexer(Lexer& lx, Arena& arena, const uint8_t* source, uint64_t len,
   lx.scan_flags = 0;
   lx.html_comments_allowed = html_comments_allowed ? 1 : 0;
   lx.record_comments = record_comments ? 1 : 0;
-  lx.fast_path_disabled = 0;
+  set_fast_path_enabled(lx, true);
+  lx.decimal_span = ~uint64_t(0);  // an empty span: no literal has it
+  lx.decimal_value = 0;
   return Token::make(TokenKind::Eof, c, c);
 }
 

@@ -118,11 +118,15 @@ ParseResult Parser::parse_numeric_literal() {
   uint8_t kind = uint8_t(t.kind());
   if (kind < FIRST_NUMERIC_KIND || kind > LAST_NUMERIC_KIND) [[unlikely]]
     fatal("internal error: entered unreachable code");
+  // Short decimal integers come with their value from the lexer; it is read
+  // before the advance, which may scan another number.
+  double value = 0;
+  bool known = known_decimal_value(lexer, t, value);
   if (!bump_token()) return ParseResult::failed();
   Span span{t.start, t.end};
   if (t.is(TokenKind::BigIntLiteral))
     return ParseResult::ok(push_node(span, node::BigIntLiteral{.digits = StringRef{t.start, t.end - 1}}));
-  double value = numeric_literal_value(NumericKind(kind), source() + t.start, t.end - t.start);
+  if (!known) value = numeric_literal_value(NumericKind(kind), source() + t.start, t.end - t.start);
   return ParseResult::ok(
       push_node(span, node::NumericLiteral{.value = value, .raw_start = t.start, .raw_end = t.end}));
 }

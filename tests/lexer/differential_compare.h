@@ -43,7 +43,7 @@ inline LexRun lex_all(const Exact& src, bool fast, bool html_comments_allowed) {
   Arena arena;
   Lexer lx;
   Token tok = init_lexer(lx, arena, src.bytes.get(), src.len, html_comments_allowed, true);
-  lx.fast_path_disabled = fast ? 0 : 1;
+  set_fast_path_enabled(lx, fast);
   LexRun run;
   std::vector<bool> braces;
   lexdrive::DriveResult r = lexdrive::drive(

@@ -54,7 +54,7 @@ struct LexerFixture {
       : bytes(new uint8_t[src.size()]) {
     if (!src.empty()) std::memcpy(bytes.get(), src.data(), src.size());
     token = init_lexer(lx, arena, bytes.get(), src.size(), o.html, o.comments);
-    lx.fast_path_disabled = o.fast ? 0 : 1;
+    set_fast_path_enabled(lx, o.fast);
   }
   // One advance: prev_token_end, then fast path, else full scanner.
   LexError advance() {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "ecma_parser/lexer/number.h"
 #include "scanner_harness.h"
 
 namespace ecma {
@@ -329,6 +331,88 @@ TEST(ScannerTest, EveryPrefixStaysInBounds) {
       lex_both(src);
       lex_both(src, {.fast = true, .html = false, .comments = false});
     }
+  }
+}
+
+// Names of every length up to 40 before each kind of stop byte (a
+// punctuator, an escape, a non-ASCII letter, the end), far from the end and
+// near it: both scanners agree.
+TEST(ScannerTest, NamesOfEveryLengthAgreeWithTheFullScanner) {
+  for (uint32_t n = 1; n <= 40; ++n) {
+    std::string name;
+    for (uint32_t i = 0; i < n; ++i) name += char(i == 0 ? 'a' + i % 26 : (i % 7 == 3 ? '_' : 'a' + i % 26));
+    for (const char* stop : {";", "\\u0061", "\xC3\xA9", ""}) {
+      for (const char* tail : {"", " x; // padding to keep the name far from the end of the source"}) {
+        lex_both("a " + name + stop + tail);
+        lex_both("a\n  " + name + stop + tail);
+      }
+    }
+  }
+}
+
+// Indentation of every width after an LF, far from the end and near it:
+// one sixteen-byte step or the loop, and the token after it in either case.
+TEST(ScannerTest, FastPathTakesEveryIndentWidth) {
+  for (uint32_t width = 0; width <= 40; ++width) {
+    for (const char* blank : {" ", "\t", "\n"}) {
+      for (const char* tail : {"b;", "b; // padding to keep the token far from the end"}) {
+        std::string indent;
+        for (uint32_t i = 0; i < width; ++i) indent += blank;
+        std::string src = std::string("a\n") + indent + tail;
+        LexerFixture f(src);
+        ASSERT_EQ(f.advance(), LEX_OK);
+        f.lx.prev_token_end = f.token.end;
+        ASSERT_TRUE(next_token_fast(f.lx, f.token)) << src;
+        EXPECT_TRUE(f.token.is(TokenKind::Identifier)) << src;
+        EXPECT_TRUE(f.token.line_break_before()) << src;
+        EXPECT_EQ(f.token.start, 2 + width) << src;
+        lex_both(src);
+      }
+    }
+  }
+}
+
+// The value the fast path accumulates for short decimal integers is the one
+// the parser would compute from the text, and it belongs to its span only.
+TEST(ScannerTest, FastPathDecimalValuesMatchTheTextsValue) {
+  std::mt19937_64 rng(11);
+  std::vector<std::string> texts = {"0", "7", "10", "123", "999999999999999999", "9007199254740993",
+                                    "1000000000000000000", "18446744073709551617"};
+  for (int i = 0; i < 2000; ++i) {
+    uint32_t n = 1 + static_cast<uint32_t>(rng() % 21);
+    std::string t;
+    for (uint32_t k = 0; k < n; ++k) t += static_cast<char>('0' + (k == 0 ? 1 + rng() % 9 : rng() % 10));
+    texts.push_back(t);
+  }
+  for (const std::string& t : texts) {
+    for (const char* after : {";", " ", "\n", ")"}) {
+      std::string src = "a " + t + after + "b 5";
+      LexerFixture f(src);
+      ASSERT_EQ(f.advance(), LEX_OK);
+      f.lx.prev_token_end = f.token.end;
+      ASSERT_TRUE(next_token_fast(f.lx, f.token)) << src;
+      ASSERT_TRUE(f.token.is(TokenKind::DecimalLiteral)) << src;
+      Token number = f.token;
+      double expected = numeric_literal_value(NumericKind::Decimal, f.bytes.get() + number.start,
+                                              number.end - number.start);
+      double value = -1;
+      bool known = known_decimal_value(f.lx, number, value);
+      EXPECT_EQ(known, t.size() <= 18) << src;
+      if (known) {
+        EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << src;
+      }
+      // Later numbers replace it; the earlier token's span no longer matches.
+      while (!f.token.is(TokenKind::Eof)) ASSERT_EQ(f.advance(), LEX_OK);
+      EXPECT_FALSE(known_decimal_value(f.lx, number, value)) << src;
+    }
+  }
+  // Numbers the full scanner or the general literal scan take carry no value.
+  for (const char* src : {"a 08;", "a 1.5;", "a 1_0;", "a 017;", "a 0x1F;"}) {
+    LexerFixture f(src);
+    ASSERT_EQ(f.advance(), LEX_OK);
+    ASSERT_EQ(f.advance(), LEX_OK);
+    double value;
+    EXPECT_FALSE(known_decimal_value(f.lx, f.token, value)) << src;
   }
 }
 

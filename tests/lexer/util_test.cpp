@@ -224,14 +224,14 @@ TEST(Cooking, RawLineEndings) {
   EXPECT_FALSE(contains_cr(nullptr, 0));
 }
 
-// Every search on random texts of every length up to 80, from every offset.
+// Every search on random texts of every length up to 160, from every offset.
 // Each text sits in a heap block of exactly its size, so a wide load past
 // the end is caught under AddressSanitizer.
 TEST(ByteSearch, WideLoopsMatchTheByteLoops) {
   const uint8_t alphabet[] = {'a', ' ', '\t', '\n', '\r', '"', '\'', '\\', '*', '/', '`', '$', 0xE2, 0x80, 0xA8};
   std::mt19937 rng(15);
-  for (uint32_t len = 1; len <= 80; ++len) {
-    for (int round = 0; round < 40; ++round) {
+  for (uint32_t len = 1; len <= 160; ++len) {
+    for (int round = 0; round < (len <= 80 ? 40 : 10); ++round) {
       std::unique_ptr<uint8_t[]> block(new uint8_t[len]);
       uint8_t* s = block.get();
       // Mostly plain bytes, so that matches also sit deep inside the text.
