@@ -419,6 +419,7 @@ void SemanticBuilder::visit_identifier_reference(NodeId n) {
   append_reference(n, ctx.kind, flags);
   if (!(checks & (CheckMask::StrictReservedWord | CheckMask::ArgumentsInClassInitializer | CheckMask::AwaitIdentifier)))
     return;
+  if (!identifier_checks_apply(name_ref)) return;
   NodeFrame frame(*this, n);
   const std::string_view name = text_of(name_ref);
   if (default_reference_context.kind != ReferenceKind::Type) {
@@ -426,6 +427,22 @@ void SemanticBuilder::visit_identifier_reference(NodeId n) {
     if ((checks & CheckMask::ArgumentsInClassInitializer) && name == "arguments") check_arguments_in_class_init(n);
   }
   if (is_ts() && name == "await") report_reserved_await(n, "'await' cannot be used as an identifier here");
+}
+
+bool SemanticBuilder::identifier_checks_apply(StringRef name) const {
+  // An escaped name lives in the string pool: its length is known only from its text.
+  if (name.end > ast.strings.source_len || name.start > name.end) return true;
+  // Lengths of the words compared against: let (3), yield and await (5),
+  // static and public (6), package and private (7), interface, protected and
+  // arguments (9), implements (10).
+  constexpr uint32_t kWordLengths = (1u << 3) | (1u << 5) | (1u << 6) | (1u << 7) | (1u << 9) | (1u << 10);
+  const uint32_t len = name.end - name.start;
+  if (len > 10 || !((kWordLengths >> len) & 1)) return false;
+  if (len == 5 && is_ts()) return true;  // await
+  if (default_reference_context.kind == ReferenceKind::Type) return false;
+  if (len == 9 && (checks & CheckMask::ArgumentsInClassInitializer)) return true;
+  // The reserved words are reported in strict code only.
+  return (checks & CheckMask::StrictReservedWord) && current_strict();
 }
 
 void SemanticBuilder::check_arguments_in_class_init(NodeId ident) {

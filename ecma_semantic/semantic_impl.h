@@ -670,6 +670,10 @@ class SemanticBuilder {
   // with many children are out of line so that the leaves' path stays short.
   [[gnu::noinline]] void visit_expression_inner(NodeId n);
   void visit_identifier_reference(NodeId n);
+  // Whether a reference's name can meet one of the identifier checks: decided
+  // from its length and the context, so that the name's bytes (source text
+  // long out of cache) are read for few references.
+  bool identifier_checks_apply(StringRef name) const;
   [[gnu::noinline]] void visit_arrow(NodeId n);
   [[gnu::noinline]] void visit_assignment(NodeId n);
   void visit_arguments(ListRange args);
@@ -856,6 +860,11 @@ class SemanticBuilder {
   // the text between the quotes, so a literal whose value is as long has
   // none and is not scanned.
   void check_strict_octal_escape(NodeId string) {
+    // Only strict code outside types reports: tested before the span, a
+    // cold array, is read.
+    if (!(checks & CheckMask::StrictOctalEscape) || default_reference_context.kind == ReferenceKind::Type ||
+        !current_strict())
+      return;
     const Span sp = ast.nodes.span(string);
     const node::StringLiteral lit = ast.nodes.get<node::StringLiteral>(string);
     if (sp.end - sp.start != lit.value.size() + 2) scan_strict_octal_escape(string, sp);
@@ -864,6 +873,10 @@ class SemanticBuilder {
   // Runs for every numeric literal: only a leading 0 followed by a digit
   // (a legacy form) goes on to the strictness test.
   void check_strict_numeric_literal(NodeId number) {
+    // As above: the span and the source bytes are read in strict code only.
+    if (!(checks & CheckMask::StrictNumericLiteral) || default_reference_context.kind == ReferenceKind::Type ||
+        !current_strict())
+      return;
     const Span sp = ast.nodes.span(number);
     if (sp.end - sp.start >= 2 && ast.strings.source[sp.start] == '0' &&
         uint8_t(ast.strings.source[sp.start + 1] - '0') <= 9)
