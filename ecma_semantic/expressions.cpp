@@ -41,17 +41,6 @@ bool is_binary_spine(NodeKind k) { return k == NodeKind::BinaryExpression || k =
 
 }  // namespace
 
-void SemanticBuilder::visit_expression(NodeId n) {
-  // Identifiers are the most common expression and never nest: no guard,
-  // no dispatch.
-  const NodeKind k = kind(n);
-  if (k == NodeKind::IdentifierReference) return visit_identifier_reference(n);
-  if (!enter_recursion(n)) return;
-  // Chains are the next most common: straight to their walker.
-  if (is_chain_spine(k)) return visit_chain(n);
-  visit_expression_inner(n);
-}
-
 Reference& SemanticBuilder::push_reference(NodeId ident, StringRef name, ReferenceKind k, uint8_t flags) {
   (void)name;
   return append_reference(ident, k, flags);
@@ -105,6 +94,7 @@ void SemanticBuilder::visit_type_arguments_node(NodeId n) {
 }
 
 void SemanticBuilder::visit_expression_inner(NodeId n) {
+  if (!enter_recursion(n)) return;
   switch (kind(n)) {
     // The chain spines, dispatched in the same jump.
     SEM_CHAIN_SPINE_KINDS(SEM_CASE)
@@ -431,18 +421,21 @@ void SemanticBuilder::visit_identifier_reference(NodeId n) {
 
 bool SemanticBuilder::identifier_checks_apply(StringRef name) const {
   // An escaped name lives in the string pool: its length is known only from its text.
-  if (name.end > ast.strings.source_len || name.start > name.end) return true;
-  // Lengths of the words compared against: let (3), yield and await (5),
-  // static and public (6), package and private (7), interface, protected and
-  // arguments (9), implements (10).
-  constexpr uint32_t kWordLengths = (1u << 3) | (1u << 5) | (1u << 6) | (1u << 7) | (1u << 9) | (1u << 10);
+  if (name.end > ast.strings.source_len || name.start > name.end) [[unlikely]]
+    return true;
+  // The name lengths that can matter here, as a mask built without branches
+  // (the length itself is unpredictable): the reserved words let (3), yield
+  // (5), static and public (6), package and private (7), interface and
+  // protected (9), implements (10), in strict code only; arguments (9);
+  // await (5) in TypeScript.
+  constexpr uint64_t kReservedLengths = (1u << 3) | (1u << 5) | (1u << 6) | (1u << 7) | (1u << 9) | (1u << 10);
+  const bool value = default_reference_context.kind != ReferenceKind::Type;
+  const bool reserved = value & ((checks & CheckMask::StrictReservedWord) != 0) & current_strict();
+  const bool arguments = value & ((checks & CheckMask::ArgumentsInClassInitializer) != 0);
+  const uint64_t lengths = (kReservedLengths & (uint64_t(0) - reserved)) | (uint64_t(arguments) << 9) |
+                           (uint64_t(is_ts()) << 5);
   const uint32_t len = name.end - name.start;
-  if (len > 10 || !((kWordLengths >> len) & 1)) return false;
-  if (len == 5 && is_ts()) return true;  // await
-  if (default_reference_context.kind == ReferenceKind::Type) return false;
-  if (len == 9 && (checks & CheckMask::ArgumentsInClassInitializer)) return true;
-  // The reserved words are reported in strict code only.
-  return (checks & CheckMask::StrictReservedWord) && current_strict();
+  return len < 64 && ((lengths >> (len & 63)) & 1);
 }
 
 void SemanticBuilder::check_arguments_in_class_init(NodeId ident) {

@@ -665,9 +665,16 @@ class SemanticBuilder {
   void visit_for_in_of_head(NodeId left);
 
   // ---- expressions (expressions.cpp) ----
-  void visit_expression(NodeId n);
-  // The common leaves are handled in the dispatcher itself; the constructs
-  // with many children are out of line so that the leaves' path stays short.
+  // Identifiers are the most common expression and never nest: each call
+  // site tests for them itself (its own branch, predicted for that site) and
+  // records them without a guard or a dispatch.
+  [[gnu::always_inline]] void visit_expression(NodeId n) {
+    if (kind(n) == NodeKind::IdentifierReference) return visit_identifier_reference(n);
+    visit_expression_inner(n);
+  }
+  // The dispatch on every other expression kind, behind the stack guard; the
+  // constructs with many children are out of line so that its frame stays
+  // small.
   [[gnu::noinline]] void visit_expression_inner(NodeId n);
   void visit_identifier_reference(NodeId n);
   // Whether a reference's name can meet one of the identifier checks: decided
@@ -860,27 +867,28 @@ class SemanticBuilder {
   // the text between the quotes, so a literal whose value is as long has
   // none and is not scanned.
   void check_strict_octal_escape(NodeId string) {
-    // Only strict code outside types reports: tested before the span, a
-    // cold array, is read.
+    // Only strict code outside types reports: tested first. The literal's
+    // raw range (its token, as the span) is in the payload the walk reads
+    // anyway; the span array is cold and read for a reported literal only.
     if (!(checks & CheckMask::StrictOctalEscape) || default_reference_context.kind == ReferenceKind::Type ||
         !current_strict())
       return;
-    const Span sp = ast.nodes.span(string);
     const node::StringLiteral lit = ast.nodes.get<node::StringLiteral>(string);
-    if (sp.end - sp.start != lit.value.size() + 2) scan_strict_octal_escape(string, sp);
+    if (lit.raw_end - lit.raw_start != lit.value.size() + 2) scan_strict_octal_escape(string, ast.nodes.span(string));
   }
   [[gnu::noinline]] void scan_strict_octal_escape(NodeId string, Span sp);
   // Runs for every numeric literal: only a leading 0 followed by a digit
   // (a legacy form) goes on to the strictness test.
   void check_strict_numeric_literal(NodeId number) {
-    // As above: the span and the source bytes are read in strict code only.
+    // As above: strict code only, and the raw range from the payload; the
+    // source bytes (cold) only for a literal of two characters or more.
     if (!(checks & CheckMask::StrictNumericLiteral) || default_reference_context.kind == ReferenceKind::Type ||
         !current_strict())
       return;
-    const Span sp = ast.nodes.span(number);
-    if (sp.end - sp.start >= 2 && ast.strings.source[sp.start] == '0' &&
-        uint8_t(ast.strings.source[sp.start + 1] - '0') <= 9)
-      report_strict_numeric_literal(number, sp);
+    const node::NumericLiteral lit = ast.nodes.get<node::NumericLiteral>(number);
+    if (uint64_t(lit.raw_start) + 2 <= lit.raw_end && lit.raw_end <= ast.strings.source_len &&
+        ast.strings.source[lit.raw_start] == '0' && uint8_t(ast.strings.source[lit.raw_start + 1] - '0') <= 9)
+      report_strict_numeric_literal(number, ast.nodes.span(number));
   }
   [[gnu::noinline]] void report_strict_numeric_literal(NodeId number, Span sp);
   void check_regexp_literal(NodeId regexp, std::string_view pattern, Span pattern_span, std::string_view flags,
