@@ -635,11 +635,9 @@ class SemanticBuilder {
 
   // ---- statements (statements.cpp) ----
   void visit_statement(NodeId n);
-  // Visits a statement list. While one statement is visited, the name of the
-  // next one's binding is fetched: names are read from source text long out
-  // of cache, and the walk of a statement hides the miss of the next.
+  // Visits a statement list. While one statement is visited, the next one's
+  // record is fetched: it lies past the whole subtree of the one before.
   void visit_statement_list(ListRange list);
-  void prefetch_statement_binding(NodeId statement) const;
   // Per-kind routines stay out of line: every level of nesting pays for the
   // dispatcher's frame, which must stay small.
   void visit_statement_inner(NodeId n);

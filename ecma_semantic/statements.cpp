@@ -15,28 +15,13 @@ void SemanticBuilder::visit_statement(NodeId n) {
   visit_statement_inner(n);
 }
 
-void SemanticBuilder::prefetch_statement_binding(NodeId st) const {
-  switch (kind(st)) {
-    case NodeKind::VariableDeclaration: {
-      const ListRange ds = ast.get<node::VariableDeclaration>(st).declarators;
-      if (!ds.empty()) prefetch_binding_name(ast.get<node::VariableDeclarator>(ast.list(ds)[0]).id);
-      return;
-    }
-    case NodeKind::Function:
-      prefetch_binding_name(ast.get<node::Function>(st).id);
-      return;
-    case NodeKind::Class:
-      prefetch_binding_name(ast.get<node::Class>(st).id);
-      return;
-    default:
-      return;
-  }
-}
-
 void SemanticBuilder::visit_statement_list(ListRange list) {
   const std::span<const NodeId> sts = ast.list(list);
   for (size_t i = 0; i < sts.size(); ++i) {
-    if (i + 1 < sts.size()) prefetch_statement_binding(sts[i + 1]);
+    // A statement's record sits after its whole subtree, far from the
+    // records the walk of the one before reads: its load starts now. Only a
+    // prefetch: loads that branch on it would stall here on the miss.
+    if (i + 1 < sts.size() && sts[i + 1] < ast.nodes.len) __builtin_prefetch(&ast.nodes.data[sts[i + 1]]);
     visit_statement(sts[i]);
   }
 }
