@@ -604,7 +604,9 @@ class SemanticBuilder {
   void pop_scopes_of_node(NodeId node);
   void leave_to_parent();
   void grow_scope_tables(uint32_t count);
-  void grow_scope_tables() { grow_scope_tables(scopes.len); }
+  void grow_scope_tables() {
+    if (scope_name_maps.len < scopes.len) grow_scope_tables(scopes.len);
+  }
   bool in_ambient_context() const;
   void visit_directive(NodeId directive);
   void visit_function_body(NodeId body);
@@ -894,18 +896,17 @@ class SemanticBuilder {
   // Runs for every identifier: only a name whose length and first byte
   // match one of the nine words goes on to the full comparison.
   void check_strict_reserved_word(std::string_view name, NodeId node, std::string_view role) {
-    const char c = name.empty() ? 0 : name[0];
-    bool candidate = false;
-    switch (name.size()) {
-      case 3: candidate = c == 'l'; break;                // let
-      case 5: candidate = c == 'y'; break;                // yield
-      case 6: candidate = c == 's' || c == 'p'; break;    // static, public
-      case 7: candidate = c == 'p'; break;                // package, private
-      case 9: candidate = c == 'i' || c == 'p'; break;    // interface, protected
-      case 10: candidate = c == 'i'; break;               // implements
-      default: break;
-    }
-    if (candidate) report_strict_reserved_word(name, node, role);
+    // The first bytes of the words of each length, read from a table rather
+    // than through a jump on the (unpredictable) length: let; yield; static,
+    // public; package, private; interface, protected; implements. A length
+    // without words has two zero bytes, which no name starts with (and the
+    // report compares whole words anyway).
+    static constexpr char kFirst[16][2] = {{}, {}, {}, {'l', 'l'}, {}, {'y', 'y'}, {'s', 'p'}, {'p', 'p'},
+                                           {}, {'i', 'p'}, {'i', 'i'}};
+    const size_t n = name.size();
+    if (n - 1 >= 15) return;
+    const char c = name[0];
+    if ((c == kFirst[n][0]) | (c == kFirst[n][1])) report_strict_reserved_word(name, node, role);
   }
   [[gnu::noinline]] void report_strict_reserved_word(std::string_view name, NodeId node, std::string_view role);
   [[gnu::noinline]] void report_reserved_await(NodeId node, std::string_view message);

@@ -17,13 +17,17 @@ void SemanticBuilder::visit_statement(NodeId n) {
 
 void SemanticBuilder::visit_statement_list(ListRange list) {
   const std::span<const NodeId> sts = ast.list(list);
-  for (size_t i = 0; i < sts.size(); ++i) {
-    // A statement's record sits after its whole subtree, far from the
-    // records the walk of the one before reads: its load starts now. Only a
-    // prefetch: loads that branch on it would stall here on the miss.
-    if (i + 1 < sts.size() && sts[i + 1] < ast.nodes.len) __builtin_prefetch(&ast.nodes.data[sts[i + 1]]);
+  if (sts.empty()) return;
+  // A statement's record sits after its whole subtree, far from the records
+  // the walk of the one before reads: its load starts now. Only a prefetch:
+  // loads that branch on it would stall here on the miss. The last statement
+  // is visited after the loop, so that the loop has one exit test.
+  const size_t last = sts.size() - 1;
+  for (size_t i = 0; i < last; ++i) {
+    if (sts[i + 1] < ast.nodes.len) __builtin_prefetch(&ast.nodes.data[sts[i + 1]]);
     visit_statement(sts[i]);
   }
+  visit_statement(sts[last]);
 }
 
 void SemanticBuilder::visit_string_leaf(NodeId n) {
