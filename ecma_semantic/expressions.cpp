@@ -10,7 +10,6 @@
 // its checks while it is still on top. Order of references and diagnostics is
 // exactly that of the recursive form; a chain of any length costs no native
 // frames.
-#include <array>
 
 #include "ecma_semantic/semantic_impl.h"
 
@@ -23,19 +22,6 @@ namespace {
   X(MemberExpression) X(CallExpression) X(ChainExpression) X(TaggedTemplateExpression) X(TsNonNullExpression) \
   X(ParenthesizedExpression) X(TsAsExpression) X(TsSatisfiesExpression)
 #define SEM_CASE(kind) case NodeKind::kind:
-
-// One load per test: the spine kinds are spread over the kind range, and the
-// test runs for every link of every chain and for every expression.
-constexpr std::array<uint8_t, 256> chain_spine_table() {
-  std::array<uint8_t, 256> t{};
-#define SEM_MARK(kind) t[uint8_t(NodeKind::kind)] = 1;
-  SEM_CHAIN_SPINE_KINDS(SEM_MARK)
-#undef SEM_MARK
-  return t;
-}
-constexpr std::array<uint8_t, 256> kChainSpine = chain_spine_table();
-
-bool is_chain_spine(NodeKind k) { return kChainSpine[uint8_t(k)] != 0; }
 
 bool is_binary_spine(NodeKind k) { return k == NodeKind::BinaryExpression || k == NodeKind::LogicalExpression; }
 
@@ -294,14 +280,13 @@ void SemanticBuilder::visit_chain(NodeId n) {
   ReferenceContext incoming = current_reference_context;
   NodeId cur = n;
   // Descent: each spine node is entered (pushed, context reset) and the walk
-  // moves to its spine child under the context that child gets.
-  for (;;) {
-    const NodeKind k = kind(cur);
-    if (!is_chain_spine(k)) break;
-    node_stack.push_back(cur);
+  // moves to its spine child under the context that child gets. One jump on
+  // the kind both picks the link and ends the spine: a separate "is a
+  // spine" test would mispredict at the end of nearly every chain.
+  for (bool spine = true; spine;) {
     ReferenceContext child = d;
-    NodeId next;
-    switch (k) {
+    NodeId next = NO_NODE;
+    switch (kind(cur)) {
       case NodeKind::MemberExpression:
         next = ast.get<node::MemberExpression>(cur).object;
         child = ReferenceContext{incoming.kind, is_type_like_reference(incoming.kind)
@@ -329,11 +314,15 @@ void SemanticBuilder::visit_chain(NodeId n) {
         next = ast.get<node::TsAsExpression>(cur).expression;
         child = incoming;
         break;
-      default:  // TsSatisfiesExpression
+      case NodeKind::TsSatisfiesExpression:
         next = ast.get<node::TsSatisfiesExpression>(cur).expression;
         child = incoming;
         break;
+      default:  // the leaf
+        spine = false;
+        continue;
     }
+    node_stack.push_back(cur);
     current_reference_context = child;
     incoming = child;
     cur = next;
