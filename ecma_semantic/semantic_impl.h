@@ -644,6 +644,7 @@ class SemanticBuilder {
   // dispatcher's frame, which must stay small.
   void visit_statement_inner(NodeId n);
   [[gnu::noinline]] void visit_simple_statement(NodeId n);
+  [[gnu::noinline]] void visit_expression_statement(NodeId n);
   [[gnu::noinline]] void visit_if_statement(NodeId n);
   [[gnu::noinline]] void visit_while_statement(NodeId n);
   [[gnu::noinline]] void visit_try_statement(NodeId n);

@@ -40,6 +40,7 @@ void SemanticBuilder::visit_string_leaf(NodeId n) {
 void SemanticBuilder::visit_statement_inner(NodeId n) {
   switch (kind(n)) {
     case NodeKind::ExpressionStatement:
+      return visit_expression_statement(n);
     case NodeKind::ThrowStatement:
     case NodeKind::ReturnStatement:
     case NodeKind::DebuggerStatement:
@@ -94,6 +95,12 @@ void SemanticBuilder::visit_statement_inner(NodeId n) {
     default:
       return visit_expression(n);
   }
+}
+
+// The most common statement, without the second test of its kind.
+void SemanticBuilder::visit_expression_statement(NodeId n) {
+  NodeFrame frame(*this, n);
+  visit_expression(ast.get<node::ExpressionStatement>(n).expression);
 }
 
 void SemanticBuilder::visit_simple_statement(NodeId n) {
