@@ -79,177 +79,192 @@ void SemanticBuilder::visit_type_arguments_node(NodeId n) {
   for (NodeId t : ast.list(ast.get<node::TsTypeParameterInstantiation>(n).params)) visit_ts_type(t);
 }
 
+// Every case is a tail call, so that the dispatcher saves no registers and
+// keeps no frame of its own: the routines with frames are the per-kind ones.
 void SemanticBuilder::visit_expression_inner(NodeId n) {
   if (!enter_recursion(n)) return;
   switch (kind(n)) {
     // The chain spines, dispatched in the same jump.
     SEM_CHAIN_SPINE_KINDS(SEM_CASE)
-      visit_chain(n);
-      return;
+      return visit_chain(n);
     case NodeKind::BinaryExpression:
     case NodeKind::LogicalExpression:
-      visit_binary_chain(n);
-      return;
+      return visit_binary_chain(n);
     case NodeKind::ThisExpression:
     case NodeKind::BooleanLiteral:
-      reset_context();
-      return;
-    case NodeKind::StringLiteral: {
-      NodeFrame frame(*this, n);
-      if (checks) check_strict_octal_escape(n);
-      return;
-    }
-    case NodeKind::NumericLiteral: {
-      NodeFrame frame(*this, n);
-      if (checks) check_strict_numeric_literal(n);
-      return;
-    }
-    case NodeKind::RegExpLiteral: {
-      NodeFrame frame(*this, n);
-      if (checks & CheckMask::RegExpLiteral) {
-        const node::RegExpLiteral r = ast.get<node::RegExpLiteral>(n);
-        Span whole = span(n);
-        // The pattern sits between the slashes, the flags after the last one.
-        std::string_view flags = text_of(r.flags);
-        Span flags_span{whole.end - uint32_t(flags.size()), whole.end};
-        Span pattern_span{whole.start + 1, flags_span.start - 1};
-        check_regexp_literal(n, text_of(r.pattern), pattern_span, flags, flags_span);
-      }
-      return;
-    }
+      return reset_context();
+    case NodeKind::StringLiteral:
+      return visit_string_leaf(n);
+    case NodeKind::NumericLiteral:
+      return visit_numeric_literal(n);
+    case NodeKind::RegExpLiteral:
+      return visit_regexp_literal(n);
     case NodeKind::TemplateLiteral:
-      visit_template_literal_key(n);
-      return;
+      return visit_template_literal_key(n);
     case NodeKind::IdentifierReference:
-      visit_identifier_reference(n);
-      return;
-    case NodeKind::ConditionalExpression: {
-      NodeFrame frame(*this, n);
-      const node::ConditionalExpression c = ast.get<node::ConditionalExpression>(n);
-      visit_expression(c.test);
-      visit_expression(c.consequent);
-      visit_expression(c.alternate);
-      return;
-    }
-    case NodeKind::UnaryExpression: {
-      NodeFrame frame(*this, n);
-      const node::UnaryExpression u = ast.get<node::UnaryExpression>(n);
-      if (u.operator_ == 6)  // delete
-        current_reference_context = ReferenceContext{
-            default_reference_context.kind, uint8_t(default_reference_context.flags & ReferenceFlags::ClearReadWrite)};
-      visit_expression(u.argument);
-      if (checks) check_delete_operand(n);
-      return;
-    }
-    case NodeKind::UpdateExpression: {
-      NodeFrame frame(*this, n);
-      const ReferenceContext d = default_reference_context;
-      current_reference_context =
-          ReferenceContext{d.kind, (d.flags & ReferenceFlags::Read) ? ReferenceFlags::ReadWrite : d.flags};
-      visit_simple_assignment_target(ast.get<node::UpdateExpression>(n).argument);
-      if (checks) check_target_eval_arguments(n);
-      return;
-    }
+      return visit_identifier_reference(n);
+    case NodeKind::ConditionalExpression:
+      return visit_conditional_expression(n);
+    case NodeKind::UnaryExpression:
+      return visit_unary_expression(n);
+    case NodeKind::UpdateExpression:
+      return visit_update_expression(n);
     case NodeKind::AssignmentExpression:
-      visit_assignment(n);
-      return;
+      return visit_assignment(n);
     case NodeKind::Class:
-      visit_class(n);
-      return;
+      return visit_class(n);
     case NodeKind::Function:
-      visit_function(n);
-      return;
+      return visit_function(n);
     case NodeKind::ArrowFunctionExpression:
-      visit_arrow(n);
-      return;
-    case NodeKind::ArrayExpression: {
-      NodeFrame frame(*this, n);
-      for (NodeId e : ast.list(ast.get<node::ArrayExpression>(n).elements)) {
-        if (e == NO_NODE) continue;
-        reset_context();
-        if (kind(e) == NodeKind::SpreadElement) {
-          NodeFrame spread(*this, e);
-          visit_expression(ast.get<node::SpreadElement>(e).argument);
-        } else {
-          visit_expression(e);
-        }
-      }
-      return;
-    }
+      return visit_arrow(n);
+    case NodeKind::ArrayExpression:
+      return visit_array_expression(n);
     case NodeKind::ObjectExpression:
-      visit_object_expression(n);
-      return;
-    case NodeKind::SpreadElement: {
-      ReferenceContext incoming = current_reference_context;
-      NodeFrame frame(*this, n);
-      current_reference_context = incoming;
-      visit_expression(ast.get<node::SpreadElement>(n).argument);
-      reset_context();
-      return;
-    }
-    case NodeKind::SequenceExpression: {
-      NodeFrame frame(*this, n);
-      for (NodeId e : ast.list(ast.get<node::SequenceExpression>(n).expressions)) visit_expression(e);
-      return;
-    }
-    case NodeKind::NewExpression: {
-      NodeFrame frame(*this, n);
-      const node::NewExpression e = ast.get<node::NewExpression>(n);
-      visit_expression(e.callee);
-      if (e.type_arguments != NO_NODE) visit_ts_type_arguments(e.type_arguments);
-      visit_arguments(e.arguments);
-      return;
-    }
-    case NodeKind::AwaitExpression: {
-      NodeFrame frame(*this, n);
-      visit_expression(ast.get<node::AwaitExpression>(n).argument);
-      if (checks) check_await_expression(n);
-      return;
-    }
-    case NodeKind::YieldExpression: {
-      NodeFrame frame(*this, n);
-      NodeId arg = ast.get<node::YieldExpression>(n).argument;
-      if (arg != NO_NODE) visit_expression(arg);
-      if (checks) check_yield_expression(n);
-      return;
-    }
-    case NodeKind::ImportExpression: {
-      NodeFrame frame(*this, n);
-      const node::ImportExpression e = ast.get<node::ImportExpression>(n);
-      visit_expression(e.source);
-      if (e.options != NO_NODE) visit_expression(e.options);
-      return;
-    }
-    case NodeKind::TsTypeAssertion: {
-      ReferenceContext incoming = current_reference_context;
-      NodeFrame frame(*this, n);
-      const node::TsTypeAssertion a = ast.get<node::TsTypeAssertion>(n);
-      visit_type_assertion_type(a.type);
-      current_reference_context = incoming;
-      visit_expression(a.expression);
-      reset_context();
-      return;
-    }
-    case NodeKind::TsInstantiationExpression: {
-      NodeFrame frame(*this, n);
-      const node::TsInstantiationExpression e = ast.get<node::TsInstantiationExpression>(n);
-      visit_expression(e.expression);
-      if (e.type_arguments != NO_NODE) visit_type_arguments_node(e.type_arguments);
-      return;
-    }
+      return visit_object_expression(n);
+    case NodeKind::SpreadElement:
+      return visit_spread_element(n);
+    case NodeKind::SequenceExpression:
+      return visit_sequence_expression(n);
+    case NodeKind::NewExpression:
+      return visit_new_expression(n);
+    case NodeKind::AwaitExpression:
+      return visit_await_expression(n);
+    case NodeKind::YieldExpression:
+      return visit_yield_expression(n);
+    case NodeKind::ImportExpression:
+      return visit_import_expression(n);
+    case NodeKind::TsTypeAssertion:
+      return visit_ts_type_assertion(n);
+    case NodeKind::TsInstantiationExpression:
+      return visit_ts_instantiation_expression(n);
     case NodeKind::JsxElement:
-      visit_jsx_element(n);
-      return;
+      return visit_jsx_element(n);
     case NodeKind::JsxFragment:
-      visit_jsx_fragment(n);
-      return;
-    default: {
+      return visit_jsx_fragment(n);
+    default:
       // Super, the other literals, private names, meta properties and any
       // kind this table does not list: pushed and popped, nothing visited.
-      NodeFrame frame(*this, n);
-      return;
+      return visit_leaf_expression(n);
+  }
+}
+
+void SemanticBuilder::visit_leaf_expression(NodeId n) { NodeFrame frame(*this, n); }
+
+void SemanticBuilder::visit_numeric_literal(NodeId n) {
+  NodeFrame frame(*this, n);
+  if (checks) check_strict_numeric_literal(n);
+}
+
+void SemanticBuilder::visit_regexp_literal(NodeId n) {
+  NodeFrame frame(*this, n);
+  if (checks & CheckMask::RegExpLiteral) {
+    const node::RegExpLiteral r = ast.get<node::RegExpLiteral>(n);
+    Span whole = span(n);
+    // The pattern sits between the slashes, the flags after the last one.
+    std::string_view flags = text_of(r.flags);
+    Span flags_span{whole.end - uint32_t(flags.size()), whole.end};
+    Span pattern_span{whole.start + 1, flags_span.start - 1};
+    check_regexp_literal(n, text_of(r.pattern), pattern_span, flags, flags_span);
+  }
+}
+
+void SemanticBuilder::visit_conditional_expression(NodeId n) {
+  NodeFrame frame(*this, n);
+  const node::ConditionalExpression c = ast.get<node::ConditionalExpression>(n);
+  visit_expression(c.test);
+  visit_expression(c.consequent);
+  visit_expression(c.alternate);
+}
+
+void SemanticBuilder::visit_unary_expression(NodeId n) {
+  NodeFrame frame(*this, n);
+  const node::UnaryExpression u = ast.get<node::UnaryExpression>(n);
+  if (u.operator_ == 6)  // delete
+    current_reference_context = ReferenceContext{
+        default_reference_context.kind, uint8_t(default_reference_context.flags & ReferenceFlags::ClearReadWrite)};
+  visit_expression(u.argument);
+  if (checks) check_delete_operand(n);
+}
+
+void SemanticBuilder::visit_update_expression(NodeId n) {
+  NodeFrame frame(*this, n);
+  const ReferenceContext d = default_reference_context;
+  current_reference_context =
+      ReferenceContext{d.kind, (d.flags & ReferenceFlags::Read) ? ReferenceFlags::ReadWrite : d.flags};
+  visit_simple_assignment_target(ast.get<node::UpdateExpression>(n).argument);
+  if (checks) check_target_eval_arguments(n);
+}
+
+void SemanticBuilder::visit_array_expression(NodeId n) {
+  NodeFrame frame(*this, n);
+  for (NodeId e : ast.list(ast.get<node::ArrayExpression>(n).elements)) {
+    if (e == NO_NODE) continue;
+    reset_context();
+    if (kind(e) == NodeKind::SpreadElement) {
+      NodeFrame spread(*this, e);
+      visit_expression(ast.get<node::SpreadElement>(e).argument);
+    } else {
+      visit_expression(e);
     }
   }
+}
+
+void SemanticBuilder::visit_spread_element(NodeId n) {
+  ReferenceContext incoming = current_reference_context;
+  NodeFrame frame(*this, n);
+  current_reference_context = incoming;
+  visit_expression(ast.get<node::SpreadElement>(n).argument);
+  reset_context();
+}
+
+void SemanticBuilder::visit_sequence_expression(NodeId n) {
+  NodeFrame frame(*this, n);
+  for (NodeId e : ast.list(ast.get<node::SequenceExpression>(n).expressions)) visit_expression(e);
+}
+
+void SemanticBuilder::visit_new_expression(NodeId n) {
+  NodeFrame frame(*this, n);
+  const node::NewExpression e = ast.get<node::NewExpression>(n);
+  visit_expression(e.callee);
+  if (e.type_arguments != NO_NODE) visit_ts_type_arguments(e.type_arguments);
+  visit_arguments(e.arguments);
+}
+
+void SemanticBuilder::visit_await_expression(NodeId n) {
+  NodeFrame frame(*this, n);
+  visit_expression(ast.get<node::AwaitExpression>(n).argument);
+  if (checks) check_await_expression(n);
+}
+
+void SemanticBuilder::visit_yield_expression(NodeId n) {
+  NodeFrame frame(*this, n);
+  NodeId arg = ast.get<node::YieldExpression>(n).argument;
+  if (arg != NO_NODE) visit_expression(arg);
+  if (checks) check_yield_expression(n);
+}
+
+void SemanticBuilder::visit_import_expression(NodeId n) {
+  NodeFrame frame(*this, n);
+  const node::ImportExpression e = ast.get<node::ImportExpression>(n);
+  visit_expression(e.source);
+  if (e.options != NO_NODE) visit_expression(e.options);
+}
+
+void SemanticBuilder::visit_ts_type_assertion(NodeId n) {
+  ReferenceContext incoming = current_reference_context;
+  NodeFrame frame(*this, n);
+  const node::TsTypeAssertion a = ast.get<node::TsTypeAssertion>(n);
+  visit_type_assertion_type(a.type);
+  current_reference_context = incoming;
+  visit_expression(a.expression);
+  reset_context();
+}
+
+void SemanticBuilder::visit_ts_instantiation_expression(NodeId n) {
+  NodeFrame frame(*this, n);
+  const node::TsInstantiationExpression e = ast.get<node::TsInstantiationExpression>(n);
+  visit_expression(e.expression);
+  if (e.type_arguments != NO_NODE) visit_type_arguments_node(e.type_arguments);
 }
 
 void SemanticBuilder::visit_object_expression(NodeId n) {

@@ -662,7 +662,7 @@ class SemanticBuilder {
   void visit_export_specifier(NodeId spec, const node::ExportNamedDeclaration& decl, NodeId decl_node);
   void visit_export_as_namespace(NodeId n);
   void visit_import_attributes(ListRange list);
-  void visit_string_leaf(NodeId n);
+  [[gnu::noinline]] void visit_string_leaf(NodeId n);
   void visit_for_in_of_head(NodeId left);
 
   // ---- expressions (expressions.cpp) ----
@@ -677,6 +677,21 @@ class SemanticBuilder {
   // constructs with many children are out of line so that its frame stays
   // small.
   [[gnu::noinline]] void visit_expression_inner(NodeId n);
+  [[gnu::noinline]] void visit_leaf_expression(NodeId n);
+  [[gnu::noinline]] void visit_numeric_literal(NodeId n);
+  [[gnu::noinline]] void visit_regexp_literal(NodeId n);
+  [[gnu::noinline]] void visit_conditional_expression(NodeId n);
+  [[gnu::noinline]] void visit_unary_expression(NodeId n);
+  [[gnu::noinline]] void visit_update_expression(NodeId n);
+  [[gnu::noinline]] void visit_array_expression(NodeId n);
+  [[gnu::noinline]] void visit_spread_element(NodeId n);
+  [[gnu::noinline]] void visit_sequence_expression(NodeId n);
+  [[gnu::noinline]] void visit_new_expression(NodeId n);
+  [[gnu::noinline]] void visit_await_expression(NodeId n);
+  [[gnu::noinline]] void visit_yield_expression(NodeId n);
+  [[gnu::noinline]] void visit_import_expression(NodeId n);
+  [[gnu::noinline]] void visit_ts_type_assertion(NodeId n);
+  [[gnu::noinline]] void visit_ts_instantiation_expression(NodeId n);
   void visit_identifier_reference(NodeId n);
   // Whether a reference's name can meet one of the identifier checks: decided
   // from its length and the context, so that the name's bytes (source text
