@@ -655,12 +655,12 @@ class SemanticBuilder {
   void visit_for_init(NodeId n);
   [[gnu::noinline]] void visit_for_in_of(NodeId n, bool is_of);
   [[gnu::noinline]] void visit_switch(NodeId n);
-  void visit_import_declaration(NodeId n);
-  void visit_export_named(NodeId n);
-  void visit_export_default(NodeId n);
-  void visit_export_all(NodeId n);
+  [[gnu::noinline]] void visit_import_declaration(NodeId n);
+  [[gnu::noinline]] void visit_export_named(NodeId n);
+  [[gnu::noinline]] void visit_export_default(NodeId n);
+  [[gnu::noinline]] void visit_export_all(NodeId n);
   void visit_export_specifier(NodeId spec, const node::ExportNamedDeclaration& decl, NodeId decl_node);
-  void visit_export_as_namespace(NodeId n);
+  [[gnu::noinline]] void visit_export_as_namespace(NodeId n);
   void visit_import_attributes(ListRange list);
   [[gnu::noinline]] void visit_string_leaf(NodeId n);
   void visit_for_in_of_head(NodeId left);
