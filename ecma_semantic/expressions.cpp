@@ -32,16 +32,18 @@ Reference& SemanticBuilder::push_reference(NodeId ident, StringRef name, Referen
   return append_reference(ident, k, flags);
 }
 
-void SemanticBuilder::visit_arguments(ListRange args) {
-  for (NodeId a : ast.list(args)) {
-    reset_context();
-    if (kind(a) == NodeKind::SpreadElement) {
-      NodeFrame frame(*this, a);
-      visit_expression(ast.get<node::SpreadElement>(a).argument);
-    } else {
-      visit_expression(a);
-    }
+void SemanticBuilder::visit_argument(NodeId a) {
+  reset_context();
+  if (kind(a) == NodeKind::SpreadElement) {
+    NodeFrame frame(*this, a);
+    visit_expression(ast.get<node::SpreadElement>(a).argument);
+  } else {
+    visit_expression(a);
   }
+}
+
+void SemanticBuilder::visit_arguments(ListRange args) {
+  for (NodeId a : ast.list(args)) visit_argument(a);
 }
 
 void SemanticBuilder::visit_template_quasis(ListRange quasis) {
@@ -197,16 +199,8 @@ void SemanticBuilder::visit_update_expression(NodeId n) {
 
 void SemanticBuilder::visit_array_expression(NodeId n) {
   NodeFrame frame(*this, n);
-  for (NodeId e : ast.list(ast.get<node::ArrayExpression>(n).elements)) {
-    if (e == NO_NODE) continue;
-    reset_context();
-    if (kind(e) == NodeKind::SpreadElement) {
-      NodeFrame spread(*this, e);
-      visit_expression(ast.get<node::SpreadElement>(e).argument);
-    } else {
-      visit_expression(e);
-    }
-  }
+  for (NodeId e : ast.list(ast.get<node::ArrayExpression>(n).elements))
+    if (e != NO_NODE) visit_argument(e);
 }
 
 void SemanticBuilder::visit_spread_element(NodeId n) {

@@ -700,6 +700,8 @@ class SemanticBuilder {
   [[gnu::noinline]] void visit_arrow(NodeId n);
   [[gnu::noinline]] void visit_assignment(NodeId n);
   void visit_arguments(ListRange args);
+  // One call argument or array element: a spread or an expression.
+  [[gnu::always_inline]] inline void visit_argument(NodeId a);
   [[gnu::noinline]] void visit_object_expression(NodeId n);
   void visit_template_quasis(ListRange quasis);
   [[gnu::noinline]] void visit_template_literal_key(NodeId n);
