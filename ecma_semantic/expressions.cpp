@@ -408,13 +408,20 @@ void SemanticBuilder::visit_identifier_reference(NodeId n) {
   if (!(checks & (CheckMask::StrictReservedWord | CheckMask::ArgumentsInClassInitializer | CheckMask::AwaitIdentifier)))
     return;
   if (!identifier_checks_apply(name_ref)) return;
-  NodeFrame frame(*this, n);
   const std::string_view name = text_of(name_ref);
+  // The reserved-word check reads no ancestors; the two that do find the
+  // identifier itself on top of node_stack.
   if (default_reference_context.kind != ReferenceKind::Type) {
     check_strict_reserved_word(name, n, "an identifier");
-    if ((checks & CheckMask::ArgumentsInClassInitializer) && name == "arguments") check_arguments_in_class_init(n);
+    if ((checks & CheckMask::ArgumentsInClassInitializer) && name == "arguments") {
+      NodeFrame frame(*this, n);
+      check_arguments_in_class_init(n);
+    }
   }
-  if (is_ts() && name == "await") report_reserved_await(n, "'await' cannot be used as an identifier here");
+  if (is_ts() && name == "await") {
+    NodeFrame frame(*this, n);
+    report_reserved_await(n, "'await' cannot be used as an identifier here");
+  }
 }
 
 bool SemanticBuilder::identifier_checks_apply(StringRef name) const {
