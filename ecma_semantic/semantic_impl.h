@@ -673,9 +673,8 @@ class SemanticBuilder {
     if (kind(n) == NodeKind::IdentifierReference) return visit_identifier_reference(n);
     visit_expression_inner(n);
   }
-  // The dispatch on every other expression kind, behind the stack guard; the
-  // constructs with many children are out of line so that its frame stays
-  // small.
+  // The dispatch on every other expression kind, behind the stack guard:
+  // every case tail-calls its kind's routine, so that it keeps no frame.
   [[gnu::noinline]] void visit_expression_inner(NodeId n);
   [[gnu::noinline]] void visit_leaf_expression(NodeId n);
   [[gnu::noinline]] void visit_numeric_literal(NodeId n);
