@@ -10,7 +10,6 @@
 // its checks while it is still on top. Order of references and diagnostics is
 // exactly that of the recursive form; a chain of any length costs no native
 // frames.
-#include <array>
 
 #include "ecma_semantic/semantic_impl.h"
 
@@ -24,49 +23,27 @@ namespace {
   X(ParenthesizedExpression) X(TsAsExpression) X(TsSatisfiesExpression)
 #define SEM_CASE(kind) case NodeKind::kind:
 
-// One load per test: the spine kinds are spread over the kind range, and the
-// test runs for every link of every chain and for every expression.
-constexpr std::array<uint8_t, 256> chain_spine_table() {
-  std::array<uint8_t, 256> t{};
-#define SEM_MARK(kind) t[uint8_t(NodeKind::kind)] = 1;
-  SEM_CHAIN_SPINE_KINDS(SEM_MARK)
-#undef SEM_MARK
-  return t;
-}
-constexpr std::array<uint8_t, 256> kChainSpine = chain_spine_table();
-
-bool is_chain_spine(NodeKind k) { return kChainSpine[uint8_t(k)] != 0; }
-
 bool is_binary_spine(NodeKind k) { return k == NodeKind::BinaryExpression || k == NodeKind::LogicalExpression; }
 
 }  // namespace
-
-void SemanticBuilder::visit_expression(NodeId n) {
-  // Identifiers are the most common expression and never nest: no guard,
-  // no dispatch.
-  const NodeKind k = kind(n);
-  if (k == NodeKind::IdentifierReference) return visit_identifier_reference(n);
-  if (!enter_recursion(n)) return;
-  // Chains are the next most common: straight to their walker.
-  if (is_chain_spine(k)) return visit_chain(n);
-  visit_expression_inner(n);
-}
 
 Reference& SemanticBuilder::push_reference(NodeId ident, StringRef name, ReferenceKind k, uint8_t flags) {
   (void)name;
   return append_reference(ident, k, flags);
 }
 
-void SemanticBuilder::visit_arguments(ListRange args) {
-  for (NodeId a : ast.list(args)) {
-    reset_context();
-    if (kind(a) == NodeKind::SpreadElement) {
-      NodeFrame frame(*this, a);
-      visit_expression(ast.get<node::SpreadElement>(a).argument);
-    } else {
-      visit_expression(a);
-    }
+void SemanticBuilder::visit_argument(NodeId a) {
+  reset_context();
+  if (kind(a) == NodeKind::SpreadElement) {
+    NodeFrame frame(*this, a);
+    visit_expression(ast.get<node::SpreadElement>(a).argument);
+  } else {
+    visit_expression(a);
   }
+}
+
+void SemanticBuilder::visit_arguments(ListRange args) {
+  for (NodeId a : ast.list(args)) visit_argument(a);
 }
 
 void SemanticBuilder::visit_template_quasis(ListRange quasis) {
@@ -104,176 +81,184 @@ void SemanticBuilder::visit_type_arguments_node(NodeId n) {
   for (NodeId t : ast.list(ast.get<node::TsTypeParameterInstantiation>(n).params)) visit_ts_type(t);
 }
 
+// Every case is a tail call, so that the dispatcher saves no registers and
+// keeps no frame of its own: the routines with frames are the per-kind ones.
 void SemanticBuilder::visit_expression_inner(NodeId n) {
+  if (!enter_recursion(n)) return;
   switch (kind(n)) {
     // The chain spines, dispatched in the same jump.
     SEM_CHAIN_SPINE_KINDS(SEM_CASE)
-      visit_chain(n);
-      return;
+      return visit_chain(n);
     case NodeKind::BinaryExpression:
     case NodeKind::LogicalExpression:
-      visit_binary_chain(n);
-      return;
+      return visit_binary_chain(n);
     case NodeKind::ThisExpression:
     case NodeKind::BooleanLiteral:
-      reset_context();
-      return;
-    case NodeKind::StringLiteral: {
-      NodeFrame frame(*this, n);
-      if (checks) check_strict_octal_escape(n);
-      return;
-    }
-    case NodeKind::NumericLiteral: {
-      NodeFrame frame(*this, n);
-      if (checks) check_strict_numeric_literal(n);
-      return;
-    }
-    case NodeKind::RegExpLiteral: {
-      NodeFrame frame(*this, n);
-      if (checks & CheckMask::RegExpLiteral) {
-        const node::RegExpLiteral r = ast.get<node::RegExpLiteral>(n);
-        Span whole = span(n);
-        // The pattern sits between the slashes, the flags after the last one.
-        std::string_view flags = text_of(r.flags);
-        Span flags_span{whole.end - uint32_t(flags.size()), whole.end};
-        Span pattern_span{whole.start + 1, flags_span.start - 1};
-        check_regexp_literal(n, text_of(r.pattern), pattern_span, flags, flags_span);
-      }
-      return;
-    }
+      return reset_context();
+    case NodeKind::StringLiteral:
+      return visit_string_leaf(n);
+    case NodeKind::NumericLiteral:
+      return visit_numeric_literal(n);
+    case NodeKind::RegExpLiteral:
+      return visit_regexp_literal(n);
     case NodeKind::TemplateLiteral:
-      visit_template_literal_key(n);
-      return;
+      return visit_template_literal_key(n);
     case NodeKind::IdentifierReference:
-      visit_identifier_reference(n);
-      return;
-    case NodeKind::ConditionalExpression: {
-      NodeFrame frame(*this, n);
-      const node::ConditionalExpression c = ast.get<node::ConditionalExpression>(n);
-      visit_expression(c.test);
-      visit_expression(c.consequent);
-      visit_expression(c.alternate);
-      return;
-    }
-    case NodeKind::UnaryExpression: {
-      NodeFrame frame(*this, n);
-      const node::UnaryExpression u = ast.get<node::UnaryExpression>(n);
-      if (u.operator_ == 6)  // delete
-        current_reference_context = ReferenceContext{
-            default_reference_context.kind, uint8_t(default_reference_context.flags & ReferenceFlags::ClearReadWrite)};
-      visit_expression(u.argument);
-      if (checks) check_delete_operand(n);
-      return;
-    }
-    case NodeKind::UpdateExpression: {
-      NodeFrame frame(*this, n);
-      const ReferenceContext d = default_reference_context;
-      current_reference_context =
-          ReferenceContext{d.kind, (d.flags & ReferenceFlags::Read) ? ReferenceFlags::ReadWrite : d.flags};
-      visit_simple_assignment_target(ast.get<node::UpdateExpression>(n).argument);
-      if (checks) check_target_eval_arguments(n);
-      return;
-    }
+      return visit_identifier_reference(n);
+    case NodeKind::ConditionalExpression:
+      return visit_conditional_expression(n);
+    case NodeKind::UnaryExpression:
+      return visit_unary_expression(n);
+    case NodeKind::UpdateExpression:
+      return visit_update_expression(n);
     case NodeKind::AssignmentExpression:
-      visit_assignment(n);
-      return;
+      return visit_assignment(n);
     case NodeKind::Class:
-      visit_class(n);
-      return;
+      return visit_class(n);
     case NodeKind::Function:
-      visit_function(n);
-      return;
+      return visit_function(n);
     case NodeKind::ArrowFunctionExpression:
-      visit_arrow(n);
-      return;
-    case NodeKind::ArrayExpression: {
-      NodeFrame frame(*this, n);
-      for (NodeId e : ast.list(ast.get<node::ArrayExpression>(n).elements)) {
-        if (e == NO_NODE) continue;
-        reset_context();
-        if (kind(e) == NodeKind::SpreadElement) {
-          NodeFrame spread(*this, e);
-          visit_expression(ast.get<node::SpreadElement>(e).argument);
-        } else {
-          visit_expression(e);
-        }
-      }
-      return;
-    }
+      return visit_arrow(n);
+    case NodeKind::ArrayExpression:
+      return visit_array_expression(n);
     case NodeKind::ObjectExpression:
-      visit_object_expression(n);
-      return;
-    case NodeKind::SpreadElement: {
-      ReferenceContext incoming = current_reference_context;
-      NodeFrame frame(*this, n);
-      current_reference_context = incoming;
-      visit_expression(ast.get<node::SpreadElement>(n).argument);
-      reset_context();
-      return;
-    }
-    case NodeKind::SequenceExpression: {
-      NodeFrame frame(*this, n);
-      for (NodeId e : ast.list(ast.get<node::SequenceExpression>(n).expressions)) visit_expression(e);
-      return;
-    }
-    case NodeKind::NewExpression: {
-      NodeFrame frame(*this, n);
-      const node::NewExpression e = ast.get<node::NewExpression>(n);
-      visit_expression(e.callee);
-      if (e.type_arguments != NO_NODE) visit_ts_type_arguments(e.type_arguments);
-      visit_arguments(e.arguments);
-      return;
-    }
-    case NodeKind::AwaitExpression: {
-      NodeFrame frame(*this, n);
-      visit_expression(ast.get<node::AwaitExpression>(n).argument);
-      if (checks) check_await_expression(n);
-      return;
-    }
-    case NodeKind::YieldExpression: {
-      NodeFrame frame(*this, n);
-      NodeId arg = ast.get<node::YieldExpression>(n).argument;
-      if (arg != NO_NODE) visit_expression(arg);
-      if (checks) check_yield_expression(n);
-      return;
-    }
-    case NodeKind::ImportExpression: {
-      NodeFrame frame(*this, n);
-      const node::ImportExpression e = ast.get<node::ImportExpression>(n);
-      visit_expression(e.source);
-      if (e.options != NO_NODE) visit_expression(e.options);
-      return;
-    }
-    case NodeKind::TsTypeAssertion: {
-      ReferenceContext incoming = current_reference_context;
-      NodeFrame frame(*this, n);
-      const node::TsTypeAssertion a = ast.get<node::TsTypeAssertion>(n);
-      visit_type_assertion_type(a.type);
-      current_reference_context = incoming;
-      visit_expression(a.expression);
-      reset_context();
-      return;
-    }
-    case NodeKind::TsInstantiationExpression: {
-      NodeFrame frame(*this, n);
-      const node::TsInstantiationExpression e = ast.get<node::TsInstantiationExpression>(n);
-      visit_expression(e.expression);
-      if (e.type_arguments != NO_NODE) visit_type_arguments_node(e.type_arguments);
-      return;
-    }
+      return visit_object_expression(n);
+    case NodeKind::SpreadElement:
+      return visit_spread_element(n);
+    case NodeKind::SequenceExpression:
+      return visit_sequence_expression(n);
+    case NodeKind::NewExpression:
+      return visit_new_expression(n);
+    case NodeKind::AwaitExpression:
+      return visit_await_expression(n);
+    case NodeKind::YieldExpression:
+      return visit_yield_expression(n);
+    case NodeKind::ImportExpression:
+      return visit_import_expression(n);
+    case NodeKind::TsTypeAssertion:
+      return visit_ts_type_assertion(n);
+    case NodeKind::TsInstantiationExpression:
+      return visit_ts_instantiation_expression(n);
     case NodeKind::JsxElement:
-      visit_jsx_element(n);
-      return;
+      return visit_jsx_element(n);
     case NodeKind::JsxFragment:
-      visit_jsx_fragment(n);
-      return;
-    default: {
+      return visit_jsx_fragment(n);
+    default:
       // Super, the other literals, private names, meta properties and any
       // kind this table does not list: pushed and popped, nothing visited.
-      NodeFrame frame(*this, n);
-      return;
-    }
+      return visit_leaf_expression(n);
   }
+}
+
+void SemanticBuilder::visit_leaf_expression(NodeId n) { NodeFrame frame(*this, n); }
+
+void SemanticBuilder::visit_numeric_literal(NodeId n) {
+  NodeFrame frame(*this, n);
+  if (checks) check_strict_numeric_literal(n);
+}
+
+void SemanticBuilder::visit_regexp_literal(NodeId n) {
+  NodeFrame frame(*this, n);
+  if (checks & CheckMask::RegExpLiteral) {
+    const node::RegExpLiteral r = ast.get<node::RegExpLiteral>(n);
+    Span whole = span(n);
+    // The pattern sits between the slashes, the flags after the last one.
+    std::string_view flags = text_of(r.flags);
+    Span flags_span{whole.end - uint32_t(flags.size()), whole.end};
+    Span pattern_span{whole.start + 1, flags_span.start - 1};
+    check_regexp_literal(n, text_of(r.pattern), pattern_span, flags, flags_span);
+  }
+}
+
+void SemanticBuilder::visit_conditional_expression(NodeId n) {
+  NodeFrame frame(*this, n);
+  const node::ConditionalExpression c = ast.get<node::ConditionalExpression>(n);
+  visit_expression(c.test);
+  visit_expression(c.consequent);
+  visit_expression(c.alternate);
+}
+
+void SemanticBuilder::visit_unary_expression(NodeId n) {
+  NodeFrame frame(*this, n);
+  const node::UnaryExpression u = ast.get<node::UnaryExpression>(n);
+  if (u.operator_ == 6)  // delete
+    current_reference_context = ReferenceContext{
+        default_reference_context.kind, uint8_t(default_reference_context.flags & ReferenceFlags::ClearReadWrite)};
+  visit_expression(u.argument);
+  if (checks) check_delete_operand(n);
+}
+
+void SemanticBuilder::visit_update_expression(NodeId n) {
+  NodeFrame frame(*this, n);
+  const ReferenceContext d = default_reference_context;
+  current_reference_context =
+      ReferenceContext{d.kind, (d.flags & ReferenceFlags::Read) ? ReferenceFlags::ReadWrite : d.flags};
+  visit_simple_assignment_target(ast.get<node::UpdateExpression>(n).argument);
+  if (checks) check_target_eval_arguments(n);
+}
+
+void SemanticBuilder::visit_array_expression(NodeId n) {
+  NodeFrame frame(*this, n);
+  for (NodeId e : ast.list(ast.get<node::ArrayExpression>(n).elements))
+    if (e != NO_NODE) visit_argument(e);
+}
+
+void SemanticBuilder::visit_spread_element(NodeId n) {
+  ReferenceContext incoming = current_reference_context;
+  NodeFrame frame(*this, n);
+  current_reference_context = incoming;
+  visit_expression(ast.get<node::SpreadElement>(n).argument);
+  reset_context();
+}
+
+void SemanticBuilder::visit_sequence_expression(NodeId n) {
+  NodeFrame frame(*this, n);
+  for (NodeId e : ast.list(ast.get<node::SequenceExpression>(n).expressions)) visit_expression(e);
+}
+
+void SemanticBuilder::visit_new_expression(NodeId n) {
+  NodeFrame frame(*this, n);
+  const node::NewExpression e = ast.get<node::NewExpression>(n);
+  visit_expression(e.callee);
+  if (e.type_arguments != NO_NODE) visit_ts_type_arguments(e.type_arguments);
+  visit_arguments(e.arguments);
+}
+
+void SemanticBuilder::visit_await_expression(NodeId n) {
+  NodeFrame frame(*this, n);
+  visit_expression(ast.get<node::AwaitExpression>(n).argument);
+  if (checks) check_await_expression(n);
+}
+
+void SemanticBuilder::visit_yield_expression(NodeId n) {
+  NodeFrame frame(*this, n);
+  NodeId arg = ast.get<node::YieldExpression>(n).argument;
+  if (arg != NO_NODE) visit_expression(arg);
+  if (checks) check_yield_expression(n);
+}
+
+void SemanticBuilder::visit_import_expression(NodeId n) {
+  NodeFrame frame(*this, n);
+  const node::ImportExpression e = ast.get<node::ImportExpression>(n);
+  visit_expression(e.source);
+  if (e.options != NO_NODE) visit_expression(e.options);
+}
+
+void SemanticBuilder::visit_ts_type_assertion(NodeId n) {
+  ReferenceContext incoming = current_reference_context;
+  NodeFrame frame(*this, n);
+  const node::TsTypeAssertion a = ast.get<node::TsTypeAssertion>(n);
+  visit_type_assertion_type(a.type);
+  current_reference_context = incoming;
+  visit_expression(a.expression);
+  reset_context();
+}
+
+void SemanticBuilder::visit_ts_instantiation_expression(NodeId n) {
+  NodeFrame frame(*this, n);
+  const node::TsInstantiationExpression e = ast.get<node::TsInstantiationExpression>(n);
+  visit_expression(e.expression);
+  if (e.type_arguments != NO_NODE) visit_type_arguments_node(e.type_arguments);
 }
 
 void SemanticBuilder::visit_object_expression(NodeId n) {
@@ -304,14 +289,13 @@ void SemanticBuilder::visit_chain(NodeId n) {
   ReferenceContext incoming = current_reference_context;
   NodeId cur = n;
   // Descent: each spine node is entered (pushed, context reset) and the walk
-  // moves to its spine child under the context that child gets.
-  for (;;) {
-    const NodeKind k = kind(cur);
-    if (!is_chain_spine(k)) break;
-    node_stack.push_back(cur);
+  // moves to its spine child under the context that child gets. One jump on
+  // the kind both picks the link and ends the spine: a separate "is a
+  // spine" test would mispredict at the end of nearly every chain.
+  for (bool spine = true; spine;) {
     ReferenceContext child = d;
-    NodeId next;
-    switch (k) {
+    NodeId next = NO_NODE;
+    switch (kind(cur)) {
       case NodeKind::MemberExpression:
         next = ast.get<node::MemberExpression>(cur).object;
         child = ReferenceContext{incoming.kind, is_type_like_reference(incoming.kind)
@@ -339,11 +323,15 @@ void SemanticBuilder::visit_chain(NodeId n) {
         next = ast.get<node::TsAsExpression>(cur).expression;
         child = incoming;
         break;
-      default:  // TsSatisfiesExpression
+      case NodeKind::TsSatisfiesExpression:
         next = ast.get<node::TsSatisfiesExpression>(cur).expression;
         child = incoming;
         break;
+      default:  // the leaf
+        spine = false;
+        continue;
     }
+    node_stack.push_back(cur);
     current_reference_context = child;
     incoming = child;
     cur = next;
@@ -419,13 +407,40 @@ void SemanticBuilder::visit_identifier_reference(NodeId n) {
   append_reference(n, ctx.kind, flags);
   if (!(checks & (CheckMask::StrictReservedWord | CheckMask::ArgumentsInClassInitializer | CheckMask::AwaitIdentifier)))
     return;
-  NodeFrame frame(*this, n);
+  if (!identifier_checks_apply(name_ref)) return;
   const std::string_view name = text_of(name_ref);
+  // The reserved-word check reads no ancestors; the two that do find the
+  // identifier itself on top of node_stack.
   if (default_reference_context.kind != ReferenceKind::Type) {
     check_strict_reserved_word(name, n, "an identifier");
-    if ((checks & CheckMask::ArgumentsInClassInitializer) && name == "arguments") check_arguments_in_class_init(n);
+    if ((checks & CheckMask::ArgumentsInClassInitializer) && name == "arguments") {
+      NodeFrame frame(*this, n);
+      check_arguments_in_class_init(n);
+    }
   }
-  if (is_ts() && name == "await") report_reserved_await(n, "'await' cannot be used as an identifier here");
+  if (is_ts() && name == "await") {
+    NodeFrame frame(*this, n);
+    report_reserved_await(n, "'await' cannot be used as an identifier here");
+  }
+}
+
+bool SemanticBuilder::identifier_checks_apply(StringRef name) const {
+  // An escaped name lives in the string pool: its length is known only from its text.
+  if (name.end > ast.strings.source_len || name.start > name.end) [[unlikely]]
+    return true;
+  // The name lengths that can matter here, as a mask built without branches
+  // (the length itself is unpredictable): the reserved words let (3), yield
+  // (5), static and public (6), package and private (7), interface and
+  // protected (9), implements (10), in strict code only; arguments (9);
+  // await (5) in TypeScript.
+  constexpr uint64_t kReservedLengths = (1u << 3) | (1u << 5) | (1u << 6) | (1u << 7) | (1u << 9) | (1u << 10);
+  const bool value = default_reference_context.kind != ReferenceKind::Type;
+  const bool reserved = value & ((checks & CheckMask::StrictReservedWord) != 0) & current_strict();
+  const bool arguments = value & ((checks & CheckMask::ArgumentsInClassInitializer) != 0);
+  const uint64_t lengths = (kReservedLengths & (uint64_t(0) - reserved)) | (uint64_t(arguments) << 9) |
+                           (uint64_t(is_ts()) << 5);
+  const uint32_t len = name.end - name.start;
+  return len < 64 && ((lengths >> (len & 63)) & 1);
 }
 
 void SemanticBuilder::check_arguments_in_class_init(NodeId ident) {

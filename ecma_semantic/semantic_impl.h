@@ -604,7 +604,9 @@ class SemanticBuilder {
   void pop_scopes_of_node(NodeId node);
   void leave_to_parent();
   void grow_scope_tables(uint32_t count);
-  void grow_scope_tables() { grow_scope_tables(scopes.len); }
+  void grow_scope_tables() {
+    if (scope_name_maps.len < scopes.len) grow_scope_tables(scopes.len);
+  }
   bool in_ambient_context() const;
   void visit_directive(NodeId directive);
   void visit_function_body(NodeId body);
@@ -635,15 +637,14 @@ class SemanticBuilder {
 
   // ---- statements (statements.cpp) ----
   void visit_statement(NodeId n);
-  // Visits a statement list. While one statement is visited, the name of the
-  // next one's binding is fetched: names are read from source text long out
-  // of cache, and the walk of a statement hides the miss of the next.
+  // Visits a statement list. While one statement is visited, the next one's
+  // record is fetched: it lies past the whole subtree of the one before.
   void visit_statement_list(ListRange list);
-  void prefetch_statement_binding(NodeId statement) const;
   // Per-kind routines stay out of line: every level of nesting pays for the
   // dispatcher's frame, which must stay small.
   void visit_statement_inner(NodeId n);
   [[gnu::noinline]] void visit_simple_statement(NodeId n);
+  [[gnu::noinline]] void visit_expression_statement(NodeId n);
   [[gnu::noinline]] void visit_if_statement(NodeId n);
   [[gnu::noinline]] void visit_while_statement(NodeId n);
   [[gnu::noinline]] void visit_try_statement(NodeId n);
@@ -654,25 +655,52 @@ class SemanticBuilder {
   void visit_for_init(NodeId n);
   [[gnu::noinline]] void visit_for_in_of(NodeId n, bool is_of);
   [[gnu::noinline]] void visit_switch(NodeId n);
-  void visit_import_declaration(NodeId n);
-  void visit_export_named(NodeId n);
-  void visit_export_default(NodeId n);
-  void visit_export_all(NodeId n);
+  [[gnu::noinline]] void visit_import_declaration(NodeId n);
+  [[gnu::noinline]] void visit_export_named(NodeId n);
+  [[gnu::noinline]] void visit_export_default(NodeId n);
+  [[gnu::noinline]] void visit_export_all(NodeId n);
   void visit_export_specifier(NodeId spec, const node::ExportNamedDeclaration& decl, NodeId decl_node);
-  void visit_export_as_namespace(NodeId n);
+  [[gnu::noinline]] void visit_export_as_namespace(NodeId n);
   void visit_import_attributes(ListRange list);
-  void visit_string_leaf(NodeId n);
+  [[gnu::noinline]] void visit_string_leaf(NodeId n);
   void visit_for_in_of_head(NodeId left);
 
   // ---- expressions (expressions.cpp) ----
-  void visit_expression(NodeId n);
-  // The common leaves are handled in the dispatcher itself; the constructs
-  // with many children are out of line so that the leaves' path stays short.
+  // Identifiers are the most common expression and never nest: each call
+  // site tests for them itself (its own branch, predicted for that site) and
+  // records them without a guard or a dispatch.
+  [[gnu::always_inline]] void visit_expression(NodeId n) {
+    if (kind(n) == NodeKind::IdentifierReference) return visit_identifier_reference(n);
+    visit_expression_inner(n);
+  }
+  // The dispatch on every other expression kind, behind the stack guard:
+  // every case tail-calls its kind's routine, so that it keeps no frame.
   [[gnu::noinline]] void visit_expression_inner(NodeId n);
+  [[gnu::noinline]] void visit_leaf_expression(NodeId n);
+  [[gnu::noinline]] void visit_numeric_literal(NodeId n);
+  [[gnu::noinline]] void visit_regexp_literal(NodeId n);
+  [[gnu::noinline]] void visit_conditional_expression(NodeId n);
+  [[gnu::noinline]] void visit_unary_expression(NodeId n);
+  [[gnu::noinline]] void visit_update_expression(NodeId n);
+  [[gnu::noinline]] void visit_array_expression(NodeId n);
+  [[gnu::noinline]] void visit_spread_element(NodeId n);
+  [[gnu::noinline]] void visit_sequence_expression(NodeId n);
+  [[gnu::noinline]] void visit_new_expression(NodeId n);
+  [[gnu::noinline]] void visit_await_expression(NodeId n);
+  [[gnu::noinline]] void visit_yield_expression(NodeId n);
+  [[gnu::noinline]] void visit_import_expression(NodeId n);
+  [[gnu::noinline]] void visit_ts_type_assertion(NodeId n);
+  [[gnu::noinline]] void visit_ts_instantiation_expression(NodeId n);
   void visit_identifier_reference(NodeId n);
+  // Whether a reference's name can meet one of the identifier checks: decided
+  // from its length and the context, so that the name's bytes (source text
+  // long out of cache) are read for few references.
+  bool identifier_checks_apply(StringRef name) const;
   [[gnu::noinline]] void visit_arrow(NodeId n);
   [[gnu::noinline]] void visit_assignment(NodeId n);
   void visit_arguments(ListRange args);
+  // One call argument or array element: a spread or an expression.
+  [[gnu::always_inline]] inline void visit_argument(NodeId a);
   [[gnu::noinline]] void visit_object_expression(NodeId n);
   void visit_template_quasis(ListRange quasis);
   [[gnu::noinline]] void visit_template_literal_key(NodeId n);
@@ -878,18 +906,28 @@ class SemanticBuilder {
   // the text between the quotes, so a literal whose value is as long has
   // none and is not scanned.
   void check_strict_octal_escape(NodeId string) {
-    const Span sp = ast.nodes.span(string);
+    // Only strict code outside types reports: tested first. The literal's
+    // raw range (its token, as the span) is in the payload the walk reads
+    // anyway; the span array is cold and read for a reported literal only.
+    if (!(checks & CheckMask::StrictOctalEscape) || default_reference_context.kind == ReferenceKind::Type ||
+        !current_strict())
+      return;
     const node::StringLiteral lit = ast.nodes.get<node::StringLiteral>(string);
-    if (sp.end - sp.start != lit.value.size() + 2) scan_strict_octal_escape(string, sp);
+    if (lit.raw_end - lit.raw_start != lit.value.size() + 2) scan_strict_octal_escape(string, ast.nodes.span(string));
   }
   [[gnu::noinline]] void scan_strict_octal_escape(NodeId string, Span sp);
   // Runs for every numeric literal: only a leading 0 followed by a digit
   // (a legacy form) goes on to the strictness test.
   void check_strict_numeric_literal(NodeId number) {
-    const Span sp = ast.nodes.span(number);
-    if (sp.end - sp.start >= 2 && ast.strings.source[sp.start] == '0' &&
-        uint8_t(ast.strings.source[sp.start + 1] - '0') <= 9)
-      report_strict_numeric_literal(number, sp);
+    // As above: strict code only, and the raw range from the payload; the
+    // source bytes (cold) only for a literal of two characters or more.
+    if (!(checks & CheckMask::StrictNumericLiteral) || default_reference_context.kind == ReferenceKind::Type ||
+        !current_strict())
+      return;
+    const node::NumericLiteral lit = ast.nodes.get<node::NumericLiteral>(number);
+    if (uint64_t(lit.raw_start) + 2 <= lit.raw_end && lit.raw_end <= ast.strings.source_len &&
+        ast.strings.source[lit.raw_start] == '0' && uint8_t(ast.strings.source[lit.raw_start + 1] - '0') <= 9)
+      report_strict_numeric_literal(number, ast.nodes.span(number));
   }
   [[gnu::noinline]] void report_strict_numeric_literal(NodeId number, Span sp);
   void check_regexp_literal(NodeId regexp, std::string_view pattern, Span pattern_span, std::string_view flags,
@@ -897,18 +935,17 @@ class SemanticBuilder {
   // Runs for every identifier: only a name whose length and first byte
   // match one of the nine words goes on to the full comparison.
   void check_strict_reserved_word(std::string_view name, NodeId node, std::string_view role) {
-    const char c = name.empty() ? 0 : name[0];
-    bool candidate = false;
-    switch (name.size()) {
-      case 3: candidate = c == 'l'; break;                // let
-      case 5: candidate = c == 'y'; break;                // yield
-      case 6: candidate = c == 's' || c == 'p'; break;    // static, public
-      case 7: candidate = c == 'p'; break;                // package, private
-      case 9: candidate = c == 'i' || c == 'p'; break;    // interface, protected
-      case 10: candidate = c == 'i'; break;               // implements
-      default: break;
-    }
-    if (candidate) report_strict_reserved_word(name, node, role);
+    // The first bytes of the words of each length, read from a table rather
+    // than through a jump on the (unpredictable) length: let; yield; static,
+    // public; package, private; interface, protected; implements. A length
+    // without words has two zero bytes, which no name starts with (and the
+    // report compares whole words anyway).
+    static constexpr char kFirst[16][2] = {{}, {}, {}, {'l', 'l'}, {}, {'y', 'y'}, {'s', 'p'}, {'p', 'p'},
+                                           {}, {'i', 'p'}, {'i', 'i'}};
+    const size_t n = name.size();
+    if (n - 1 >= 15) return;
+    const char c = name[0];
+    if ((c == kFirst[n][0]) | (c == kFirst[n][1])) report_strict_reserved_word(name, node, role);
   }
   [[gnu::noinline]] void report_strict_reserved_word(std::string_view name, NodeId node, std::string_view role);
   [[gnu::noinline]] void report_reserved_await(NodeId node, std::string_view message);

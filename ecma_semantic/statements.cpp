@@ -15,30 +15,19 @@ void SemanticBuilder::visit_statement(NodeId n) {
   visit_statement_inner(n);
 }
 
-void SemanticBuilder::prefetch_statement_binding(NodeId st) const {
-  switch (kind(st)) {
-    case NodeKind::VariableDeclaration: {
-      const ListRange ds = ast.get<node::VariableDeclaration>(st).declarators;
-      if (!ds.empty()) prefetch_binding_name(ast.get<node::VariableDeclarator>(ast.list(ds)[0]).id);
-      return;
-    }
-    case NodeKind::Function:
-      prefetch_binding_name(ast.get<node::Function>(st).id);
-      return;
-    case NodeKind::Class:
-      prefetch_binding_name(ast.get<node::Class>(st).id);
-      return;
-    default:
-      return;
-  }
-}
-
 void SemanticBuilder::visit_statement_list(ListRange list) {
   const std::span<const NodeId> sts = ast.list(list);
-  for (size_t i = 0; i < sts.size(); ++i) {
-    if (i + 1 < sts.size()) prefetch_statement_binding(sts[i + 1]);
+  if (sts.empty()) return;
+  // A statement's record sits after its whole subtree, far from the records
+  // the walk of the one before reads: its load starts now. Only a prefetch:
+  // loads that branch on it would stall here on the miss. The last statement
+  // is visited after the loop, so that the loop has one exit test.
+  const size_t last = sts.size() - 1;
+  for (size_t i = 0; i < last; ++i) {
+    if (sts[i + 1] < ast.nodes.len) __builtin_prefetch(&ast.nodes.data[sts[i + 1]]);
     visit_statement(sts[i]);
   }
+  visit_statement(sts[last]);
 }
 
 void SemanticBuilder::visit_string_leaf(NodeId n) {
@@ -51,6 +40,7 @@ void SemanticBuilder::visit_string_leaf(NodeId n) {
 void SemanticBuilder::visit_statement_inner(NodeId n) {
   switch (kind(n)) {
     case NodeKind::ExpressionStatement:
+      return visit_expression_statement(n);
     case NodeKind::ThrowStatement:
     case NodeKind::ReturnStatement:
     case NodeKind::DebuggerStatement:
@@ -105,6 +95,12 @@ void SemanticBuilder::visit_statement_inner(NodeId n) {
     default:
       return visit_expression(n);
   }
+}
+
+// The most common statement, without the second test of its kind.
+void SemanticBuilder::visit_expression_statement(NodeId n) {
+  NodeFrame frame(*this, n);
+  visit_expression(ast.get<node::ExpressionStatement>(n).expression);
 }
 
 void SemanticBuilder::visit_simple_statement(NodeId n) {

@@ -125,6 +125,32 @@ TEST(SemanticDiagnostics, ChildrenReportBeforeTheirParent) {
                   "body of an if statement @10-44"}}});
 }
 
+TEST(SemanticDiagnostics, CheapFiltersKeepEveryCandidate) {
+  // The identifier and literal checks skip reading the source for names of
+  // other lengths, sloppy code and short literals: every word length, near
+  // misses, and literal forms on both sides of the filters.
+  expect_cases({
+      {"'use strict'; +let, +static, +public, +package, +private, +interface, +protected, +implements, "
+       "+yield, +lex, +stat, +publik, +argumentz;",
+       SourceType::Script,
+       {"'let' is reserved in strict mode and cannot be used as an identifier @15-18",
+        "'static' is reserved in strict mode and cannot be used as an identifier @21-27",
+        "'public' is reserved in strict mode and cannot be used as an identifier @30-36",
+        "'package' is reserved in strict mode and cannot be used as an identifier @39-46",
+        "'private' is reserved in strict mode and cannot be used as an identifier @49-56",
+        "'interface' is reserved in strict mode and cannot be used as an identifier @59-68",
+        "'protected' is reserved in strict mode and cannot be used as an identifier @71-80",
+        "'implements' is reserved in strict mode and cannot be used as an identifier @83-93",
+        "'yield' is reserved in strict mode and cannot be used as an identifier @96-101"}},
+      {"+let, +static, +implements, +yield;", SourceType::Script, {}},
+      {"'use strict'; 0.5, 7, 10, 1000, 08, 010, 09e3, 0x1F;", SourceType::Script,
+       {"Decimals with leading zeros are not allowed in strict mode @32-34",
+        "Octal literals are not allowed in strict mode @36-39",
+        "Decimals with leading zeros are not allowed in strict mode @41-45"}},
+      {"'use strict'; 'ab', '\\01', '\\n';", SourceType::Script, {"Octal escape sequences are not allowed in strict mode. @20-25"}},
+  });
+}
+
 TEST(SemanticDiagnostics, ScriptsAndCommonJsHaveNoLocalExportCheck) {
   // An export list in a script is a parse error; the undefined-export check
   // itself only runs for modules.
