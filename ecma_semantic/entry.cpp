@@ -7,11 +7,10 @@
 // stack limit is taken from the thread's real bounds with a small margin: the
 // walk needs fewer bytes per level of nesting than the parser, so a tree the
 // parser finished never reaches it.
-#include <pthread.h>
-
 #include <algorithm>
 #include <cstring>
 
+#include "allocator/stack_bounds.h"
 #include "ecma_semantic/semantic.h"
 #include "ecma_semantic/semantic_impl.h"
 
@@ -26,16 +25,8 @@ uintptr_t semantic_stack_limit() {
   constexpr uintptr_t kMargin = 128 * 1024;
   constexpr uintptr_t kFallbackBudget = 1024 * 1024;
   uintptr_t budget = kFallbackBudget;
-  pthread_attr_t attr;
-  if (pthread_getattr_np(pthread_self(), &attr) == 0) {
-    void* addr = nullptr;
-    size_t size = 0;
-    if (pthread_attr_getstack(&attr, &addr, &size) == 0 && size != 0) {
-      uintptr_t low = uintptr_t(addr);
-      if (sp > low && sp - low <= size) budget = sp - low > kMargin ? sp - low - kMargin : 0;
-    }
-    pthread_attr_destroy(&attr);
-  }
+  const StackBounds b = thread_stack_bounds();
+  if (b.low != 0 && sp > b.low && sp <= b.high) budget = sp - b.low > kMargin ? sp - b.low - kMargin : 0;
   return sp > budget ? sp - budget : 0;
 }
 

@@ -6,12 +6,11 @@
 // common cases stay small and inline (parser_impl.h) and everything rare lives
 // here out of line: the full-scanner fallback of an advance, message
 // formatting, escaped-name decoding, rewinds.
-#include <pthread.h>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
 
+#include "allocator/stack_bounds.h"
 #include "ecma_parser/parser/parser.h"
 #include "ecma_parser/lexer/util.h"
 
@@ -27,31 +26,7 @@ namespace {
 // host); otherwise, and whenever the current frame is not inside those
 // bounds (a fiber or an alternate signal stack), a fixed 1 MiB budget below
 // the current frame. Asking for the bounds reads /proc on the main thread
-// (tens of microseconds), so the bounds of each thread's stack, which never
-// change while the thread lives, are looked up once per thread.
-struct StackBounds {
-  uintptr_t low = 0;
-  uintptr_t high = 0;
-};
-
-StackBounds thread_stack_bounds() {
-  thread_local StackBounds bounds;
-  thread_local bool known = false;
-  if (!known) {
-    known = true;
-    pthread_attr_t attr;
-    if (pthread_getattr_np(pthread_self(), &attr) == 0) {
-      void* addr = nullptr;
-      size_t size = 0;
-      if (pthread_attr_getstack(&attr, &addr, &size) == 0 && size != 0 &&
-          uintptr_t(addr) <= UINTPTR_MAX - size)
-        bounds = StackBounds{uintptr_t(addr), uintptr_t(addr) + size};
-      pthread_attr_destroy(&attr);
-    }
-  }
-  return bounds;
-}
-
+// (tens of microseconds), so it is asked once per thread.
 uintptr_t compute_stack_limit() {
   uintptr_t sp = uintptr_t(__builtin_frame_address(0));
   constexpr uintptr_t kMargin = 256 * 1024;
