@@ -56,7 +56,7 @@ size_t first_semantic_chunk(uint32_t nodes) {
 }  // namespace
 
 SemanticBuilder::SemanticBuilder(const Ast& a)
-    : ast(a), own_arena(first_semantic_chunk(a.nodes.len)), arena(own_arena) {
+    : ast(a), ts_lang(lang_is_typescript(a.lang)), own_arena(first_semantic_chunk(a.nodes.len)), arena(own_arena) {
   uint32_t n = ast.nodes.len;
   scopes = ArenaVec<Scope>::with_capacity(arena, at_least(n / 16, 16));
   symbols = ArenaVec<Symbol>::with_capacity(arena, at_least(n / 12, 16));

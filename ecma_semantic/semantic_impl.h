@@ -1115,7 +1115,7 @@ class SemanticBuilder {
 
   void push_static(Span span, std::string_view message, DiagnosticExtras&& extras = {});
   void push_formatted(Span span, std::string_view tmpl, std::string_view arg, DiagnosticExtras&& extras = {});
-  bool is_ts() const { return ast.lang == Lang::Ts || ast.lang == Lang::Tsx || ast.lang == Lang::Dts; }
+  bool is_ts() const { return ts_lang; }
   NodeKind kind(NodeId n) const { return ast.kind(n); }
   Span span(NodeId n) const { return ast.span(n); }
   // The entry below the top of node_stack, or NO_NODE.
@@ -1125,6 +1125,9 @@ class SemanticBuilder {
 
   // ---- state ----
   const Ast& ast;
+  // The tree's dialect, kept here: asked per identifier, it would otherwise
+  // cost a load through `ast` and three compares.
+  const bool ts_lang;  // set by the constructor
   // The walk's own bump arena, released with the builder. Its one chunk is
   // sized from the tree and comes back from the thread's chunk cache on the
   // next call: appended to the tree's arena, the tables would take a fresh
