@@ -1210,7 +1210,10 @@ class SemanticBuilder {
   NameMap<NodeId> exported_names;     // check_duplicate_export_name: first exporting node
   NodeStack node_stack;        // every visitor pushes its node and pops it
   ArenaVec<Scope> scopes;      // push_scope appends
-  uint64_t checks = DEFAULT_CHECK_MASK;
+  // The checks the analysis runs. A constant, so that every test of a check
+  // folds away instead of loading the mask after each store the compiler
+  // cannot see past.
+  static constexpr uint64_t checks = DEFAULT_CHECK_MASK;
   ScopeId current_scope;       // moves with push_scope / pop_scopes_of_node
   uint32_t ts_module_block_depth = 0;  // namespace visitors
   ReferenceContext default_reference_context;  // type positions set and restore it
