@@ -1156,7 +1156,8 @@ class SemanticBuilder {
   // counts only if the slot it names points back at the node. The index is
   // never cleared (the entry leaves it as the arena gives it, stale words of
   // an earlier call included), so the analysis touches no table line for the
-  // many nodes that have no entity.
+  // many nodes that have no entity. A node set again takes a new slot: the
+  // index names the newest, and the older one is never read.
   struct NodeEntitySlot {
     NodeId node;
     uint32_t word;
@@ -1169,10 +1170,6 @@ class SemanticBuilder {
     return nullptr;
   }
   void set_entity_word(NodeId n, uint32_t w) {
-    if (uint32_t* slot = entity_word_slot(n)) {
-      *slot = w;
-      return;
-    }
     node_entity_index[n] = node_entity_slots.len;
     node_entity_slots.push(NodeEntitySlot{n, w});
   }
