@@ -47,7 +47,7 @@ size_t first_semantic_chunk(uint32_t nodes) {
 }  // namespace
 
 SemanticBuilder::SemanticBuilder(const Ast& a)
-    : ast(a), own_arena(first_semantic_chunk(a.nodes.len)), arena(own_arena) {
+    : ast(a), ts_lang(lang_is_typescript(a.lang)), own_arena(first_semantic_chunk(a.nodes.len)), arena(own_arena) {
   uint32_t n = ast.nodes.len;
   scopes = ArenaVec<Scope>::with_capacity(arena, at_least(n / 16, 16));
   symbols = ArenaVec<Symbol>::with_capacity(arena, at_least(n / 12, 16));
@@ -64,8 +64,8 @@ SemanticBuilder::SemanticBuilder(const Ast& a)
   member_assignments = ArenaVec<MemberAssignment>::make(arena);
   if (n > 0x1FFFFFFFu) throw_limit("capacity overflow");
   // Ids fit the 30 bits of a packed entry: there are fewer scopes and symbols than nodes.
-  node_entities = arena.alloc_array<uint32_t>(n ? n : 1);
-  std::memset(node_entities, 0, sizeof(uint32_t) * (n ? n : 1));
+  node_entity_index = arena.alloc_array<uint32_t>(n ? n : 1);
+  node_entity_slots = ArenaVec<NodeEntitySlot>::with_capacity(arena, at_least(n / 8, 16));
   node_stack.reserve(64);
   saved_binding_contexts.reserve(32);
   binding_context.scope = ROOT_SCOPE;

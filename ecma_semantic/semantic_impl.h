@@ -459,7 +459,8 @@ class SemanticBuilder {
   // What a node opened or declared. The table packs an entry in one word:
   // bits 30-31 the kind, the rest the scope id or the symbol's index.
   NodeEntity entity(NodeId n) const {
-    const uint32_t w = node_entities[n];
+    const uint32_t* slot = entity_word_slot(n);
+    const uint32_t w = slot ? *slot : 0;
     const NodeEntityKind k = NodeEntityKind(w >> 30);
     const uint32_t v = w & 0x3FFFFFFFu;
     return NodeEntity{k, k == NodeEntityKind::Symbol ? SymbolId::of_index(v).raw : v};
@@ -1114,7 +1115,7 @@ class SemanticBuilder {
 
   void push_static(Span span, std::string_view message, DiagnosticExtras&& extras = {});
   void push_formatted(Span span, std::string_view tmpl, std::string_view arg, DiagnosticExtras&& extras = {});
-  bool is_ts() const { return ast.lang == Lang::Ts || ast.lang == Lang::Tsx || ast.lang == Lang::Dts; }
+  bool is_ts() const { return ts_lang; }
   NodeKind kind(NodeId n) const { return ast.kind(n); }
   Span span(NodeId n) const { return ast.span(n); }
   // The entry below the top of node_stack, or NO_NODE.
@@ -1124,6 +1125,9 @@ class SemanticBuilder {
 
   // ---- state ----
   const Ast& ast;
+  // The tree's dialect, kept here: asked per identifier, it would otherwise
+  // cost a load through `ast` and three compares.
+  const bool ts_lang;  // set by the constructor
   // The walk's own bump arena, released with the builder. Its one chunk is
   // sized from the tree and comes back from the thread's chunk cache on the
   // next call: appended to the tree's arena, the tables would take a fresh
@@ -1147,9 +1151,30 @@ class SemanticBuilder {
   ArenaVec<Reference> references;                    // expression and statement visitors
   ArenaVec<Declaration> symbol_declarations;         // append_declaration
   IntMap<DeclarationList> merged_declarations;       // symbols with more than one declaration
-  uint32_t* node_entities = nullptr;                 // one word per node, zero-filled by the entry
-  void set_entity_scope(NodeId n, uint32_t scope) { node_entities[n] = (uint32_t(NodeEntityKind::Scope) << 30) | scope; }
-  void set_entity_symbol(NodeId n, SymbolId s) { node_entities[n] = (uint32_t(NodeEntityKind::Symbol) << 30) | s.index(); }
+  // What nodes opened or declared, as a sparse set: node_entity_index holds,
+  // per node, the index of its entry in node_entity_slots, and an entry
+  // counts only if the slot it names points back at the node. The index is
+  // never cleared (the entry leaves it as the arena gives it, stale words of
+  // an earlier call included), so the analysis touches no table line for the
+  // many nodes that have no entity. A node set again takes a new slot: the
+  // index names the newest, and the older one is never read.
+  struct NodeEntitySlot {
+    NodeId node;
+    uint32_t word;
+  };
+  uint32_t* node_entity_index = nullptr;             // set_entity_word; never cleared
+  ArenaVec<NodeEntitySlot> node_entity_slots;        // set_entity_word
+  uint32_t* entity_word_slot(NodeId n) const {
+    const uint32_t i = node_entity_index[n];
+    if (i < node_entity_slots.len && node_entity_slots.data[i].node == n) return &node_entity_slots.data[i].word;
+    return nullptr;
+  }
+  void set_entity_word(NodeId n, uint32_t w) {
+    node_entity_index[n] = node_entity_slots.len;
+    node_entity_slots.push(NodeEntitySlot{n, w});
+  }
+  void set_entity_scope(NodeId n, uint32_t scope) { set_entity_word(n, (uint32_t(NodeEntityKind::Scope) << 30) | scope); }
+  void set_entity_symbol(NodeId n, SymbolId s) { set_entity_word(n, (uint32_t(NodeEntityKind::Symbol) << 30) | s.index()); }
   ArenaVec<NameMap<SymbolId>> scope_name_maps;       // grown lazily to the scope count
   ArenaVec<NameMap<DeclarationId>*> scope_lazy_maps; // created on first hoisted var
   ArenaVec<AnnexBCandidate> annex_b_candidates;      // function visitor
@@ -1182,7 +1207,10 @@ class SemanticBuilder {
   NameMap<NodeId> exported_names;     // check_duplicate_export_name: first exporting node
   NodeStack node_stack;        // every visitor pushes its node and pops it
   ArenaVec<Scope> scopes;      // push_scope appends
-  uint64_t checks = DEFAULT_CHECK_MASK;
+  // The checks the analysis runs. A constant, so that every test of a check
+  // folds away instead of loading the mask after each store the compiler
+  // cannot see past.
+  static constexpr uint64_t checks = DEFAULT_CHECK_MASK;
   ScopeId current_scope;       // moves with push_scope / pop_scopes_of_node
   uint32_t ts_module_block_depth = 0;  // namespace visitors
   ReferenceContext default_reference_context;  // type positions set and restore it
