@@ -185,7 +185,7 @@ Parser::ParameterListResult Parser::parse_formal_parameters(FormalParameterKind 
   ParameterListResult result{0, NO_NODE, NO_NODE};
   bool list_closed = false;  // a lone `this` parameter closes at once
   if (ts && at(TokenKind::This)) {
-    const Token this_token = token;
+    const Token this_token = token_fields();
     if (is_constructor || kind == FormalParameterKind::Arrow) {
       push_error(this_token.start, this_token.end, ParserText::ThisParameterNotAllowed);
       if (kind == FormalParameterKind::Arrow) return failed;
