@@ -240,7 +240,7 @@ bool Parser::try_bump_token_fast() {
   }
   if (token.is_escaped_keyword()) push_escaped_keyword_error(token.start, token.end);
   lexer.prev_token_end = token.end;
-  token = next;
+  token = fields_of(next);
   return true;
 }
 
@@ -259,7 +259,7 @@ Token Parser::scan_lookahead_token(LexerLookahead& la) {
   // `la` ends), so `pos` is where an error is to be shown.
   LexError e = lex_next(lexer, la.peek);
   if (e == LEX_OK) [[likely]]
-    return la.peek;
+    return fields_of(la.peek);
   uint32_t start = lexer.pos;
   lookahead_error.code = e;
   lookahead_error.start = start;
