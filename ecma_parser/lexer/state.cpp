@@ -51,7 +51,7 @@ Token init_lexer(Lexer& lx, Arena& arena, const uint8_t* source, uint64_t len,
 }
 
 void lexer_restore(Lexer& lx, Token& token, const LexerSnapshot& s) {
-  token = s.token;
+  token = token_by_fields(s.token);
   lx.pos = s.pos;
   lx.first_pending_comment = s.first_pending_comment;
   lx.prev_token_word = s.prev_token_word;

@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include <tsl/robin_set.h>
@@ -307,21 +308,8 @@ class Parser {
       return true;
     return next_token_or_report();
   }
-  // The current token, loaded field by field. The scanners store a token as
-  // its three fields; one 16-byte load of the record soon after an advance
-  // cannot be forwarded from those stores and waits until they reach the
-  // cache (a stall on most advances it follows). The empty asm keeps the
-  // compiler from merging the three loads back into one.
-  [[gnu::always_inline]] Token token_fields() const { return fields_of(token); }
-  // Any token a scanner has just written (a lookahead's, a fast advance's),
-  // loaded the same way.
-  [[gnu::always_inline]] static Token fields_of(const Token& t) {
-    uint64_t word = t.word;
-    uint32_t start = t.start;
-    uint32_t end = t.end;
-    asm("" : "+r"(word), "+r"(start), "+r"(end));
-    return Token{word, start, end};
-  }
+  // The current token, loaded field by field (see token_by_fields).
+  [[gnu::always_inline]] Token token_fields() const { return token_by_fields(token); }
   // A lookahead from the current token (restored when it ends); its
   // snapshot takes the token from a field-wise read (see token_fields).
   [[gnu::always_inline]] LexerLookahead lookahead() { return LexerLookahead(lexer, token, token_fields()); }
