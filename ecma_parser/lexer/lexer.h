@@ -120,7 +120,11 @@ struct LexerSnapshot {
   uint8_t scan_flags;
 };
 
-LexerSnapshot lexer_snapshot(const Lexer& lx, const Token& token);
+inline LexerSnapshot lexer_snapshot(const Lexer& lx, const Token& token) {
+  return LexerSnapshot{token,          lx.comments.len,     lx.legacy_comment_spans.len,
+                       lx.pos,         lx.first_pending_comment, lx.prev_token_word,
+                       lx.prev_token_end, lx.scan_flags};
+}
 // Writes every saved scalar and the token back and cuts each list to the
 // smaller of its saved and its current length (lists never grow back).
 // Anchors written meanwhile stay; the real scan writes them again.
@@ -130,8 +134,12 @@ void lexer_restore(Lexer& lx, Token& token, const LexerSnapshot& snapshot);
 // Scan ahead into `peek` (a copy of the current token to begin with).
 class [[nodiscard]] LexerLookahead {
  public:
-  LexerLookahead(Lexer& lx, Token& current)
-      : lx_(lx), current_(current), saved_(lexer_snapshot(lx, current)), peek(current) {}
+  LexerLookahead(Lexer& lx, Token& current) : LexerLookahead(lx, current, current) {}
+  // `value`: the current token as the caller read it, field by field. Copied
+  // whole from memory soon after the scanner's field stores, the token would
+  // wait for those stores to reach the cache; from registers it does not.
+  LexerLookahead(Lexer& lx, Token& current, Token value)
+      : lx_(lx), current_(current), saved_(lexer_snapshot(lx, value)), peek(value) {}
   ~LexerLookahead() { lexer_restore(lx_, current_, saved_); }
   LexerLookahead(const LexerLookahead&) = delete;
   LexerLookahead& operator=(const LexerLookahead&) = delete;

@@ -50,14 +50,8 @@ Token init_lexer(Lexer& lx, Arena& arena, const uint8_t* source, uint64_t len,
   return Token::make(TokenKind::Eof, c, c);
 }
 
-LexerSnapshot lexer_snapshot(const Lexer& lx, const Token& token) {
-  return LexerSnapshot{token,          lx.comments.len,     lx.legacy_comment_spans.len,
-                       lx.pos,         lx.first_pending_comment, lx.prev_token_word,
-                       lx.prev_token_end, lx.scan_flags};
-}
-
 void lexer_restore(Lexer& lx, Token& token, const LexerSnapshot& s) {
-  token = s.token;
+  token = token_by_fields(s.token);
   lx.pos = s.pos;
   lx.first_pending_comment = s.first_pending_comment;
   lx.prev_token_word = s.prev_token_word;

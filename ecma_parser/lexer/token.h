@@ -205,4 +205,18 @@ struct Token {
 static_assert(sizeof(Token) == 16 && alignof(Token) == 8);
 static_assert(std::is_trivial_v<Token> && std::is_standard_layout_v<Token>);
 
+// A token loaded field by field. The scanners store a token as its three
+// fields; a wide load of the record soon after (a whole copy) cannot be
+// forwarded from those stores and waits until they reach the cache, a stall
+// on most advances it follows. Every read of a token just written (the
+// current one, a lookahead's, a snapshot's) goes through here; the empty asm
+// keeps the compiler from merging the three loads back into one.
+[[gnu::always_inline]] inline Token token_by_fields(const Token& t) {
+  uint64_t word = t.word;
+  uint32_t start = t.start;
+  uint32_t end = t.end;
+  asm("" : "+r"(word), "+r"(start), "+r"(end));
+  return Token{word, start, end};
+}
+
 }  // namespace ecma

@@ -223,7 +223,7 @@ ParseResult Parser::parse_arrow_cover(bool arrow_allowed, AsyncArrowForm async_f
 // be a type parameter list, then the arrow is tried under a checkpoint.
 Parser::GenericArrowAttempt Parser::try_generic_arrow_function(bool is_async, uint32_t start) {
   {
-    LexerLookahead la(lexer, token);
+    LexerLookahead la = lookahead();
     Token name = scan_lookahead_token(la);
     if (name.token_word() == 0) return GenericArrowAttempt{2, NO_NODE};
     if (!name.is_identifier_name() || name.is(TokenKind::In)) return GenericArrowAttempt{0, NO_NODE};

@@ -223,7 +223,7 @@ ParseResult Parser::parse_class_member() {
   for (;;) {
     bool candidate = is_js_member_modifier(token) || (is_ts() && is_ts_member_modifier_word());
     if (!candidate || token.has_escape()) break;
-    Token word = token;
+    Token word = token_fields();
     Token next = peek_token();
     // 'static {' opens a static block, whatever came before it.
     if (word.is(TokenKind::Static) && next.is(TokenKind::LBrace)) return parse_class_static_block(m, word.start);
@@ -341,7 +341,7 @@ ParseResult Parser::parse_class_member() {
           key = r.node;
         } else if (token.is_identifier_name()) {
           // Keywords, escaped or not, are plain names here.
-          Token t = token;
+          Token t = token_fields();
           if (!advance_token_plain()) return ParseResult::failed();
           key = push_node(Span{t.start, t.end}, node::IdentifierName{identifier_string_ref(t)});
         } else {

@@ -215,7 +215,7 @@ bool Parser::try_bump_token_fast() {
   }
   if (token.is_escaped_keyword()) push_escaped_keyword_error(token.start, token.end);
   lexer.prev_token_end = token.end;
-  token = next;
+  token = token_by_fields(next);
   return true;
 }
 
@@ -234,7 +234,7 @@ Token Parser::scan_lookahead_token(LexerLookahead& la) {
   // `la` ends), so `pos` is where an error is to be shown.
   LexError e = lex_next(lexer, la.peek);
   if (e == LEX_OK) [[likely]]
-    return la.peek;
+    return token_by_fields(la.peek);
   uint32_t start = lexer.pos;
   lookahead_error.code = e;
   lookahead_error.start = start;
@@ -480,7 +480,7 @@ void Parser::rewind_to_checkpoint(const Checkpoint& cp) {
     legacy.len = uint32_t(first - legacy.begin());
   }
   lexer.first_pending_comment = cp.first_pending_comment;
-  token = cp.token;
+  token = token_by_fields(cp.token);
   if (cp.nodes_len > ast.nodes.len) fatal("assertion failed: nodes_len <= self.nodes.len()");
   if (cp.extra_data_len > ast.extra_data.len) fatal("assertion failed: extra_data_len <= self.extra_data.len()");
   ast.nodes.truncate(cp.nodes_len);

@@ -132,7 +132,7 @@ ParseResult Parser::parse_for_declaration_head(uint32_t for_start, bool is_await
 
 ParseResult Parser::parse_for_in_of_after_expression(uint32_t for_start, bool is_await) {
   uint32_t cover_mark = cover_candidate_count();
-  Token first = token;
+  Token first = token_fields();
   bool unescaped_let = first.is(TokenKind::Let) && !first.has_escape();
   ParseResult head;
   {

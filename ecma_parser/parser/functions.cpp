@@ -182,10 +182,12 @@ Parser::ParameterListResult Parser::parse_formal_parameters(FormalParameterKind 
   const uint32_t open_start = token.start;
   if (!advance_token_plain()) return failed;
 
-  ParameterListResult result{0, NO_NODE, NO_NODE};
+  // The result's parts wait in locals (see ParameterListResult::make).
+  uint32_t has_this = 0;
+  NodeId this_parameter = NO_NODE;
   bool list_closed = false;  // a lone `this` parameter closes at once
   if (ts && at(TokenKind::This)) {
-    const Token this_token = token;
+    const Token this_token = token_fields();
     if (is_constructor || kind == FormalParameterKind::Arrow) {
       push_error(this_token.start, this_token.end, ParserText::ThisParameterNotAllowed);
       if (kind == FormalParameterKind::Arrow) return failed;
@@ -197,9 +199,8 @@ Parser::ParameterListResult Parser::parse_formal_parameters(FormalParameterKind 
       if (!a.is_ok()) return failed;
       annotation = a.node;
     }
-    result.this_parameter =
-        push_node(Span{this_token.start, lexer.prev_token_end}, node::TsThisParameter{annotation});
-    result.has_this = 1;
+    this_parameter = push_node(Span{this_token.start, lexer.prev_token_end}, node::TsThisParameter{annotation});
+    has_this = 1;
     if (at(TokenKind::RParen)) {
       list_closed = true;
     } else if (at(TokenKind::Comma)) {
@@ -324,9 +325,8 @@ Parser::ParameterListResult Parser::parse_formal_parameters(FormalParameterKind 
   const uint32_t close_end = token.end;
   if (!advance_token_plain()) return failed;
   ListRange items = move_scratch_to_extra_data(list_scratch, mark.mark());
-  result.params =
-      push_node(Span{open_start, close_end}, node::FormalParameters{items, rest, uint8_t(kind)});
-  return result;
+  const NodeId params = push_node(Span{open_start, close_end}, node::FormalParameters{items, rest, uint8_t(kind)});
+  return ParameterListResult::make(has_this, this_parameter, params);
 }
 
 ParseResult Parser::parse_rest_parameter(FormalParameterKind kind, ListRange decorators) {

@@ -40,7 +40,7 @@ bool has_lone_surrogate(std::string_view text) {
 // ModuleExportName: an identifier name (any keyword) or a string literal.
 ParseResult Parser::parse_module_export_name() {
   if (at(TokenKind::StringLiteral)) {
-    Token t = token;
+    Token t = token_fields();
     ParseResult r = parse_string_literal();
     if (!r.is_ok()) return r;
     StringRef value = node_get<node::StringLiteral>(r.node).value;
@@ -49,7 +49,7 @@ ParseResult Parser::parse_module_export_name() {
     return r;
   }
   if (token.is_identifier_name()) {
-    Token t = token;
+    Token t = token_fields();
     if (!advance_token_plain()) return ParseResult::failed();
     return ParseResult::ok(push_node(Span{t.start, t.end}, node::IdentifierName{identifier_string_ref(t)}));
   }
@@ -64,7 +64,7 @@ Parser::SpecifierName Parser::parse_specifier_name() {
   auto name_like = [](const Token& t) { return t.is_identifier_name() || t.is(TokenKind::StringLiteral); };
   // Reads one name into `last` (its token into name_token); false on failure.
   auto read = [&](NodeId& into) {
-    out.name_token = token;
+    out.name_token = token_fields();
     ParseResult r = parse_module_export_name();
     if (!r.is_ok()) return false;
     into = r.node;
@@ -79,14 +79,14 @@ Parser::SpecifierName Parser::parse_specifier_name() {
     return out;
   };
   NodeId first = NO_NODE;
-  out.local_token = token;
+  out.local_token = token_fields();
   bool type_word = is_ts() && at(TokenKind::Type);
   if (!read(first)) return out;  // outcome 2
   if (type_word && name_like(token)) {
     NodeId second = NO_NODE;
     if (!at(TokenKind::As)) {
       // 'type' X ['as' Y]
-      out.local_token = token;
+      out.local_token = token_fields();
       if (!read(second)) return out;
       if (!at(TokenKind::As)) return done(0, NO_NODE, second, 1);
       if (!bump_token()) return out;
@@ -94,7 +94,7 @@ Parser::SpecifierName Parser::parse_specifier_name() {
       if (!read(third)) return out;
       return done(1, second, third, 1);
     }
-    Token as_token = token;
+    Token as_token = token_fields();
     if (!read(second)) return out;  // the first 'as'
     if (!name_like(token)) return done(0, NO_NODE, second, 1);
     NodeId third = NO_NODE;
@@ -140,7 +140,7 @@ ListRange Parser::parse_import_attributes() {
       if (!r.is_ok()) return {};
       key = r.node;
     } else if (token.is_identifier_name()) {
-      Token t = token;
+      Token t = token_fields();
       if (!advance_token_plain()) return {};
       key = push_node(Span{t.start, t.end}, node::IdentifierName{identifier_string_ref(t)});
     } else {

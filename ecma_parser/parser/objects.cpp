@@ -56,7 +56,7 @@ ParseResult Parser::parse_property_key(KeyContext context) {
     if (!advance_token_plain()) return ParseResult::failed();
     return ParseResult::ok(push_node(Span{t.start, t.end}, node::IdentifierName{identifier_string_ref(t)}));
   }
-  const Token t = token;
+  const Token t = token_fields();
   if (t.is_numeric()) return parse_numeric_literal();
   switch (t.kind()) {
     case TokenKind::StringLiteral:
@@ -177,7 +177,7 @@ ParseResult Parser::parse_computed_key_memoized() {
   }
   if (clean) {
     ComputedKeyMemoEntry e{};
-    e.token = token;
+    e.token = token_fields();
     e.expression_start = start;
     e.expression_end = lexer.prev_token_end;
     e.pos = lexer.pos;
@@ -311,7 +311,7 @@ ParseResult Parser::parse_object_property() {
 
   bool computed = false;
   if (key == NO_NODE) {
-    key_token = token;
+    key_token = token_fields();
     computed = key_token.is(TokenKind::LBracket);
     ParseResult k = parse_property_key(KeyContext::Property);
     if (!k.is_ok()) return k;

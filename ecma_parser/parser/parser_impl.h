@@ -16,10 +16,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include <tsl/robin_set.h>
 
@@ -310,34 +308,11 @@ class Parser {
       return true;
     return next_token_or_report();
   }
-  // The current token, loaded field by field. The scanners store a token as
-  // its three fields; one 16-byte load of the record soon after an advance
-  // cannot be forwarded from those stores and waits until they reach the
-  // cache (a stall on most advances it follows). The empty asm keeps the
-  // compiler from merging the three loads back into one.
-  [[gnu::always_inline]] Token token_fields() const {
-    uint64_t word = token.word;
-    uint32_t start = token.start;
-    uint32_t end = token.end;
-    asm("" : "+r"(word), "+r"(start), "+r"(end));
-    return Token{word, start, end};
-  }
-  // Writes the current token back as one 16-byte store, so that the whole-
-  // record copies a lookahead's snapshot makes next are forwarded from that
-  // store instead of waiting for the scanner's three (see token_fields).
-  [[gnu::always_inline]] void token_as_one_store() {
-#if defined(__SSE2__)
-    const Token t = token_fields();
-    const __m128i v = _mm_set_epi64x(int64_t(uint64_t(t.start) | uint64_t(t.end) << 32), int64_t(t.word));
-    static_assert(sizeof(Token) == 16 && offsetof(Token, start) == 8 && offsetof(Token, end) == 12);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(&token), v);
-#endif
-  }
-  // A lookahead from the current token (restored when it ends).
-  [[gnu::always_inline]] LexerLookahead lookahead() {
-    token_as_one_store();
-    return LexerLookahead(lexer, token);
-  }
+  // The current token, loaded field by field (see token_by_fields).
+  [[gnu::always_inline]] Token token_fields() const { return token_by_fields(token); }
+  // A lookahead from the current token (restored when it ends); its
+  // snapshot takes the token from a field-wise read (see token_fields).
+  [[gnu::always_inline]] LexerLookahead lookahead() { return LexerLookahead(lexer, token, token_fields()); }
   // Fast scan only: on success the advance is complete (true); else nothing
   // changed.
   bool try_bump_token_fast();

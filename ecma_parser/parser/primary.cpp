@@ -114,7 +114,7 @@ ParseResult Parser::parse_this_expression() {
 // A numeric token becomes a NumericLiteral with its double value, or a
 // BigIntLiteral that keeps its digits (prefix included, 'n' excluded).
 ParseResult Parser::parse_numeric_literal() {
-  Token t = token;
+  Token t = token_fields();
   uint8_t kind = uint8_t(t.kind());
   if (kind < FIRST_NUMERIC_KIND || kind > LAST_NUMERIC_KIND) [[unlikely]]
     fatal("internal error: entered unreachable code");

@@ -437,7 +437,7 @@ ParseResult Parser::parse_await_statement() {
   Token next = peek_token();
   if (next.word == 0) return ParseResult::failed();
   if (!next.is(TokenKind::Using) || next.line_break_before()) return parse_expression_or_labeled_statement();
-  Token await_token = token;
+  Token await_token = token_fields();
   if (!bump_token()) return ParseResult::failed();
   uint32_t answer = peek_using_identifier();
   if (answer == 2) return ParseResult::failed();

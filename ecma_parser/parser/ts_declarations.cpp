@@ -38,7 +38,7 @@ uint32_t Parser::is_ts_declaration_start() {
       return 0;
   }
   LexerLookahead la = lookahead();
-  Token word = token;
+  Token word = token_fields();
   bool after_declare = false;
   if (word.is(TokenKind::Declare)) {
     word = scan_lookahead_token(la);
@@ -181,7 +181,7 @@ ParseResult Parser::parse_ts_type_alias_declaration(uint32_t start, bool declare
     Token next = peek_token();
     if (next.word == 0) return ParseResult::failed();
     if (!next.is(TokenKind::Dot)) {
-      Token word = token;
+      Token word = token_fields();
       if (!bump_token()) return ParseResult::failed();
       type = push_node(Span{word.start, word.end}, node::TsIntrinsicKeyword{});
       if (!at(TokenKind::Semicolon) && !at(TokenKind::Eof) && !at(TokenKind::RBrace) && !token.line_break_before()) {
@@ -207,7 +207,7 @@ ParseResult Parser::parse_ts_type_alias_declaration(uint32_t start, bool declare
 
 // ['declare'] 'global' ModuleBlock
 ParseResult Parser::parse_ts_global_declaration(uint32_t start, bool declare) {
-  Token word = token;
+  Token word = token_fields();
   if (!bump_token()) return ParseResult::failed();
   NodeId name = push_node(Span{word.start, word.end}, node::IdentifierName{identifier_string_ref(word)});
   ParseResult block = parse_ts_module_block();

@@ -55,7 +55,7 @@ ParseResult Parser::parse_ts_enum_member() {
   }
   NodeId name;
   if (!computed && token.is_identifier_name()) {
-    Token t = token;
+    Token t = token_fields();
     if (!advance_token_plain()) return ParseResult::failed();
     name = push_node(Span{t.start, t.end}, node::IdentifierName{identifier_string_ref(t)});
   } else if (at(TokenKind::NoSubstitutionTemplate)) {

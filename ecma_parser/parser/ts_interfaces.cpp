@@ -52,7 +52,7 @@ Parser::HeritageListResult Parser::parse_ts_heritage_list(bool implements, uint3
         if (!r.is_ok()) return failed;
         property = r.node;
       } else if (token.is_identifier_name()) {
-        Token t = token;
+        Token t = token_fields();
         if (!advance_token_plain()) return failed;
         property = push_node(Span{t.start, t.end}, node::IdentifierName{identifier_string_ref(t)});
       } else {

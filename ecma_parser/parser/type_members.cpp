@@ -115,7 +115,7 @@ ParseResult Parser::parse_ts_named_tuple_label() {
     check_identifier_role(token, IdentifierRole::IdentifierName);
     return ParseResult::failed();
   }
-  const Token label = token;
+  const Token label = token_fields();
   if (!advance_token_plain()) return ParseResult::failed();
   return parse_ts_named_tuple_member(push_identifier_name_for(label));
 }

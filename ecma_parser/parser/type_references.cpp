@@ -243,7 +243,7 @@ ParseResult Parser::parse_ts_import_type() {
     if (!bump_token()) return ParseResult::failed();
     if (!token.is_identifier_name())
       return fail_expected(ParserText::ExpectedIdentifierAfterDot, ParserText::ExpectedIdentifierAfterDotHelp);
-    const Token first = token;
+    const Token first = token_fields();
     if (!advance_token_plain()) return ParseResult::failed();
     qualifier = push_identifier_name_for(first);
     if (at(K::Dot)) {

@@ -688,7 +688,7 @@ ParseResult Parser::parse_ts_template_literal_type() {
     if (!at(K::RBrace))
       return fail_expected(ParserText::ExpectedTemplateTypeClose, ParserText::ExpectedTemplateTypeCloseHelp);
     if (!continue_template_at_brace()) return ParseResult::failed();
-    const Token part = token;
+    const Token part = token_fields();
     const bool tail = part.is(K::TemplateTail);
     list_scratch.push_back(push_template_element(part.word, Span{part.start, part.end}, tail, false));
     if (!bump_token()) return ParseResult::failed();
@@ -814,7 +814,7 @@ ParseResult Parser::parse_ts_return_type() {
     Token next = peek_token();
     if (next.token_word() == 0) return ParseResult::failed();
     if (next.is(K::Is) && !next.has_escape() && !next.line_break_before()) {
-      const Token subject = token;
+      const Token subject = token_fields();
       check_identifier_role(subject, IdentifierRole::ReservedCheckOnly);
       if (!advance_token_plain()) return ParseResult::failed();
       return parse_ts_type_predicate(subject.start, push_identifier_name_for(subject), false);
