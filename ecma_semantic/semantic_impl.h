@@ -219,6 +219,14 @@ struct ReferenceContext {
   ReferenceKind kind = ReferenceKind::Value;
   uint8_t flags = ReferenceFlags::Read;
 };
+static_assert(sizeof(ReferenceContext) == 2);
+// Stores a context as one 16-bit word. Every visitor's reset reads the
+// default context as one word; set as two byte stores (a constant kind and a
+// computed flags byte) it would not be forwarded to that load, which stalls.
+inline void store_context(ReferenceContext& to, ReferenceContext c) {
+  const uint16_t word = uint16_t(uint8_t(c.kind) | unsigned(c.flags) << 8);
+  std::memcpy(static_cast<void*>(&to), &word, sizeof word);
+}
 // Type, Namespace and TypeQuery: kinds in which a member object is not read.
 inline constexpr bool is_type_like_reference(ReferenceKind k) {
   return k == ReferenceKind::Type || k == ReferenceKind::Namespace || k == ReferenceKind::TypeQuery;
@@ -512,11 +520,11 @@ class SemanticBuilder {
   class [[nodiscard]] DefaultContextGuard {
    public:
     DefaultContextGuard(SemanticBuilder& b, ReferenceContext c) : b_(b), saved_(b.default_reference_context) {
-      b.default_reference_context = c;
+      store_context(b.default_reference_context, c);
     }
     ~DefaultContextGuard() {
-      b_.default_reference_context = saved_;
-      b_.current_reference_context = saved_;
+      store_context(b_.default_reference_context, saved_);
+      store_context(b_.current_reference_context, saved_);
     }
     DefaultContextGuard(const DefaultContextGuard&) = delete;
     DefaultContextGuard& operator=(const DefaultContextGuard&) = delete;
