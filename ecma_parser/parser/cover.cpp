@@ -503,19 +503,23 @@ Parser::ParameterBinding Parser::convert_expression_to_parameter(NodeId node) {
     Span s = node_span(node);
     push_error(s.start, s.end, ParserText::BindingParentheses, ParserText::BindingParenthesesHelp);
   }
-  ParameterBinding out{NO_NODE, 0, NO_NODE};
+  // The returns share one epilogue: each record is built by words.
+  const ParameterBinding failed = record_by_words<ParameterBinding>(NO_NODE, 2, NO_NODE);
+  NodeId binding;
+  uint32_t has_default = 0;
+  NodeId default_value = NO_NODE;
   if (node_kind(node) == NodeKind::AssignmentExpression && node_get<node::AssignmentExpression>(node).operator_ == 0) {
     auto a = node_get<node::AssignmentExpression>(node);
-    out.binding = convert_target_to_binding(a.left, PatternMode::Binding);
-    out.has_default = 1;
-    out.default_value = a.right;
+    binding = convert_target_to_binding(a.left, PatternMode::Binding);
+    has_default = 1;
+    default_value = a.right;
   } else {
     ParseResult r = convert_to_pattern(node, PatternMode::Binding);
-    if (!r.is_ok()) return ParameterBinding{NO_NODE, 2, NO_NODE};
-    out.binding = r.node;
+    if (!r.is_ok()) return failed;
+    binding = r.node;
   }
-  if (!check_parameter_binding(out.binding).is_ok()) return ParameterBinding{NO_NODE, 2, NO_NODE};
-  return out;
+  if (!check_parameter_binding(binding).is_ok()) return failed;
+  return record_by_words<ParameterBinding>(binding, has_default, default_value);
 }
 
 ParseResult Parser::check_parameter_binding(NodeId node) {

@@ -153,12 +153,12 @@ ParseResult Parser::parse_function_body() {
     SavedValue<StatementContext> statement(statement_context, StatementContext::StatementList);
     list = parse_prologue_statement_list();
   }
-  if (!list.ok) return ParseResult::failed();
+  if (!list.ok()) return ParseResult::failed();
   if (!at(TokenKind::RBrace))
     return fail_expected(ParserText::ExpectedFunctionBodyClose, ParserText::ExpectedFunctionBodyCloseHelp);
   const uint32_t close_end = token.end;
   if (!advance_token_plain()) return ParseResult::failed();
-  return ParseResult::ok(push_node(Span{open_start, close_end}, node::FunctionBody{list.directives, list.statements}));
+  return ParseResult::ok(push_node(Span{open_start, close_end}, node::FunctionBody{list.directives(), list.statements()}));
 }
 
 // ---- Formal parameters -----------------------------------------------------------------

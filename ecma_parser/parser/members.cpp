@@ -342,6 +342,10 @@ void Parser::push_instantiation_member_access_error() {
 // an instantiation expression that ends here (status 1).
 Parser::TypeArgumentsCall Parser::parse_call_after_type_arguments(NodeId expression, NodeId type_arguments,
                                                                   uint8_t mode, bool& optional_seen) {
+  // The returns share one epilogue: each record is built by words.
+  auto result = [](uint32_t status, NodeId node, NodeId arguments) {
+    return record_by_words<TypeArgumentsCall>(status, node, arguments);
+  };
   NodeId e = expression, t = type_arguments;
   for (;;) {
     switch (token.kind()) {
@@ -350,8 +354,8 @@ Parser::TypeArgumentsCall Parser::parse_call_after_type_arguments(NodeId express
         TypeArgumentsAttempt attempt = try_type_arguments_after_expression();
         const uint32_t taken = attempt.result;
         const NodeId more = attempt.node;
-        if (taken == 0) return {1, e, t};
-        if (taken == 2) return {2, NO_NODE, NO_NODE};
+        if (taken == 0) return result(1, e, t);
+        if (taken == 2) return result(2, NO_NODE, NO_NODE);
         e = push_ts_instantiation_expression(e, t);
         t = more;
         continue;
@@ -359,35 +363,35 @@ Parser::TypeArgumentsCall Parser::parse_call_after_type_arguments(NodeId express
       case TokenKind::NoSubstitutionTemplate:
       case TokenKind::TemplateHead: {
         ParseResult r = parse_tagged_template(e, true, t, optional_seen);
-        if (!r.is_ok()) return {2, NO_NODE, NO_NODE};
-        return {0, r.node, NO_NODE};
+        if (!r.is_ok()) return result(2, NO_NODE, NO_NODE);
+        return result(0, r.node, NO_NODE);
       }
       case TokenKind::QuestionDot: {
         if (mode == 1) push_error(token.start, token.end, ParserText::OptionalChainInNew);
-        if (!bump_token()) return {2, NO_NODE, NO_NODE};
+        if (!bump_token()) return result(2, NO_NODE, NO_NODE);
         if (token.is_identifier_name() || at(TokenKind::PrivateName)) push_instantiation_member_access_error();
         NodeId inst = push_ts_instantiation_expression(e, t);
         optional_seen = true;
         ParseResult r = parse_optional_chain_link(inst);
-        if (!r.is_ok()) return {2, NO_NODE, NO_NODE};
-        return {0, r.node, NO_NODE};
+        if (!r.is_ok()) return result(2, NO_NODE, NO_NODE);
+        return result(0, r.node, NO_NODE);
       }
       case TokenKind::LParen: {
-        if (mode == 1) return {1, e, t};
+        if (mode == 1) return result(1, e, t);
         ParseResult r = parse_call(e, true, t, false);
-        if (!r.is_ok()) return {2, NO_NODE, NO_NODE};
-        return {0, r.node, NO_NODE};
+        if (!r.is_ok()) return result(2, NO_NODE, NO_NODE);
+        return result(0, r.node, NO_NODE);
       }
       case TokenKind::Bang:
-        if (token.line_break_before()) return {1, e, t};
-        return {0, push_ts_instantiation_expression(e, t), NO_NODE};
+        if (token.line_break_before()) return result(1, e, t);
+        return result(0, push_ts_instantiation_expression(e, t), NO_NODE);
       case TokenKind::LBracket:
-        if (mode == 2 && !optional_seen) return {1, e, t};
-        return {0, push_ts_instantiation_expression(e, t), NO_NODE};
+        if (mode == 2 && !optional_seen) return result(1, e, t);
+        return result(0, push_ts_instantiation_expression(e, t), NO_NODE);
       case TokenKind::Dot:
         push_instantiation_member_access_error();
-        return {0, push_ts_instantiation_expression(e, t), NO_NODE};
-      default: return {1, e, t};
+        return result(0, push_ts_instantiation_expression(e, t), NO_NODE);
+      default: return result(1, e, t);
     }
   }
 }

@@ -363,9 +363,9 @@ Parser::NamedImports Parser::parse_named_imports() {
     return out;
   }
   if (!bump_token()) return out;
-  out.run = move_list_scratch_to_extra_data(mark.mark());
-  out.ok = 1;
-  return out;
+  // By words: ok and run.start are read back as one 8-byte load.
+  const ListRange run = move_list_scratch_to_extra_data(mark.mark());
+  return record_by_words<NamedImports>(1, run.start, run.end);
 }
 
 // ---- Exports --------------------------------------------------------------------

@@ -222,6 +222,11 @@ bool Parser::bump_element_comma(NodeId element, bool is_spread, TokenKind close)
 
 // ---- Object literals ---------------------------------------------------------------
 
+// Where an unterminated literal's label ends: its last element, else its opener.
+uint32_t Parser::literal_last_end(uint32_t open_start, NodeId last_element) {
+  return last_element == NO_NODE ? open_start + 1 : node_span(last_element).end;
+}
+
 Parser::LiteralListResult Parser::parse_object_literal() {
   const LiteralListResult failed{ParseResult::FAILED, 0, 0, 0, 0};
   if (!enter_recursion()) return failed;
@@ -229,10 +234,13 @@ Parser::LiteralListResult Parser::parse_object_literal() {
   if (!advance_token_plain()) return failed;
   ScratchMark mark(cover_scratch);
   BracketedFlags brackets(grammar_flags, context_flags);
-  uint32_t last_end = open_start + 1;
+  // The span of the last element is read only at the end of input: read right
+  // after the element was pushed, it waits for the node's stores to retire.
+  NodeId last_element = NO_NODE;
   while (!at(TokenKind::RBrace)) {
     if (at(TokenKind::Eof)) {
-      push_unterminated(open_start, last_end, ParserText::UnterminatedObject, ParserText::UnterminatedObjectHelp);
+      push_unterminated(open_start, literal_last_end(open_start, last_element), ParserText::UnterminatedObject,
+                        ParserText::UnterminatedObjectHelp);
       return failed;
     }
     NodeId element;
@@ -248,7 +256,7 @@ Parser::LiteralListResult Parser::parse_object_literal() {
       element = property.node;
     }
     cover_scratch.push_back(element);
-    last_end = node_span(element).end;
+    last_element = element;
     if (at(TokenKind::Comma)) {
       if (!bump_element_comma(element, is_spread, TokenKind::RBrace)) return failed;
     } else if (!at(TokenKind::RBrace) && !at(TokenKind::Eof)) {
@@ -426,7 +434,7 @@ Parser::LiteralListResult Parser::parse_array_literal() {
   if (!advance_token_plain()) return failed;
   ScratchMark mark(cover_scratch);
   BracketedFlags brackets(grammar_flags, context_flags);
-  uint32_t last_end = open_start + 1;
+  NodeId last_element = NO_NODE;  // as in parse_object_literal
   for (;;) {
     switch (token.kind()) {
       case TokenKind::Comma:  // a hole
@@ -440,7 +448,8 @@ Parser::LiteralListResult Parser::parse_array_literal() {
         return LiteralListResult{ParseResult::OK, run.start, run.end, open_start, close_end};
       }
       case TokenKind::Eof:
-        push_unterminated(open_start, last_end, ParserText::UnterminatedArray, ParserText::UnterminatedArrayHelp);
+        push_unterminated(open_start, literal_last_end(open_start, last_element), ParserText::UnterminatedArray,
+                          ParserText::UnterminatedArrayHelp);
         return failed;
       default:
         break;
@@ -458,7 +467,7 @@ Parser::LiteralListResult Parser::parse_array_literal() {
       element = r.node;
     }
     cover_scratch.push_back(element);
-    last_end = node_span(element).end;
+    last_element = element;
     if (at(TokenKind::Comma)) {
       if (!bump_element_comma(element, is_spread, TokenKind::RBracket)) return failed;
     } else if (!at(TokenKind::RBracket)) {

@@ -14,6 +14,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "allocator/arena.h"
@@ -75,6 +77,20 @@ struct ParseResult {
   static constexpr ParseResult lookahead_failed() { return {LOOKAHEAD_FAILED, NO_NODE}; }
   constexpr bool is_ok() const { return status == OK; }
 };
+
+// A 12-byte result record of three 4-byte fields, its first two written as
+// one 8-byte store. Routines returning such a record share one epilogue that
+// reads those 8 bytes back as one load (into RAX), which this core does not
+// forward from two 4-byte stores: it waits for them to retire.
+template <class R>
+[[gnu::always_inline]] inline R record_by_words(uint32_t first, uint32_t second, uint32_t third) {
+  static_assert(sizeof(R) == 12 && std::is_trivially_copyable_v<R>);
+  R r;
+  const uint64_t head = uint64_t(first) | uint64_t(second) << 32;
+  std::memcpy(static_cast<void*>(&r), &head, sizeof head);
+  std::memcpy(reinterpret_cast<char*>(&r) + 8, &third, sizeof third);
+  return r;
+}
 
 // What one attempt saw that decides an unambiguous source type.
 enum class EvidenceState : uint32_t {

@@ -396,11 +396,22 @@ class Parser {
   ListItemResult parse_statement_list_item(bool allow_directive);
   // Statement list items with an open directive prologue until '}' or end
   // of input (not consumed); the directives and statements are two runs
-  // back to back in extra_data. ok 0 after a failed item.
+  // back to back in extra_data. Failed after a failed item.
+  // The two runs come back as two 8-byte words in two registers: as a record
+  // of four 4-byte fields (or in memory) the caller reads them back with one
+  // 16-byte load, which waits for the two 8-byte stores to retire. A failure
+  // is a statement run no push makes (start above end).
   struct PrologueList {
-    uint32_t ok = 0;
-    ListRange directives{};
-    ListRange statements{};
+    uint64_t directives_word = 0;
+    uint64_t statements_word = 1;
+    static PrologueList of(ListRange directives, ListRange statements) {
+      return {uint64_t(directives.start) | uint64_t(directives.end) << 32,
+              uint64_t(statements.start) | uint64_t(statements.end) << 32};
+    }
+    static ListRange range(uint64_t word) { return ListRange{uint32_t(word), uint32_t(word >> 32)}; }
+    ListRange directives() const { return range(directives_word); }
+    ListRange statements() const { return range(statements_word); }
+    bool ok() const { return uint32_t(statements_word) <= uint32_t(statements_word >> 32); }
   };
   PrologueList parse_prologue_statement_list();
   // Reads a leading string literal as a candidate directive and pushes the

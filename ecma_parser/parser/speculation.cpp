@@ -67,8 +67,13 @@ uint8_t Parser::speculation_mode_byte() const {
 }
 
 Parser::SpeculationMemoKey Parser::speculation_memo_key() const {
-  return SpeculationMemoKey{token.start, grammar_flags, context_flags, goal_flags, uint8_t(statement_context),
-                            speculation_mode_byte()};
+  // Built by words: the key is returned in two registers loaded from it.
+  static_assert(offsetof(SpeculationMemoKey, grammar) == 4 && offsetof(SpeculationMemoKey, context) == 5 &&
+                offsetof(SpeculationMemoKey, goal) == 6 && offsetof(SpeculationMemoKey, statement) == 7 &&
+                offsetof(SpeculationMemoKey, mode) == 8);
+  const uint32_t flags = uint32_t(grammar_flags) | uint32_t(context_flags) << 8 | uint32_t(goal_flags) << 16 |
+                         uint32_t(uint8_t(statement_context)) << 24;
+  return record_by_words<SpeculationMemoKey>(token.start, flags, speculation_mode_byte());
 }
 
 Parser::AttemptKey Parser::attempt_key(uint8_t kind, bool is_async, uint32_t position) const {
@@ -196,20 +201,21 @@ bool Parser::open_ts_type_arguments_memoized(uint32_t name_start, NodeId name) {
 }
 
 Parser::MemoizedArgument Parser::parse_ts_type_argument_memoized() {
-  const MemoizedArgument failed{2, NO_NODE, 0};
+  // Every return builds its record by words: the returns share one epilogue.
+  const MemoizedArgument failed = record_by_words<MemoizedArgument>(2, NO_NODE, 0);
   uint32_t reference = token.token_word() == IDENTIFIER_WORD ? 1 : ts_word_takes_reference_row();
   if (reference == 2) return failed;
   if (reference == 1) {
     const uint32_t start = token.start;
     ParseResult name = parse_ts_entity_name();
     if (!name.is_ok()) return failed;
-    return {1, name.node, start};
+    return record_by_words<MemoizedArgument>(1, name.node, start);
   }
   // Everything else is read by the whole type entry: no name follows that
   // could open a list of its own at this level.
   ParseResult type = parse_ts_type();
   if (!type.is_ok()) return failed;
-  return {0, type.node, 0};
+  return record_by_words<MemoizedArgument>(0, type.node, 0);
 }
 
 // The explicit-stack parse of nested `A<B<C<...>>>` inside a speculation.

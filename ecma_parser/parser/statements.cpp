@@ -134,12 +134,11 @@ Parser::PrologueList Parser::parse_prologue_statement_list() {
     else
       prologue = false;
   }
-  out.directives = push_list(ast.extra_data, std::span<const NodeId>(statement_scratch.data() + mark.mark(),
-                                                                     directives_end - mark.mark()));
-  out.statements = push_list(ast.extra_data, std::span<const NodeId>(statement_scratch.data() + directives_end,
-                                                                     statement_scratch.size() - directives_end));
-  out.ok = 1;
-  return out;
+  const ListRange directives = push_list(
+      ast.extra_data, std::span<const NodeId>(statement_scratch.data() + mark.mark(), directives_end - mark.mark()));
+  const ListRange statements = push_list(ast.extra_data, std::span<const NodeId>(statement_scratch.data() + directives_end,
+                                                                                 statement_scratch.size() - directives_end));
+  return PrologueList::of(directives, statements);
 }
 
 ParseResult Parser::finish_directive(NodeId literal, uint32_t start, uint32_t end) {

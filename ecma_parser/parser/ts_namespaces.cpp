@@ -115,12 +115,12 @@ ParseResult Parser::parse_ts_module_block() {
     SavedValue<uint8_t> ctx(context_flags, uint8_t(context_flags | ContextFlags::IN_NAMESPACE_OR_ENUM));
     list = parse_prologue_statement_list();
   }
-  if (!list.ok) return ParseResult::failed();
+  if (!list.ok()) return ParseResult::failed();
   if (!at(TokenKind::RBrace))
     return fail_expected(ParserText::ExpectedModuleBodyClose, ParserText::ExpectedModuleBodyCloseHelp);
   if (!bump_token()) return ParseResult::failed();
   return ParseResult::ok(push_node(Span{open_start, lexer.prev_token_end},
-                                   node::TsModuleBlock{.directives = list.directives, .statements = list.statements}));
+                                   node::TsModuleBlock{.directives = list.directives(), .statements = list.statements()}));
 }
 
 }  // namespace ecma

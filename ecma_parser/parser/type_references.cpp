@@ -13,15 +13,6 @@ namespace ecma {
 
 using K = TokenKind;
 
-bool Parser::take_checked_name(IdentifierRole role, Token& out) {
-  out = token_fields();
-  if (out.token_word() != IDENTIFIER_WORD) {
-    check_identifier_role(out, role);
-    if (!out.is_identifier_name()) return false;
-  }
-  return advance_token_plain();
-}
-
 bool Parser::at_closing_angle_set() const {
   switch (token.kind()) {
     case K::Eof: case K::Gt: case K::GtEq: case K::GtGt: case K::GtGtGt: case K::GtGtEq: case K::GtGtGtEq: return true;
