@@ -474,7 +474,7 @@ void SemanticBuilder::declare_fresh_binding(NodeId n, StringRef ref, const Name&
   set_entity_symbol(n, s);
   // The checks insert into no name map, so the probed slot is still free.
   name_map(scope).insert_absent(arena, name, slot, s);
-  if ((flags & 0x18001u) == SymbolFlags::FunctionScopedVariable && scope != current_scope) record_hoisted_var(d, name);
+  if (is_hoisted_var(flags, scope)) record_hoisted_var(d, name);
 }
 
 bool SemanticBuilder::check_binding_identifier(NodeId n, const Name& name, Target& target, bool fresh_plain) {
@@ -528,7 +528,7 @@ bool SemanticBuilder::check_binding_identifier(NodeId n, const Name& name, Targe
 void SemanticBuilder::record_hoisted_var(DeclarationId d, const Name& name) {
   // A var declared inside nested scopes is recorded in each scope it passed.
   const Declaration decl = symbol_declarations[d.index()];
-  if ((decl.flags & 0x18001u) != SymbolFlags::FunctionScopedVariable || decl.scope == current_scope) return;
+  if (!is_hoisted_var(decl.flags, decl.scope)) return;
   for (ScopeId s = current_scope; s && s != decl.scope; s = scope_ref(s).parent) {
     NameMap<DeclarationId>*& lazy = scope_lazy_maps[s.index()];
     if (!lazy) {

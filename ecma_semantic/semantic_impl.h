@@ -767,6 +767,10 @@ class SemanticBuilder {
   bool check_binding_identifier(NodeId n, const Name& name, Target& target, bool fresh_plain);
   // Records a var declared below its var scope in each scope it passed.
   void record_hoisted_var(DeclarationId d, const Name& name);
+  // Whether a declaration of `flags` in `scope` is such a var.
+  bool is_hoisted_var(uint32_t flags, ScopeId scope) const {
+    return (flags & 0x18001u) == SymbolFlags::FunctionScopedVariable && scope != current_scope;
+  }
   Target choose_target(const Name& name);
   DeclarationId declare_binding(const DeclarationRequest& r, const Target& t);
   struct Declared {
