@@ -23,4 +23,15 @@ StackBounds thread_stack_bounds() {
   return bounds;
 }
 
+uintptr_t stack_limit_below(uintptr_t sp, uintptr_t margin, uintptr_t max_budget) {
+  constexpr uintptr_t kFallbackBudget = 1024 * 1024;
+  uintptr_t budget = kFallbackBudget;
+  const StackBounds b = thread_stack_bounds();
+  if (b.low != 0 && sp > b.low && sp <= b.high) {
+    budget = sp - b.low > margin ? sp - b.low - margin : 0;
+    if (budget > max_budget) budget = max_budget;
+  }
+  return sp > budget ? sp - budget : 0;
+}
+
 }  // namespace ecma

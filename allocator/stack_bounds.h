@@ -15,4 +15,10 @@ struct StackBounds {
 
 StackBounds thread_stack_bounds();
 
+// The lowest frame address a recursion starting at frame `sp` may reach:
+// `margin` above the bottom of the thread's stack, at most `max_budget` below
+// `sp`; 1 MiB below `sp` when the bounds are unknown or `sp` lies outside
+// them (a fiber or an alternate signal stack).
+uintptr_t stack_limit_below(uintptr_t sp, uintptr_t margin, uintptr_t max_budget);
+
 }  // namespace ecma

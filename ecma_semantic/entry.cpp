@@ -21,13 +21,7 @@ namespace sem {
 namespace {
 
 uintptr_t semantic_stack_limit() {
-  uintptr_t sp = uintptr_t(__builtin_frame_address(0));
-  constexpr uintptr_t kMargin = 128 * 1024;
-  constexpr uintptr_t kFallbackBudget = 1024 * 1024;
-  uintptr_t budget = kFallbackBudget;
-  const StackBounds b = thread_stack_bounds();
-  if (b.low != 0 && sp > b.low && sp <= b.high) budget = sp - b.low > kMargin ? sp - b.low - kMargin : 0;
-  return sp > budget ? sp - budget : 0;
+  return stack_limit_below(uintptr_t(__builtin_frame_address(0)), 128 * 1024, UINTPTR_MAX);
 }
 
 uint32_t at_least(uint32_t v, uint32_t floor) { return v > floor ? v : floor; }

@@ -20,23 +20,11 @@ namespace ecma {
 
 namespace {
 
-// The lowest frame address the parse may recurse down to. The real bounds of
-// the thread's stack are used when the platform tells them, leaving a wide
-// margin for the code that runs below the parser (scanners, allocator, the
-// host); otherwise, and whenever the current frame is not inside those
-// bounds (a fiber or an alternate signal stack), a fixed 1 MiB budget below
-// the current frame. Asking for the bounds reads /proc on the main thread
-// (tens of microseconds), so it is asked once per thread.
+// The lowest frame address the parse may recurse down to: a wide margin is
+// left for the code that runs below the parser (scanners, allocator, the
+// host), and the budget is at most 4 MiB.
 uintptr_t compute_stack_limit() {
-  uintptr_t sp = uintptr_t(__builtin_frame_address(0));
-  constexpr uintptr_t kMargin = 256 * 1024;
-  constexpr uintptr_t kMaxBudget = 4 * 1024 * 1024;
-  constexpr uintptr_t kFallbackBudget = 1024 * 1024;
-  uintptr_t budget = kFallbackBudget;
-  StackBounds b = thread_stack_bounds();
-  if (b.low != 0 && sp > b.low && sp <= b.high)
-    budget = sp - b.low > kMargin ? std::min(sp - b.low - kMargin, kMaxBudget) : 0;
-  return sp > budget ? sp - budget : 0;
+  return stack_limit_below(uintptr_t(__builtin_frame_address(0)), 256 * 1024, 4 * 1024 * 1024);
 }
 
 }  // namespace
