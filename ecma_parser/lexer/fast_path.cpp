@@ -115,7 +115,7 @@ constexpr uint32_t WIDE_MARGIN = 32;
   return uint64_t(p) + WIDE_MARGIN <= lx.len;  // 64-bit: no wrap
 }
 
-// Step 4: the token whose first byte c is at p. Names and single
+// Step 4: the token whose first byte c is at p. Names and one-byte
 // punctuators are scanned here; the other classes go to fast_scan_other,
 // out of line, so that the common tokens need no saved registers. `Wide`:
 // the caller knows that at least sixteen bytes lie from p to the end (from
@@ -138,7 +138,7 @@ template <bool NL, bool Wide>
         uint32_t slow = uint32_t(_mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, _mm_set1_epi8('\\')))));
         uint32_t n = uint32_t(__builtin_ctz(ends));
         if ((slow >> n) & 1) return false;
-        return finish<NL>(lx, token, keyword_lookup_lanes(v, n), p, p + n);
+        return finish<NL>(lx, token, keyword_lookup_prefix(s + p, n), p, p + n);
       }
       return fast_scan_long_name<NL>(lx, token, p);
     }
@@ -148,14 +148,11 @@ template <bool NL, bool Wide>
     uint32_t word = len - p >= 8 ? keyword_lookup_wide(s + p, end - p) : keyword_lookup(s + p, end - p);
     return finish<NL>(lx, token, word, p, end);
   }
-  if (cls == CharClass::SinglePunct) return finish<NL>(lx, token, SINGLE_PUNCT_TOKEN[c], p, p + 1);
-  // '.', '/' and operators are most often one byte long: decide that here,
-  // without the call, from the next byte (0 at the end: no continuation).
-  uint32_t group = uint8_t(cls) - uint8_t(FIRST_SHORT_PUNCT);
-  if (group <= uint8_t(LAST_SHORT_PUNCT) - uint8_t(FIRST_SHORT_PUNCT)) {
-    uint8_t n = Wide || p + 1 < len ? s[p + 1] : 0;
-    if (!((FOLLOW_GROUPS[n] >> group) & 1)) return finish<NL>(lx, token, SHORT_PUNCT_TOKEN[c], p, p + 1);
-  }
+  // Punctuators are most often one byte long ('.', '/' and operators too):
+  // decide that here, without the call and with one branch for all of them,
+  // from the next byte (0 at the end: no continuation).
+  uint8_t n = Wide || p + 1 < len ? s[p + 1] : 0;
+  if (!(FOLLOW_GROUPS[n] & LONGER_IF[c])) return finish<NL>(lx, token, ONE_BYTE_TOKEN[c], p, p + 1);
   return fast_scan_other<NL>(lx, token, p, c);
 }
 
@@ -359,12 +356,18 @@ bool next_token_fast(Lexer& lx, Token& token) {
   // A switched-off fast path has bounds of 0, so it fails here too.
   if (p >= lx.fast_path_wide_end) [[unlikely]]
     return fast_near_end(lx, token, p);
-  uint8_t b = s[p];
+  // The first two bytes in one load: after a blank the token's first byte
+  // is taken from it, not loaded again once the new position is known.
+  uint16_t head;
+  std::memcpy(&head, s + p, 2);
+  const uint32_t two = head;
+  uint8_t b = uint8_t(two);
   if (b == '\n') return fast_after_newline_wide(lx, token, p);
   // One blank is stepped over without a branch (whether one is there is
   // the least predictable fact about a token); WIDE_MARGIN - 1 bytes stay.
-  p += b == ' ';
-  return fast_scan_at<false, true>(lx, token, p, s[p]);
+  uint32_t blank = b == ' ';
+  p += blank;
+  return fast_scan_at<false, true>(lx, token, p, uint8_t(two >> (8 * blank)));
 }
 
 }  // namespace ecma

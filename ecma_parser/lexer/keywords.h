@@ -10,9 +10,6 @@
 
 #include <cstdint>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "ecma_parser/lexer/token.h"
 
@@ -131,25 +128,36 @@ namespace detail {
   return detail::keyword_probe(low, high);
 }
 
-#if defined(__SSE2__)
 namespace detail {
-// Sixteen 0xFF then sixteen 0: the load at 16 - n keeps the first n lanes.
-alignas(32) inline constexpr uint8_t FIRST_LANES_MASK[32] = {
-    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+// Per name length n (0..16): the masks that keep the first n bytes of the
+// 8-byte low key and the 4-byte high key. From 12 bytes on the high mask keeps
+// byte 11, a name byte (never 0), which no keyword's key has.
+struct KeyMask {
+  uint64_t low;
+  uint32_t high;
+};
+inline constexpr auto KEY_MASKS = [] {
+  struct Table {
+    KeyMask v[17];
+  } t{};
+  for (uint32_t n = 0; n <= 16; ++n) {
+    t.v[n].low = n >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * n)) - 1;
+    t.v[n].high = n >= 12 ? ~uint32_t(0) : n <= 8 ? 0 : (uint32_t(1) << (8 * (n - 8))) - 1;
+  }
+  return t;
+}();
 }  // namespace detail
 
-// The same for a name whose first `n` bytes are the low lanes of `head`
-// (the sixteen source bytes from its start), 1 <= n <= 16, n = 16 for longer
-// names. The key is the masked vector itself, so no length steers anything:
-// past 11 bytes lane 11 is a name byte, never 0, and every keyword's key has
-// 0 there.
-[[gnu::always_inline]] inline uint64_t keyword_lookup_lanes(__m128i head, uint32_t n) {
-  __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(detail::FIRST_LANES_MASK + (16 - n)));
-  __m128i key = _mm_and_si128(head, keep);
-  uint64_t low = uint64_t(_mm_cvtsi128_si64(key));
-  uint32_t high = uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(key, 8)));
+// The same for a name of `n` bytes (1 <= n <= 16; n = 16 for longer names)
+// with at least twelve readable bytes from its start. The key is two scalar
+// loads masked by a table entry of the length: the loads do not wait for the
+// length, and the key is ready a few cycles after it (the word feeds the
+// parser's next branch, so its latency counts on every mispredicted one).
+[[gnu::always_inline]] inline uint64_t keyword_lookup_prefix(const uint8_t* name, uint32_t n) {
+  const detail::KeyMask& mask = detail::KEY_MASKS.v[n];
+  uint64_t low = detail::load_le(name, 8) & mask.low;
+  uint32_t high = uint32_t(detail::load_le(name + 8, 4)) & mask.high;
   return detail::keyword_probe(low, high);
 }
-#endif
 
 }  // namespace ecma
