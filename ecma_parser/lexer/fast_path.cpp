@@ -115,45 +115,56 @@ constexpr uint32_t WIDE_MARGIN = 32;
   return uint64_t(p) + WIDE_MARGIN <= lx.len;  // 64-bit: no wrap
 }
 
-// Step 4: the token whose first byte c is at p. Names and one-byte
-// punctuators are scanned here; the other classes go to fast_scan_other,
-// out of line, so that the common tokens need no saved registers. `Wide`:
-// the caller knows that at least sixteen bytes lie from p to the end (from
-// wide_at at the blank step before it), so the bound tests are known to pass.
+// Step 4, a name whose first byte (an ASCII letter, '$' or '_') is at p.
+// `Wide`: the caller knows that at least sixteen bytes lie from p to the
+// end (from wide_at at the blank step before it), so the bound tests are
+// known to pass.
 template <bool NL, bool Wide>
-[[gnu::always_inline]] inline bool fast_scan_at(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
+[[gnu::always_inline]] inline bool fast_scan_name(Lexer& lx, Token& token, uint32_t p) {
   const uint8_t* s = lx.source;
   const uint32_t len = lx.len;
-  const CharClass cls = TOKEN_START_CLASS[c];
-  // Names are the most common tokens: test for them before the dispatch.
-  if (cls == CharClass::IdentStart) [[likely]] {
 #if defined(__SSE2__)
-    // One load serves the name's end, the test of the byte after it and the
-    // keyword key; only names of sixteen bytes or more loop.
-    if (Wide || len - p >= 16) [[likely]] {
-      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p));
-      uint32_t ends = ~ascii_name_lanes<false>(v) & 0xFFFF;
-      if (ends) [[likely]] {
-        // Lanes that stop the fast path after a name: '\\' and non-ASCII.
-        uint32_t slow = uint32_t(_mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, _mm_set1_epi8('\\')))));
-        uint32_t n = uint32_t(__builtin_ctz(ends));
-        if ((slow >> n) & 1) return false;
-        return finish<NL>(lx, token, keyword_lookup_prefix(s + p, n), p, p + n);
-      }
-      return fast_scan_long_name<NL>(lx, token, p);
+  // One load serves the name's end and the test of the byte after it; only
+  // names of sixteen bytes or more loop.
+  if (Wide || len - p >= 16) [[likely]] {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p));
+    uint32_t ends = ~ascii_name_lanes<false>(v) & 0xFFFF;
+    if (ends) [[likely]] {
+      // Lanes that stop the fast path after a name: '\\' and non-ASCII.
+      uint32_t slow = uint32_t(_mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, _mm_set1_epi8('\\')))));
+      uint32_t n = uint32_t(__builtin_ctz(ends));
+      if ((slow >> n) & 1) return false;
+      return finish<NL>(lx, token, keyword_lookup_prefix(s + p, n), p, p + n);
     }
-#endif
-    uint32_t end = scan_ascii_name<false>(s, p + 1, len);
-    if (end < len && (s[end] == '\\' || s[end] >= 0x80)) return false;
-    uint32_t word = len - p >= 8 ? keyword_lookup_wide(s + p, end - p) : keyword_lookup(s + p, end - p);
-    return finish<NL>(lx, token, word, p, end);
+    return fast_scan_long_name<NL>(lx, token, p);
   }
-  // Punctuators are most often one byte long ('.', '/' and operators too):
-  // decide that here, without the call and with one branch for all of them,
-  // from the next byte (0 at the end: no continuation).
-  uint8_t n = Wide || p + 1 < len ? s[p + 1] : 0;
+#endif
+  uint32_t end = scan_ascii_name<false>(s, p + 1, len);
+  if (end < len && (s[end] == '\\' || s[end] >= 0x80)) return false;
+  uint32_t word = len - p >= 8 ? keyword_lookup_wide(s + p, end - p) : keyword_lookup(s + p, end - p);
+  return finish<NL>(lx, token, word, p, end);
+}
+
+// Step 4 for every other first byte c at p. One-byte punctuators ('.', '/'
+// and operators too, when the next byte cannot continue them) are decided
+// here, with one branch for all of them, from the next byte (0 at the end:
+// no continuation); the other classes go to fast_scan_other, out of line,
+// so that the common tokens need no saved registers.
+template <bool NL, bool Wide>
+[[gnu::always_inline]] inline bool fast_scan_punct(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
+  const uint8_t* s = lx.source;
+  uint8_t n = Wide || p + 1 < lx.len ? s[p + 1] : 0;
   if (!(FOLLOW_GROUPS[n] & LONGER_IF[c])) return finish<NL>(lx, token, ONE_BYTE_TOKEN[c], p, p + 1);
   return fast_scan_other<NL>(lx, token, p, c);
+}
+
+// Step 4: the token whose first byte c is at p. Names are the most common
+// tokens: they are tested for before anything else.
+template <bool NL, bool Wide>
+[[gnu::always_inline]] inline bool fast_scan_at(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
+  if (TOKEN_START_CLASS[c] == CharClass::IdentStart) [[likely]]
+    return fast_scan_name<NL, Wide>(lx, token, p);
+  return fast_scan_punct<NL, Wide>(lx, token, p, c);
 }
 
 // An operator whose next byte may continue it. Out of line, as a tail call:
@@ -319,10 +330,15 @@ template <bool NL0>
 #if defined(__SSE2__)
   static_assert(WIDE_MARGIN >= 32);
   const uint8_t* s = lx.source;
-  uint32_t other = non_blank_lanes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + lf + 1)));
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + lf + 1));
+  uint32_t other = non_blank_lanes(v);
   if (other) [[likely]] {
-    uint32_t p = lf + 1 + uint32_t(__builtin_ctz(other));
-    return fast_scan_at<true, true>(lx, token, p, s[p]);
+    uint32_t k = uint32_t(__builtin_ctz(other));
+    uint32_t p = lf + 1 + k;
+    // Whether the token is a name comes from the lanes already loaded, not
+    // from a load of its first byte and a table load after it.
+    if ((ascii_name_start_lanes(v) >> k) & 1) return fast_scan_name<true, true>(lx, token, p);
+    return fast_scan_punct<true, true>(lx, token, p, s[p]);
   }
 #endif
   return fast_after_newline(lx, token, lf);
