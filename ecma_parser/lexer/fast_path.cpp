@@ -26,29 +26,32 @@ constexpr auto NUMBER_TAIL_SLOW = detail::make_table<uint8_t>([](uint32_t c) {
   return (detail::is_ident_ascii(c) || c == '\\' || c == '.' || c >= 0x80) ? 1 : 0;
 });
 
-// `word`: a token word (the upper half 0).
+// Every scanner of the fast path returns the finished token's word with its
+// flags, or 0 when it declines. `word`: a token word (the upper half 0). The
+// span is stored here, the word by next_token_fast (see lexer.h).
 template <bool NL>
-[[gnu::always_inline]] inline bool finish(Lexer& lx, Token& token, uint64_t word, uint32_t start,
-                                          uint32_t end) {
-  token = Token{word | (uint64_t(flags_for(NL)) << 32), start, end};
+[[gnu::always_inline]] inline uint64_t finish(Lexer& lx, Token& token, uint64_t word, uint32_t start,
+                                              uint32_t end) {
+  token.start = start;
+  token.end = end;
   lx.pos = end;
-  return true;
+  return word | (uint64_t(flags_for(NL)) << 32);
 }
 
 template <bool NL>
-[[gnu::noinline]] bool fast_skip_comments(Lexer& lx, Token& token, uint32_t p);
+[[gnu::noinline]] uint64_t fast_skip_comments(Lexer& lx, Token& token, uint32_t p);
 
 template <bool NL>
-[[gnu::noinline]] bool fast_scan_other(Lexer& lx, Token& token, uint32_t p, uint8_t c);
+[[gnu::noinline]] uint64_t fast_scan_other(Lexer& lx, Token& token, uint32_t p, uint8_t c);
 
 // Numbers other than a plain integer (fractions, exponents, radix prefixes,
 // BigInts, separators, '.5'): the literal scanner is a pure function of the
 // bytes, so any literal it accepts is the full scanner's token too; errors
 // are left to the full scanner, which reports them.
 template <bool NL>
-[[gnu::noinline]] bool fast_scan_number(Lexer& lx, Token& token, uint32_t p) {
+[[gnu::noinline]] uint64_t fast_scan_number(Lexer& lx, Token& token, uint32_t p) {
   NumberScan r = scan_numeric_literal(lx.source, lx.len, p);
-  if (r.error != LEX_OK) return false;
+  if (r.error != LEX_OK) return 0;
   return finish<NL>(lx, token, token_word_of(static_cast<TokenKind>(r.kind)), p, r.pos);
 }
 
@@ -56,7 +59,7 @@ template <bool NL>
 // (both make the token's text need cooking) and unterminated templates are
 // the full scanner's.
 template <bool NL>
-[[gnu::noinline]] bool fast_scan_template(Lexer& lx, Token& token, uint32_t p) {
+[[gnu::noinline]] uint64_t fast_scan_template(Lexer& lx, Token& token, uint32_t p) {
   const uint8_t* s = lx.source;
   const uint32_t len = lx.len;
   uint32_t i = p + 1;
@@ -64,7 +67,7 @@ template <bool NL>
   uint32_t word;
   for (;;) {
     uint32_t stop = find_any_of_three_bytes('\\', '`', '$', s, i, len);
-    if (stop == NOT_FOUND || s[stop] == '\\') return false;
+    if (stop == NOT_FOUND || s[stop] == '\\') return 0;
     if (s[stop] == '`') {
       end = stop + 1;
       word = token_word_of(TokenKind::NoSubstitutionTemplate);
@@ -77,7 +80,7 @@ template <bool NL>
     }
     i = stop + 1;
   }
-  if (std::memchr(s + p + 1, '\r', end - p - 1)) return false;
+  if (std::memchr(s + p + 1, '\r', end - p - 1)) return 0;
   return finish<NL>(lx, token, word, p, end);
 }
 
@@ -85,7 +88,7 @@ template <bool NL>
 // line: its loop would keep the name test's constants in registers, which
 // every other name would pay for in copies.
 template <bool NL>
-[[gnu::noinline]] bool fast_scan_long_name(Lexer& lx, Token& token, uint32_t p) {
+[[gnu::noinline]] uint64_t fast_scan_long_name(Lexer& lx, Token& token, uint32_t p) {
   const uint8_t* s = lx.source;
   const uint32_t len = lx.len;
   uint32_t q = p + 16;
@@ -96,14 +99,14 @@ template <bool NL>
     uint32_t ends = ~ascii_name_lanes<false>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + q))) & 0xFFFF;
     if (ends) [[likely]] {
       uint32_t end = q + uint32_t(__builtin_ctz(ends));
-      if (s[end] == '\\' || s[end] >= 0x80) return false;
+      if (s[end] == '\\' || s[end] >= 0x80) return 0;
       return finish<NL>(lx, token, IDENTIFIER_WORD, p, end);
     }
     q += 16;
   }
 #endif
   uint32_t end = scan_ascii_name<false>(s, q, len);
-  if (end < len && (s[end] == '\\' || s[end] >= 0x80)) return false;
+  if (end < len && (s[end] == '\\' || s[end] >= 0x80)) return 0;
   return finish<NL>(lx, token, IDENTIFIER_WORD, p, end);
 }
 
@@ -120,7 +123,7 @@ constexpr uint32_t WIDE_MARGIN = 32;
 // end (from wide_at at the blank step before it), so the bound tests are
 // known to pass.
 template <bool NL, bool Wide>
-[[gnu::always_inline]] inline bool fast_scan_name(Lexer& lx, Token& token, uint32_t p) {
+[[gnu::always_inline]] inline uint64_t fast_scan_name(Lexer& lx, Token& token, uint32_t p) {
   const uint8_t* s = lx.source;
   const uint32_t len = lx.len;
 #if defined(__SSE2__)
@@ -133,14 +136,14 @@ template <bool NL, bool Wide>
       // Lanes that stop the fast path after a name: '\\' and non-ASCII.
       uint32_t slow = uint32_t(_mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, _mm_set1_epi8('\\')))));
       uint32_t n = uint32_t(__builtin_ctz(ends));
-      if ((slow >> n) & 1) return false;
+      if ((slow >> n) & 1) return 0;
       return finish<NL>(lx, token, keyword_lookup_prefix(s + p, n), p, p + n);
     }
     return fast_scan_long_name<NL>(lx, token, p);
   }
 #endif
   uint32_t end = scan_ascii_name<false>(s, p + 1, len);
-  if (end < len && (s[end] == '\\' || s[end] >= 0x80)) return false;
+  if (end < len && (s[end] == '\\' || s[end] >= 0x80)) return 0;
   uint32_t word = len - p >= 8 ? keyword_lookup_wide(s + p, end - p) : keyword_lookup(s + p, end - p);
   return finish<NL>(lx, token, word, p, end);
 }
@@ -151,7 +154,7 @@ template <bool NL, bool Wide>
 // no continuation); the other classes go to fast_scan_other, out of line,
 // so that the common tokens need no saved registers.
 template <bool NL, bool Wide>
-[[gnu::always_inline]] inline bool fast_scan_punct(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
+[[gnu::always_inline]] inline uint64_t fast_scan_punct(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
   const uint8_t* s = lx.source;
   uint8_t n = Wide || p + 1 < lx.len ? s[p + 1] : 0;
   if (!(FOLLOW_GROUPS[n] & LONGER_IF[c])) return finish<NL>(lx, token, ONE_BYTE_TOKEN[c], p, p + 1);
@@ -161,7 +164,7 @@ template <bool NL, bool Wide>
 // Step 4: the token whose first byte c is at p. Names are the most common
 // tokens: they are tested for before anything else.
 template <bool NL, bool Wide>
-[[gnu::always_inline]] inline bool fast_scan_at(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
+[[gnu::always_inline]] inline uint64_t fast_scan_at(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
   if (TOKEN_START_CLASS[c] == CharClass::IdentStart) [[likely]]
     return fast_scan_name<NL, Wide>(lx, token, p);
   return fast_scan_punct<NL, Wide>(lx, token, p, c);
@@ -171,23 +174,23 @@ template <bool NL, bool Wide>
 // it is the one class that calls a helper and then finishes, which would
 // make every class of fast_scan_other save registers.
 template <bool NL>
-[[gnu::noinline]] bool fast_scan_operator(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
+[[gnu::noinline]] uint64_t fast_scan_operator(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
   const uint8_t* s = lx.source;
   const uint32_t len = lx.len;
   if (p + 1 < len && !OPERATOR_CONTINUATION[s[p + 1]]) return finish<NL>(lx, token, OPERATOR_TOKEN[c], p, p + 1);
   if (c == '<' && len - p >= 4 && s[p + 1] == '!' && s[p + 2] == '-' && s[p + 3] == '-')
-    return false;  // maybe an HTML-like comment: the full scanner decides
+    return 0;  // maybe an HTML-like comment: the full scanner decides
   // '-->' first on a line or at the very start is a comment in scripts.
   if (c == '-' && (NL || lx.pos == 0) && lx.html_comments_allowed && len - p >= 3 && s[p + 1] == '-' &&
       s[p + 2] == '>')
-    return false;
+    return 0;
   OperatorMatch m = scan_operator(lx, p, c);
   return finish<NL>(lx, token, m.word, p, p + m.length);
 }
 
 // The classes Digit to Backquote.
 template <bool NL>
-[[gnu::noinline]] bool fast_scan_other(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
+[[gnu::noinline]] uint64_t fast_scan_other(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
   const uint8_t* s = lx.source;
   const uint32_t len = lx.len;
   switch (TOKEN_START_CLASS[c]) {
@@ -213,7 +216,7 @@ template <bool NL>
       return fast_scan_operator<NL>(lx, token, p, c);
     case CharClass::Quote: {
       uint32_t stop = find_string_stop(c, s, p + 1, len);
-      if (stop == NOT_FOUND || s[stop] != c) return false;
+      if (stop == NOT_FOUND || s[stop] != c) return 0;
       return finish<NL>(lx, token, token_word_of(TokenKind::StringLiteral), p, stop + 1);
     }
     case CharClass::Slash: {
@@ -227,9 +230,9 @@ template <bool NL>
     case CharClass::IdentStart:  // taken by fast_scan_at
     case CharClass::SinglePunct:
     case CharClass::Slow:
-      return false;
+      return 0;
   }
-  return false;
+  return 0;
 }
 
 // Drops the comments recorded since construction unless committed, so every
@@ -259,9 +262,9 @@ class [[nodiscard]] CommentRollback {
 // comments ended by CR, U+2028, U+2029 or the end of the source, and trivia
 // or tokens the fast path does not take.
 template <bool NL0>
-[[gnu::noinline]] bool fast_skip_comments(Lexer& lx, Token& token, uint32_t p) {
-  if (token.is(TokenKind::Eof)) return false;
-  if (lx.first_pending_comment != lx.comments.len) return false;
+[[gnu::noinline]] uint64_t fast_skip_comments(Lexer& lx, Token& token, uint32_t p) {
+  if (token.is(TokenKind::Eof)) return 0;
+  if (lx.first_pending_comment != lx.comments.len) return 0;
   const uint8_t* s = lx.source;
   const uint32_t len = lx.len;
   const uint32_t w = token.token_word();
@@ -272,7 +275,7 @@ template <bool NL0>
     if (s[p + 1] == '*') {
       bool inside = false;
       uint32_t end = find_block_comment_end(s, p + 2, len, inside);
-      if (end == NOT_FOUND) return false;
+      if (end == NOT_FOUND) return 0;
       record_comment(lx, p, end, CommentKind::Block,
                      trailing_comment_rule(w, nl, CommentKind::Block, end < len && s[end] == ';'));
       nl |= inside;
@@ -282,12 +285,12 @@ template <bool NL0>
       uint32_t lf;
       for (;;) {
         uint32_t j = find_any_of_three_bytes('\n', '\r', 0xE2, s, i, len);
-        if (j == NOT_FOUND || s[j] == '\r') return false;
+        if (j == NOT_FOUND || s[j] == '\r') return 0;
         if (s[j] == '\n') {
           lf = j;
           break;
         }
-        if (j + 2 < len && s[j + 1] == 0x80 && (s[j + 2] == 0xA8 || s[j + 2] == 0xA9)) return false;
+        if (j + 2 < len && s[j + 1] == 0x80 && (s[j + 2] == 0xA8 || s[j + 2] == 0xA9)) return 0;
         i = j + 1;
       }
       record_comment(lx, p, lf, CommentKind::Line, trailing_comment_rule(w, nl, CommentKind::Line));
@@ -295,11 +298,11 @@ template <bool NL0>
     }
     // Blanks up to the next comment or token.
     while (p < len && (s[p] == ' ' || s[p] == '\t')) ++p;
-    if (p >= len) return false;
+    if (p >= len) return 0;
     if (s[p] == '\n') {
       nl = true;
       p = skip_blank_lines(s, p, len);
-      if (p == NOT_FOUND) return false;
+      if (p == NOT_FOUND) return 0;
     }
     if (s[p] == '/' && p + 1 < len && (s[p + 1] == '*' || s[p + 1] == '/')) continue;
     break;
@@ -308,25 +311,25 @@ template <bool NL0>
   for (uint32_t i = rollback.saved(); i < lx.comments.len; ++i)
     if (!lx.comments[i].trailing) lx.comments[i].anchor = p;
   lx.first_pending_comment = lx.comments.len;
-  bool ok = nl ? fast_scan_at<true, false>(lx, token, p, s[p]) : fast_scan_at<false, false>(lx, token, p, s[p]);
+  uint64_t ok = nl ? fast_scan_at<true, false>(lx, token, p, s[p]) : fast_scan_at<false, false>(lx, token, p, s[p]);
   if (ok) rollback.commit();
   return ok;
 }
 
 // The token after an LF and its indentation.
-[[gnu::noinline]] bool fast_after_newline(Lexer& lx, Token& token, uint32_t p) {
+[[gnu::noinline]] uint64_t fast_after_newline(Lexer& lx, Token& token, uint32_t p) {
   p = skip_blank_lines(lx.source, p, lx.len);
   // NOT_FOUND is never wide_at, so the common case needs only that test.
   if (wide_at(lx, p)) [[likely]]
     return fast_scan_at<true, true>(lx, token, p, lx.source[p]);
-  if (p == NOT_FOUND) return false;
+  if (p == NOT_FOUND) return 0;
   return fast_scan_at<true, false>(lx, token, p, lx.source[p]);
 }
 
 // The same when wide_at(lf) holds, which covers the sixteen bytes after the
 // LF: indentation shorter than that needs neither a loop nor a bound test,
 // and the token after it still has sixteen bytes.
-[[gnu::noinline]] bool fast_after_newline_wide(Lexer& lx, Token& token, uint32_t lf) {
+[[gnu::noinline]] uint64_t fast_after_newline_wide(Lexer& lx, Token& token, uint32_t lf) {
 #if defined(__SSE2__)
   static_assert(WIDE_MARGIN >= 32);
   const uint8_t* s = lx.source;
@@ -346,14 +349,14 @@ template <bool NL0>
 
 // next_token_fast within WIDE_MARGIN bytes of the end: every bound tested.
 // Also the whole fast path when it is switched off.
-[[gnu::noinline]] bool fast_near_end(Lexer& lx, Token& token, uint32_t p) {
+[[gnu::noinline]] uint64_t fast_near_end(Lexer& lx, Token& token, uint32_t p) {
   const uint8_t* s = lx.source;
   const uint32_t len = lx.len;
-  if (p >= lx.fast_path_len) return false;
+  if (p >= lx.fast_path_len) return 0;
   uint8_t b = s[p];
   if (b == '\n') return fast_after_newline(lx, token, p);
   p += b == ' ';
-  if (p >= len) return false;
+  if (p >= len) return 0;
   return fast_scan_at<false, false>(lx, token, p, s[p]);
 }
 
@@ -364,7 +367,7 @@ void set_fast_path_enabled(Lexer& lx, bool enabled) {
   lx.fast_path_wide_end = enabled && lx.len >= WIDE_MARGIN ? lx.len - (WIDE_MARGIN - 1) : 0;
 }
 
-bool next_token_fast(Lexer& lx, Token& token) {
+uint64_t next_token_fast_word(Lexer& lx, Token& token) {
   const uint8_t* s = lx.source;
   uint32_t p = lx.pos;
   // One test for the whole token: far from the end (all but the last few
