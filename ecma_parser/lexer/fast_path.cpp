@@ -20,6 +20,11 @@ namespace {
 
 constexpr uint8_t flags_for(bool nl) { return nl ? TokenFlags::LineBreakBefore : 0; }
 
+// Bytes right after an ASCII name that leave it to the full scanner: an
+// escape or a non-ASCII character may continue it.
+constexpr auto NAME_TAIL_SLOW =
+    detail::make_table<uint8_t>([](uint32_t c) { return (c == '\\' || c >= 0x80) ? 1 : 0; });
+
 // Bytes after a plain decimal integer that leave it to the full scanner
 // (fractions, exponents, separators, suffixes, legacy octal, errors).
 constexpr auto NUMBER_TAIL_SLOW = detail::make_table<uint8_t>([](uint32_t c) {
@@ -133,10 +138,11 @@ template <bool NL, bool Wide>
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p));
     uint32_t ends = ~ascii_name_lanes<false>(v) & 0xFFFF;
     if (ends) [[likely]] {
-      // Lanes that stop the fast path after a name: '\\' and non-ASCII.
-      uint32_t slow = uint32_t(_mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, _mm_set1_epi8('\\')))));
       uint32_t n = uint32_t(__builtin_ctz(ends));
-      if ((slow >> n) & 1) return 0;
+      // The byte after the name, loaded once its end is known: a branch
+      // that is almost never taken need not wait for it, and it saves the
+      // vector test of every lane.
+      if (NAME_TAIL_SLOW[s[p + n]]) [[unlikely]] return 0;
       return finish<NL>(lx, token, keyword_lookup_prefix(s + p, n), p, p + n);
     }
     return fast_scan_long_name<NL>(lx, token, p);
