@@ -159,12 +159,16 @@ template <bool NL, bool Wide>
 // here, with one branch for all of them, from the next byte (0 at the end:
 // no continuation); the other classes go to fast_scan_other, out of line,
 // so that the common tokens need no saved registers.
-template <bool NL, bool Wide>
-[[gnu::always_inline]] inline uint64_t fast_scan_punct(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
-  const uint8_t* s = lx.source;
-  uint8_t n = Wide || p + 1 < lx.len ? s[p + 1] : 0;
+// `n`: the byte after c.
+template <bool NL>
+[[gnu::always_inline]] inline uint64_t fast_scan_punct_before(Lexer& lx, Token& token, uint32_t p, uint8_t c,
+                                                              uint8_t n) {
   if (!(FOLLOW_GROUPS[n] & LONGER_IF[c])) return finish<NL>(lx, token, ONE_BYTE_TOKEN[c], p, p + 1);
   return fast_scan_other<NL>(lx, token, p, c);
+}
+template <bool NL, bool Wide>
+[[gnu::always_inline]] inline uint64_t fast_scan_punct(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
+  return fast_scan_punct_before<NL>(lx, token, p, c, Wide || p + 1 < lx.len ? lx.source[p + 1] : 0);
 }
 
 // Step 4: the token whose first byte c is at p. Names are the most common
@@ -381,18 +385,22 @@ uint64_t next_token_fast_word(Lexer& lx, Token& token) {
   // A switched-off fast path has bounds of 0, so it fails here too.
   if (p >= lx.fast_path_wide_end) [[unlikely]]
     return fast_near_end(lx, token, p);
-  // The first two bytes in one load: after a blank the token's first byte
-  // is taken from it, not loaded again once the new position is known.
-  uint16_t head;
-  std::memcpy(&head, s + p, 2);
-  const uint32_t two = head;
-  uint8_t b = uint8_t(two);
+  // The first four bytes in one load: after a blank the token's first byte
+  // and the one after it (all a punctuator needs) are taken from it, not
+  // loaded again once the new position is known.
+  uint32_t head;
+  std::memcpy(&head, s + p, 4);
+  uint8_t b = uint8_t(head);
   if (b == '\n') return fast_after_newline_wide(lx, token, p);
   // One blank is stepped over without a branch (whether one is there is
   // the least predictable fact about a token); WIDE_MARGIN - 1 bytes stay.
   uint32_t blank = b == ' ';
   p += blank;
-  return fast_scan_at<false, true>(lx, token, p, uint8_t(two >> (8 * blank)));
+  head >>= 8 * blank;
+  const uint8_t c = uint8_t(head);
+  if (TOKEN_START_CLASS[c] == CharClass::IdentStart) [[likely]]
+    return fast_scan_name<false, true>(lx, token, p);
+  return fast_scan_punct_before<false>(lx, token, p, c, uint8_t(head >> 8));
 }
 
 }  // namespace ecma
