@@ -104,14 +104,14 @@ template <bool NL>
     uint32_t ends = ~ascii_name_lanes<false>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + q))) & 0xFFFF;
     if (ends) [[likely]] {
       uint32_t end = q + uint32_t(__builtin_ctz(ends));
-      if (s[end] == '\\' || s[end] >= 0x80) return 0;
+      if (NAME_TAIL_SLOW[s[end]]) return 0;
       return finish<NL>(lx, token, IDENTIFIER_WORD, p, end);
     }
     q += 16;
   }
 #endif
   uint32_t end = scan_ascii_name<false>(s, q, len);
-  if (end < len && (s[end] == '\\' || s[end] >= 0x80)) return 0;
+  if (end < len && NAME_TAIL_SLOW[s[end]]) return 0;
   return finish<NL>(lx, token, IDENTIFIER_WORD, p, end);
 }
 
@@ -149,7 +149,7 @@ template <bool NL, bool Wide>
   }
 #endif
   uint32_t end = scan_ascii_name<false>(s, p + 1, len);
-  if (end < len && (s[end] == '\\' || s[end] >= 0x80)) return 0;
+  if (end < len && NAME_TAIL_SLOW[s[end]]) return 0;
   uint32_t word = len - p >= 8 ? keyword_lookup_wide(s + p, end - p) : keyword_lookup(s + p, end - p);
   return finish<NL>(lx, token, word, p, end);
 }
