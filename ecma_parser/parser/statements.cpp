@@ -144,9 +144,14 @@ Parser::PrologueList Parser::parse_prologue_statement_list() {
   }
   const ListRange directives = push_list(
       ast.extra_data, std::span<const NodeId>(statement_scratch.data() + mark.mark(), directives_end - mark.mark()));
+  // The first run is one 8-byte word from here on: kept as two fields across
+  // the second push, it was spilled as a 4-byte store and read back with an
+  // 8-byte load, which this core does not forward.
+  uint64_t directives_word = PrologueList::of(directives, ListRange{}).directives_word;
+  asm("" : "+r"(directives_word));
   const ListRange statements = push_list(ast.extra_data, std::span<const NodeId>(statement_scratch.data() + directives_end,
                                                                                  statement_scratch.size() - directives_end));
-  return PrologueList::of(directives, statements);
+  return PrologueList{directives_word, PrologueList::of(ListRange{}, statements).statements_word};
 }
 
 ParseResult Parser::finish_directive(NodeId literal, uint32_t start, uint32_t end) {
