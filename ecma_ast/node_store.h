@@ -60,16 +60,22 @@ struct NodeStore {
     return Span{start, end};
   }
 
-  // Pushes one node and returns its id.
-  [[gnu::always_inline]] inline NodeId push_raw(Span span, NodeKind kind, const NodeData& payload) {
-    if (len == cap) [[unlikely]]
-      reserve_nodes(uint64_t(len) + 1);
+  // Pushes one node of a kind chosen at run time, with its encoded payload,
+  // for a caller that has made room (len < cap) itself.
+  [[gnu::always_inline]] inline NodeId push_raw_with_room(Span span, NodeKind kind, const NodeData& payload) {
     NodeId id = len;
     store_span(&spans[id], span);
     kinds[id] = kind;
     data[id] = payload;
     len = id + 1;
     return id;
+  }
+
+  // Pushes one node and returns its id.
+  [[gnu::always_inline]] inline NodeId push_raw(Span span, NodeKind kind, const NodeData& payload) {
+    if (len == cap) [[unlikely]]
+      reserve_nodes(uint64_t(len) + 1);
+    return push_raw_with_room(span, kind, payload);
   }
 
   template <NodePayload T>
@@ -80,22 +86,7 @@ struct NodeStore {
   // As push, for a caller that has made room (len < cap) itself.
   template <NodePayload T>
   [[gnu::always_inline]] inline NodeId push_with_room(Span span, const T& payload) {
-    NodeId id = len;
-    store_span(&spans[id], span);
-    kinds[id] = T::KIND;
-    data[id] = payload.encode();
-    len = id + 1;
-    return id;
-  }
-
-  // As push_with_room for a kind chosen at run time, with its encoded payload.
-  [[gnu::always_inline]] inline NodeId push_raw_with_room(Span span, NodeKind kind, const NodeData& payload) {
-    NodeId id = len;
-    store_span(&spans[id], span);
-    kinds[id] = kind;
-    data[id] = payload;
-    len = id + 1;
-    return id;
+    return push_raw_with_room(span, T::KIND, payload.encode());
   }
 
   // ---- checked reads ----
