@@ -35,15 +35,13 @@ ParseResult Parser::parse_primary_expression(uint8_t min_power) {
     case TokenKind::TemplateHead: return parse_template_literal(false);
     case TokenKind::LBracket: {
       LiteralListResult list = parse_array_literal();
-      if (list.status != ParseResult::OK) return ParseResult::failed();
-      return ParseResult::ok(push_node(Span{list.span_start, list.span_end},
-                                       node::ArrayExpression{.elements = ListRange{list.start, list.end}}));
+      if (!list.is_ok()) return ParseResult::failed();
+      return ParseResult::ok(push_node(list.span(), node::ArrayExpression{.elements = list.run()}));
     }
     case TokenKind::LBrace: {
       LiteralListResult list = parse_object_literal();
-      if (list.status != ParseResult::OK) return ParseResult::failed();
-      return ParseResult::ok(push_node(Span{list.span_start, list.span_end},
-                                       node::ObjectExpression{.properties = ListRange{list.start, list.end}}));
+      if (!list.is_ok()) return ParseResult::failed();
+      return ParseResult::ok(push_node(list.span(), node::ObjectExpression{.properties = list.run()}));
     }
     case TokenKind::Lt:
       if (is_jsx()) {
