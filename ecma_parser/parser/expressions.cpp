@@ -71,8 +71,7 @@ ParseResult Parser::parse_expression_chain(uint8_t min_power, bool binding_cover
   if (!enter_recursion()) [[unlikely]]
     return ParseResult::failed();
   ParseResult operand;
-  constexpr uint64_t ESCAPE_BIT = uint64_t(TokenFlags::HasEscape) << 32;
-  if ((token.word & (0xFFFFFFFFull | ESCAPE_BIT)) == IDENTIFIER_WORD) [[likely]] {
+  if (at_plain_name()) [[likely]] {
     // The commonest operand, a name without escapes, built in place (a plain
     // name is never a keyword, so no role check applies) and before the
     // advance, so that only its id is live across the scan; a failed advance

@@ -284,6 +284,23 @@ Parser::ArgumentList Parser::parse_arguments(ParserText close_text, ParserText c
         ParseResult r = parse_expression_chain(3, false);
         if (!r.is_ok()) return {ParseResult::FAILED, {}};
         argument = push_node(Span{start, node_span(r.node).end}, node::SpreadElement{.argument = r.node});
+      } else if (at_plain_name()) [[likely]] {
+        // A plain name, built as the chain's entry builds it (recursion check
+        // first). Most such arguments end there (`f(a, b)`); the rest go
+        // straight into the chain loop, without the frame of the entry.
+        if (!enter_recursion()) [[unlikely]]
+          return {ParseResult::FAILED, {}};
+        const Token t = token_fields();
+        argument = push_node(Span{t.start, t.end}, node::IdentifierReference{.name = StringRef{t.start, t.end}});
+        if (!advance_token_plain()) [[unlikely]] {
+          ast.nodes.truncate(argument);
+          return {ParseResult::FAILED, {}};
+        }
+        if (!at(TokenKind::Comma) && !at(TokenKind::RParen)) {
+          ParseResult r = continue_expression_chain(argument, 3);
+          if (!r.is_ok()) return {ParseResult::FAILED, {}};
+          argument = r.node;
+        }
       } else {
         ParseResult r = parse_expression_chain(3, false);
         if (!r.is_ok()) return {ParseResult::FAILED, {}};
