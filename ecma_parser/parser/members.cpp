@@ -53,6 +53,28 @@ static_assert([] {
 
 constexpr bool is_closed_expression(NodeKind k) { return CONTINUATION_CAP[uint8_t(k)] < 22; }
 
+// A ScratchMark taken only when a list first moves to the stack: most
+// argument lists never do, and then nothing is read or cut at all.
+class [[nodiscard]] LateScratchMark {
+ public:
+  explicit LateScratchMark(HeapVec<uint32_t>& stack) : stack_(stack) {}
+  ~LateScratchMark() {
+    if (taken_ && stack_.size() > mark_) stack_.erase(stack_.begin() + mark_, stack_.end());
+  }
+  LateScratchMark(const LateScratchMark&) = delete;
+  LateScratchMark& operator=(const LateScratchMark&) = delete;
+  void take() {
+    mark_ = uint32_t(stack_.size());
+    taken_ = true;
+  }
+  uint32_t mark() const { return mark_; }
+
+ private:
+  HeapVec<uint32_t>& stack_;
+  uint32_t mark_ = 0;
+  bool taken_ = false;
+};
+
 }  // namespace
 
 // ---- The chain ----------------------------------------------------------------
@@ -274,7 +296,7 @@ Parser::ArgumentList Parser::parse_arguments(ParserText close_text, ParserText c
     constexpr uint32_t IN_PLACE = 4;
     NodeId first[IN_PLACE];
     uint32_t count = 0;
-    ScratchMark mark(list_scratch);
+    LateScratchMark mark(list_scratch);
     BracketedFlags brackets(grammar_flags, context_flags);
     while (!at(TokenKind::RParen) && !at(TokenKind::Eof)) {
       NodeId argument;
@@ -309,7 +331,10 @@ Parser::ArgumentList Parser::parse_arguments(ParserText close_text, ParserText c
       if (count < IN_PLACE) [[likely]] {
         first[count] = argument;
       } else {
-        if (count == IN_PLACE) list_scratch.insert(list_scratch.end(), first, first + IN_PLACE);
+        if (count == IN_PLACE) {
+          mark.take();
+          list_scratch.insert(list_scratch.end(), first, first + IN_PLACE);
+        }
         list_scratch.push_back(argument);
       }
       ++count;
