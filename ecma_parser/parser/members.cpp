@@ -99,7 +99,7 @@ ParseResult Parser::member_call_chain_loop(NodeId operand, bool optional_seen, u
       continue;
     }
     if (at(TokenKind::LParen)) {
-      r = parse_call(e, false, NO_NODE, false);
+      r = parse_plain_call(e);
       if (!r.is_ok()) return r;
       e = r.node;
       continue;
@@ -240,8 +240,7 @@ ParseResult Parser::parse_dot_member(NodeId object) {
 
 ParseResult Parser::parse_computed_member(NodeId object, bool optional) {
   uint32_t start = node_span(object).start;
-  const Token bracket = token_fields();
-  const Span open{bracket.start, bracket.end};
+  const uint32_t open_start = token.start;  // '[' is one byte
   if (!advance_token_plain()) return ParseResult::failed();
   ParseResult property;
   {
@@ -250,7 +249,8 @@ ParseResult Parser::parse_computed_member(NodeId object, bool optional) {
   }
   if (!property.is_ok()) return property;
   if (!at(TokenKind::RBracket)) {
-    push_expected_but_found_opened(token.start, token.end, ParserText::ExpectedComputedMemberClose, open,
+    push_expected_but_found_opened(token.start, token.end, ParserText::ExpectedComputedMemberClose,
+                                   Span{open_start, open_start + 1},
                                    ParserText::ExpectedComputedMemberCloseHelp);
     return ParseResult::failed();
   }
@@ -288,8 +288,8 @@ ParseResult Parser::parse_ts_non_null_expression(NodeId expression) {
 // Most calls pass at most four arguments: those ids wait in locals and go to
 // extra_data in one copy; only a longer list moves them to the scratch stack.
 Parser::ArgumentList Parser::parse_arguments(ParserText close_text, ParserText close_help) {
-  const Token open_token = token_fields();
-  const Span open{open_token.start, open_token.end};
+  // '(' is one byte: only its start stays live across the list.
+  const uint32_t open_start = token.start;
   if (!advance_token_plain()) return {ParseResult::FAILED, {}};
   ListRange arguments;
   {
@@ -345,7 +345,7 @@ Parser::ArgumentList Parser::parse_arguments(ParserText close_text, ParserText c
                                   : move_scratch_to_extra_data(list_scratch, mark.mark());
   }
   if (!at(TokenKind::RParen)) {
-    push_expected_but_found_opened(token.start, token.end, close_text, open, close_help);
+    push_expected_but_found_opened(token.start, token.end, close_text, Span{open_start, open_start + 1}, close_help);
     return {ParseResult::FAILED, {}};
   }
   if (!advance_token_plain()) return {ParseResult::FAILED, {}};
@@ -358,6 +358,16 @@ ParseResult Parser::parse_call(NodeId callee, bool has_type_arguments, NodeId ty
   if (list.status != ParseResult::OK) return ParseResult::failed();
   return ParseResult::ok(push_call_expression(start, lexer.prev_token_end, callee, has_type_arguments,
                                               type_arguments, list.arguments, optional));
+}
+
+// The member loop's call (no type arguments, not optional): the general
+// routine keeps its three other parameters in stack slots across the whole
+// argument list.
+ParseResult Parser::parse_plain_call(NodeId callee) {
+  const uint32_t start = node_span(callee).start;
+  ArgumentList list = parse_arguments(ParserText::ExpectedCallClose, ParserText::ExpectedCallCloseHelp);
+  if (list.status != ParseResult::OK) return ParseResult::failed();
+  return ParseResult::ok(push_call_expression(start, lexer.prev_token_end, callee, false, NO_NODE, list.arguments, false));
 }
 
 NodeId Parser::push_call_expression(uint32_t start, uint32_t end, NodeId callee, bool has_type_arguments,
