@@ -106,7 +106,10 @@ ParseResult Parser::member_call_chain_loop(NodeId operand, bool optional_seen, u
     }
     // The usual end of a chain (',', ')', ';', an operator) leaves the same
     // way: no other link has a power below 20 but TypeScript's '<', '<<', '!'.
-    if (token.binding_power() < 20 && !is_ts()) goto done;
+    {
+      const uint8_t p = token.binding_power();
+      if (p < MIN_TS_LINK_POWER || (p < 20 && !is_ts())) goto done;
+    }
     switch (token.kind()) {
       case TokenKind::QuestionDot:
         if (!advance_token_plain()) return ParseResult::failed();
@@ -159,7 +162,8 @@ ParseResult Parser::continue_expression_chain(NodeId left, uint8_t min_power) {
   // closed expression (`a++(b)` ends after `a++`).
   {
     uint8_t p = token.binding_power();
-    bool continues = p >= 20 || (is_ts() && (at(TokenKind::Lt) || at(TokenKind::LtLt) || at(TokenKind::Bang)));
+    bool continues = p >= 20 || (p >= MIN_TS_LINK_POWER && is_ts() &&
+                                 (at(TokenKind::Lt) || at(TokenKind::LtLt) || at(TokenKind::Bang)));
     if (continues && !is_closed_expression(ast.nodes.kind_unchecked(left))) {
       ParseResult r = member_call_chain_loop(left, false, 0);
       if (!r.is_ok()) return r;
