@@ -53,6 +53,14 @@ static_assert([] {
 
 constexpr bool is_closed_expression(NodeKind k) { return CONTINUATION_CAP[uint8_t(k)] < 22; }
 
+constexpr uint8_t MIN_SPECIAL_OPERATOR_POWER = 12;
+static_assert([] {
+  for (TokenKind k : {TokenKind::PlusPlus, TokenKind::MinusMinus, TokenKind::As, TokenKind::Satisfies,
+                      TokenKind::Bang, TokenKind::In, TokenKind::Instanceof})
+    if ((token_word_of(k) >> 8 & OperatorInfo::PowerMask) < MIN_SPECIAL_OPERATOR_POWER) return false;
+  return true;
+}());
+
 // A ScratchMark taken only when a list first moves to the stack: most
 // argument lists never do, and then nothing is read or cut at all.
 class [[nodiscard]] LateScratchMark {
@@ -174,22 +182,27 @@ ParseResult Parser::continue_expression_chain(NodeId left, uint8_t min_power) {
     uint32_t word = token.token_word();
     uint8_t p = token.binding_power();
     if (p == 0 || p < min_power) break;
-    switch (token.kind()) {
-      case TokenKind::PlusPlus:
-      case TokenKind::MinusMinus:
-      case TokenKind::As:
-      case TokenKind::Satisfies:
-        if (token.line_break_before()) return ParseResult::ok(left);
-        break;
-      case TokenKind::Bang:
-        if (!is_ts() || token.line_break_before()) return ParseResult::ok(left);
-        p = 20;
-        break;
-      case TokenKind::In:
-      case TokenKind::Instanceof:
-        if (token.line_break_before() && token.has_escape()) return ParseResult::ok(left);
-        break;
-      default: break;
+    // The operators with a rule of their own all bind at 12 or more: the
+    // common ones below (comparisons, logical operators, assignments, ',')
+    // skip the test.
+    if (p >= MIN_SPECIAL_OPERATOR_POWER) {
+      switch (token.kind()) {
+        case TokenKind::PlusPlus:
+        case TokenKind::MinusMinus:
+        case TokenKind::As:
+        case TokenKind::Satisfies:
+          if (token.line_break_before()) return ParseResult::ok(left);
+          break;
+        case TokenKind::Bang:
+          if (!is_ts() || token.line_break_before()) return ParseResult::ok(left);
+          p = 20;
+          break;
+        case TokenKind::In:
+        case TokenKind::Instanceof:
+          if (token.line_break_before() && token.has_escape()) return ParseResult::ok(left);
+          break;
+        default: break;
+      }
     }
     if (p > CONTINUATION_CAP[uint8_t(ast.nodes.kind_unchecked(left))]) break;
     ParseResult r;
