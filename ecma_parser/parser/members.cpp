@@ -231,9 +231,13 @@ ParseResult Parser::parse_dot_member(NodeId object) {
   NodeId property;
   if (token.is_identifier_name() && !token.has_escape()) [[likely]] {
     const Token t = token_fields();
-    property = push_node(Span{t.start, t.end}, node::IdentifierName{.name = StringRef{t.start, t.end}});
-    const NodeId member = push_node(Span{node_span(object).start, t.end},
-                                    node::MemberExpression{.object = object, .property = property});
+    // Room for both nodes is made once (a grow may add a single slot).
+    while (ast.nodes.cap - ast.nodes.len < 2) [[unlikely]]
+      grow_node_store();
+    const uint32_t object_start = node_span(object).start;
+    property = ast.nodes.push_with_room(Span{t.start, t.end}, node::IdentifierName{.name = StringRef{t.start, t.end}});
+    const NodeId member = ast.nodes.push_with_room(Span{object_start, t.end},
+                                                   node::MemberExpression{.object = object, .property = property});
     if (!advance_token_plain()) [[unlikely]] {
       ast.nodes.truncate(property);
       return ParseResult::failed();
