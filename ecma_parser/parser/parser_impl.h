@@ -128,11 +128,21 @@ struct Checkpoint {
 };
 
 // Saves one byte (or any small value) and writes it back on scope exit.
+// The value is read alone: GCC merges the reads of two guards over adjacent
+// flag bytes (BracketedFlags) into one 2-byte load, which this core does not
+// forward from the 1-byte stores that last wrote those bytes (it waits for
+// them to retire); the empty asm keeps the read at its own width.
 template <class T>
 class [[nodiscard]] SavedValue {
+  static T read_alone(const T& ref) {
+    T v = ref;
+    if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) asm("" : "+r"(v));
+    return v;
+  }
+
  public:
-  explicit SavedValue(T& ref) : ref_(ref), saved_(ref) {}
-  SavedValue(T& ref, T value) : ref_(ref), saved_(ref) { ref = value; }
+  explicit SavedValue(T& ref) : ref_(ref), saved_(read_alone(ref)) {}
+  SavedValue(T& ref, T value) : ref_(ref), saved_(read_alone(ref)) { ref = value; }
   ~SavedValue() { ref_ = saved_; }
   SavedValue(const SavedValue&) = delete;
   SavedValue& operator=(const SavedValue&) = delete;
@@ -150,8 +160,12 @@ class [[nodiscard]] SavedValue {
 class [[nodiscard]] BracketedFlags {
  public:
   BracketedFlags(uint8_t& grammar, uint8_t& context, uint8_t grammar_also = 0, uint8_t context_clear = 0)
-      : grammar_(grammar, uint8_t(grammar | GrammarFlags::IN | grammar_also)),
-        context_(context, uint8_t((context & ~context_clear) | ContextFlags::ARROW_RETURN_TYPE_ALLOWED)) {}
+      : grammar_(grammar), context_(context) {
+    // The new bytes come from the saved ones: a second read of the two flags
+    // would be merged into one wide load again.
+    grammar = uint8_t(grammar_.saved() | GrammarFlags::IN | grammar_also);
+    context = uint8_t((context_.saved() & ~context_clear) | ContextFlags::ARROW_RETURN_TYPE_ALLOWED);
+  }
   BracketedFlags(const BracketedFlags&) = delete;
   BracketedFlags& operator=(const BracketedFlags&) = delete;
 
