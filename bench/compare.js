@@ -53,8 +53,13 @@ function buildRevision(root, rev, jobs) {
     fs.mkdirSync(src, { recursive: true });
     run('sh', ['-c', 'git -C "$1" archive "$2" | tar -x -C "$3"', 'sh', root, commit, src]);
   }
+  const out = path.join(dir, 'build');
+  const built = { module: path.join(out, 'ecma_parse.node'), bench: path.join(out, 'bench', 'parser_bench') };
+  // A revision's sources never change: once both outputs exist the build is
+  // taken as it is (a copied build folder need not be reconfigured).
+  if (fs.existsSync(built.module) && fs.existsSync(built.bench)) return { label: rev, commit, ...built };
   process.stderr.write(`building ${rev} (${commit.slice(0, 12)}) in ${path.relative(root, dir)}\n`);
-  return { label: rev, commit, ...buildTree(src, path.join(dir, 'build'), jobs, ['-DECMA_TESTS=OFF']) };
+  return { label: rev, commit, ...buildTree(src, out, jobs, ['-DECMA_TESTS=OFF']) };
 }
 
 // parser_bench prints one line per file, in the order given: "  name  <KiB>
