@@ -398,7 +398,7 @@ void SemanticBuilder::visit_binary_chain(NodeId n) {
   }
 }
 
-void SemanticBuilder::visit_identifier_reference(NodeId n) {
+void SemanticBuilder::record_identifier_reference(NodeId n) {
   const ReferenceContext ctx = current_reference_context;
   reset_context();
   uint8_t flags = ctx.flags;
@@ -407,6 +407,31 @@ void SemanticBuilder::visit_identifier_reference(NodeId n) {
   append_reference(n, ctx.kind, flags);
   if (!(checks & (CheckMask::StrictReservedWord | CheckMask::ArgumentsInClassInitializer | CheckMask::AwaitIdentifier)))
     return;
+  // Every name one of the checks can meet has one of these lengths (see
+  // identifier_checks_apply); most names have none and are done here.
+  constexpr uint64_t kCheckedLengths = (1u << 3) | (1u << 5) | (1u << 6) | (1u << 7) | (1u << 9) | (1u << 10);
+  const uint32_t len = name_ref.end - name_ref.start;
+  if (name_ref.end <= ast.strings.source_len && name_ref.start <= name_ref.end &&
+      (len >= 64 || !((kCheckedLengths >> len) & 1)))
+    return;
+  check_identifier_reference(n, name_ref);
+}
+
+void SemanticBuilder::visit_identifier_reference(NodeId n) {
+  // A full reference table takes the road with the growth call, so that this
+  // one makes no call but the last (a tail call) and keeps no frame.
+  if (references.len == references.cap) [[unlikely]]
+    return visit_identifier_reference_growing(n);
+  record_identifier_reference(n);
+}
+
+void SemanticBuilder::visit_identifier_reference_growing(NodeId n) {
+  if (references.len == 0xFFFFFFFFu) throw_limit("length exceeds index type range");
+  references.grow_to(uint64_t(references.len) + 1);
+  record_identifier_reference(n);
+}
+
+void SemanticBuilder::check_identifier_reference(NodeId n, StringRef name_ref) {
   if (!identifier_checks_apply(name_ref)) return;
   const std::string_view name = text_of(name_ref);
   // The reserved-word check reads no ancestors; the two that do find the

@@ -701,6 +701,10 @@ class SemanticBuilder {
   [[gnu::noinline]] void visit_ts_type_assertion(NodeId n);
   [[gnu::noinline]] void visit_ts_instantiation_expression(NodeId n);
   void visit_identifier_reference(NodeId n);
+  [[gnu::noinline]] void visit_identifier_reference_growing(NodeId n);
+  [[gnu::always_inline]] inline void record_identifier_reference(NodeId n);
+  // The identifier checks, for a name of a length one of them can meet.
+  [[gnu::noinline]] void check_identifier_reference(NodeId n, StringRef name_ref);
   // Whether a reference's name can meet one of the identifier checks: decided
   // from its length and the context, so that the name's bytes (source text
   // long out of cache) are read for few references.
