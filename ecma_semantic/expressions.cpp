@@ -152,6 +152,15 @@ void SemanticBuilder::visit_expression_inner(NodeId n) {
 
 void SemanticBuilder::visit_leaf_expression(NodeId n) { NodeFrame frame(*this, n); }
 
+void SemanticBuilder::visit_literal_leaf(NodeId n, NodeKind k) {
+  reset_context();
+  if (!checks) return;
+  if (k == NodeKind::NumericLiteral)
+    check_strict_numeric_literal(n);
+  else if (k == NodeKind::StringLiteral)
+    check_strict_octal_escape(n);
+}
+
 void SemanticBuilder::visit_numeric_literal(NodeId n) {
   NodeFrame frame(*this, n);
   if (checks) check_strict_numeric_literal(n);
@@ -345,8 +354,13 @@ void SemanticBuilder::visit_chain(NodeId n) {
     switch (kind(top)) {
       case NodeKind::MemberExpression: {
         const node::MemberExpression m = ast.get<node::MemberExpression>(top);
-        if (m.property != NO_NODE && kind(m.property) != NodeKind::IdentifierName) visit_expression(m.property);
-        if (checks) check_member_expression(top);
+        // The member check's test, from the payload and kinds at hand (the
+        // object's kind was read on the way down): `super.x` and `o.#x`.
+        const NodeKind property_kind = m.property != NO_NODE ? kind(m.property) : NodeKind::IdentifierName;
+        const bool report = kind(m.object) == NodeKind::Super ||
+                            (!m.computed && property_kind == NodeKind::PrivateIdentifier);
+        if (property_kind != NodeKind::IdentifierName) visit_expression(m.property);
+        if (checks && report) report_member_expression(top);
         break;
       }
       case NodeKind::CallExpression: {

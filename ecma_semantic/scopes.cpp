@@ -48,6 +48,11 @@ void SemanticBuilder::leave_to_parent() {
 
 void SemanticBuilder::grow_scope_tables(uint32_t count) {
   if (scope_name_maps.len >= count) return;
+  // A scope is opened between nearly any two declarations: grown one scope
+  // at a time, the tables would be grown (and cleared) once per declaration.
+  // Entries past the scope count are empty maps, which no lookup reaches.
+  const uint32_t room = scope_name_maps.cap < scope_lazy_maps.cap ? scope_name_maps.cap : scope_lazy_maps.cap;
+  if (room > count) count = room - count > 1024 ? count + 1024 : room;
   uint32_t missing = count - scope_name_maps.len;
   scope_name_maps.reserve(missing);
   if (scope_lazy_maps.len != scope_name_maps.len) fatal("assertion failed: scope tables grow together");
@@ -177,7 +182,10 @@ bool SemanticBuilder::params_contain_expression(NodeId params) const {
     if (kind(param) != NodeKind::FormalParameter) continue;
     const node::FormalParameter fp = ast.get<node::FormalParameter>(param);
     if (ast.block<node::FormalParameterBlock>(fp.block).initializer != NO_NODE) return true;
-    if (fp.pattern != NO_NODE && pattern_contains_expression(fp.pattern)) return true;
+    // A plain name (most parameters) holds no expression: no pattern scan.
+    if (fp.pattern != NO_NODE && kind(fp.pattern) != NodeKind::BindingIdentifier &&
+        pattern_contains_expression(fp.pattern))
+      return true;
   }
   if (p.rest != NO_NODE) {
     NodeId arg = ast.get<node::FormalParameterRest>(p.rest).argument;

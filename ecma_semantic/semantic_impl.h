@@ -678,10 +678,21 @@ class SemanticBuilder {
   // Identifiers are the most common expression and never nest: each call
   // site tests for them itself (its own branch, predicted for that site) and
   // records them without a guard or a dispatch.
+  // Literal leaves (this, strings, numbers, booleans, null, bigints) are
+  // the next most common: they go to their routine by a direct call, not
+  // through the dispatcher's jump. Leaves need no stack guard, and no check
+  // of theirs reads node_stack, so they are not pushed either.
   [[gnu::always_inline]] void visit_expression(NodeId n) {
-    if (kind(n) == NodeKind::IdentifierReference) return visit_identifier_reference(n);
+    const NodeKind k = kind(n);
+    if (k == NodeKind::IdentifierReference) return visit_identifier_reference(n);
+    if (is_literal_leaf(k)) return visit_literal_leaf(n, k);
     visit_expression_inner(n);
   }
+  static constexpr bool is_literal_leaf(NodeKind k) {
+    static_assert(uint8_t(NodeKind::NullLiteral) - uint8_t(NodeKind::ThisExpression) == 5);
+    return uint8_t(uint8_t(k) - uint8_t(NodeKind::ThisExpression)) <= 5;
+  }
+  [[gnu::noinline]] void visit_literal_leaf(NodeId n, NodeKind k);
   // The dispatch on every other expression kind, behind the stack guard:
   // every case tail-calls its kind's routine, so that it keeps no frame.
   [[gnu::noinline]] void visit_expression_inner(NodeId n);
@@ -952,17 +963,22 @@ class SemanticBuilder {
   // Runs for every identifier: only a name whose length and first byte
   // match one of the nine words goes on to the full comparison.
   void check_strict_reserved_word(std::string_view name, NodeId node, std::string_view role) {
-    // The first bytes of the words of each length, read from a table rather
-    // than through a jump on the (unpredictable) length: let; yield; static,
-    // public; package, private; interface, protected; implements. A length
-    // without words has two zero bytes, which no name starts with (and the
-    // report compares whole words anyway).
-    static constexpr char kFirst[16][2] = {{}, {}, {}, {'l', 'l'}, {}, {'y', 'y'}, {'s', 'p'}, {'p', 'p'},
-                                           {}, {'i', 'p'}, {'i', 'i'}};
+    // The first and last bytes of the words of each length, read from a
+    // table rather than through a jump on the (unpredictable) length: let;
+    // yield; static, public; package, private; interface, protected;
+    // implements. A length without words has zero bytes, which no name
+    // holds (and the report compares whole words anyway). The last byte is
+    // on the line the first one brought in: many names share a word's
+    // length and first letter (`symbol`, `parent`), few its last one too.
+    static constexpr char kEnds[16][2][2] = {{}, {}, {}, {{'l', 't'}, {'l', 't'}}, {}, {{'y', 'd'}, {'y', 'd'}},
+                                             {{'s', 'c'}, {'p', 'c'}}, {{'p', 'e'}, {'p', 'e'}}, {},
+                                             {{'i', 'e'}, {'p', 'd'}}, {{'i', 's'}, {'i', 's'}}};
     const size_t n = name.size();
     if (n - 1 >= 15) return;
     const char c = name[0];
-    if ((c == kFirst[n][0]) | (c == kFirst[n][1])) report_strict_reserved_word(name, node, role);
+    const char e = name[n - 1];
+    if (((c == kEnds[n][0][0]) & (e == kEnds[n][0][1])) | ((c == kEnds[n][1][0]) & (e == kEnds[n][1][1])))
+      report_strict_reserved_word(name, node, role);
   }
   [[gnu::noinline]] void report_strict_reserved_word(std::string_view name, NodeId node, std::string_view role);
   [[gnu::noinline]] void report_reserved_await(NodeId node, std::string_view message);
