@@ -827,7 +827,7 @@ class SemanticBuilder {
   // the miss.
   void prefetch_binding_name(NodeId n) const {
     if (n == NO_NODE || ast.kind(n) != NodeKind::BindingIdentifier) return;
-    const StringRef r = ast.get<node::BindingIdentifier>(n).name;
+    const StringRef r = payload<node::BindingIdentifier>(n).name;
     if (r.start < ast.strings.source_len) __builtin_prefetch(ast.strings.source + r.start);
   }
   // The name of an identifier-like node (every such kind keeps it in words 0, 1).
@@ -991,13 +991,13 @@ class SemanticBuilder {
   [[gnu::noinline]] void check_duplicate_proto(NodeId object);
   // Runs for every member expression: only `super.x` and `o.#x` go on.
   void check_member_expression(NodeId member) {
-    const node::MemberExpression m = ast.get<node::MemberExpression>(member);
+    const node::MemberExpression m = payload<node::MemberExpression>(member);
     if (kind(m.object) == NodeKind::Super || (!m.computed && kind(m.property) == NodeKind::PrivateIdentifier))
       report_member_expression(member);
   }
   [[gnu::noinline]] void report_member_expression(NodeId member);
   void check_super_call(NodeId call) {
-    if (kind(ast.get<node::CallExpression>(call).callee) == NodeKind::Super) report_super_call(call);
+    if (kind(payload<node::CallExpression>(call).callee) == NodeKind::Super) report_super_call(call);
   }
   [[gnu::noinline]] void report_super_call(NodeId call);
   [[gnu::noinline]] void check_await_expression(NodeId await);
@@ -1148,7 +1148,24 @@ class SemanticBuilder {
   void push_static(Span span, std::string_view message, DiagnosticExtras&& extras = {});
   void push_formatted(Span span, std::string_view tmpl, std::string_view arg, DiagnosticExtras&& extras = {});
   bool is_ts() const { return ts_lang; }
-  NodeKind kind(NodeId n) const { return ast.kind(n); }
+  // Checked reads of the node arrays through the builder's own copies of
+  // their addresses (see node_kinds).
+  NodeKind kind(NodeId n) const {
+    if (n >= node_count) [[unlikely]]
+      fatal("index out of bounds");
+    return node_kinds[n];
+  }
+  template <NodePayload T>
+  T payload(NodeId n) const {
+    if (n >= node_count) [[unlikely]]
+      fatal("index out of bounds");
+    return T::decode(node_payloads[n]);
+  }
+  template <class B>
+  B node_block(ExtraDataIndex at) const {
+    return B::read(extra, at);
+  }
+  std::span<const NodeId> node_list(ListRange r) const { return list_view(extra, r); }
   Span span(NodeId n) const { return ast.span(n); }
   // The entry below the top of node_stack, or NO_NODE.
   NodeId parent_node(uint32_t depth = 1) const {
@@ -1160,6 +1177,14 @@ class SemanticBuilder {
   // The tree's dialect, kept here: asked per identifier, it would otherwise
   // cost a load through `ast` and three compares.
   const bool ts_lang;  // set by the constructor
+  // The node arrays of the (unchanging) tree, kept here: read through `ast`,
+  // every access would first load the tree's address again (after each
+  // store the compiler cannot see past), one more load on the walk's
+  // critical path of dependent reads.
+  const NodeKind* const node_kinds = ast.nodes.kinds;
+  const NodeData* const node_payloads = ast.nodes.data;
+  const uint32_t node_count = ast.nodes.len;
+  const ExtraData extra = ast.extra_data;  // a copy of the header, for the same reason
   // The walk's own bump arena, released with the builder. Its one chunk is
   // sized from the tree and comes back from the thread's chunk cache on the
   // next call: appended to the tree's arena, the tables would take a fresh
