@@ -425,7 +425,7 @@ void SemanticBuilder::record_identifier_reference(NodeId n) {
   // identifier_checks_apply); most names have none and are done here.
   constexpr uint64_t kCheckedLengths = (1u << 3) | (1u << 5) | (1u << 6) | (1u << 7) | (1u << 9) | (1u << 10);
   const uint32_t len = name_ref.end - name_ref.start;
-  if (name_ref.end <= ast.strings.source_len && name_ref.start <= name_ref.end &&
+  if (name_ref.end <= source_len && name_ref.start <= name_ref.end &&
       (len >= 64 || !((kCheckedLengths >> len) & 1)))
     return;
   check_identifier_reference(n, name_ref);
@@ -465,7 +465,7 @@ void SemanticBuilder::check_identifier_reference(NodeId n, StringRef name_ref) {
 
 bool SemanticBuilder::identifier_checks_apply(StringRef name) const {
   // An escaped name lives in the string pool: its length is known only from its text.
-  if (name.end > ast.strings.source_len || name.start > name.end) [[unlikely]]
+  if (name.end > source_len || name.start > name.end) [[unlikely]]
     return true;
   // The name lengths that can matter here, as a mask built without branches
   // (the length itself is unpredictable): the reserved words let (3), yield

@@ -817,8 +817,8 @@ class SemanticBuilder {
   // The text of a name: a view of the source for the common unescaped name,
   // the string pool otherwise.
   std::string_view text_of(StringRef r) const {
-    if (r.end <= ast.strings.source_len && r.start <= r.end) [[likely]]
-      return std::string_view(ast.strings.source + r.start, r.end - r.start);
+    if (r.end <= source_len && r.start <= r.end) [[likely]]
+      return std::string_view(source_bytes + r.start, r.end - r.start);
     return ast.text(r);
   }
   Name name_of(StringRef r) const { return Name::of(text_of(r)); }
@@ -828,7 +828,7 @@ class SemanticBuilder {
   void prefetch_binding_name(NodeId n) const {
     if (n == NO_NODE || ast.kind(n) != NodeKind::BindingIdentifier) return;
     const StringRef r = payload<node::BindingIdentifier>(n).name;
-    if (r.start < ast.strings.source_len) __builtin_prefetch(ast.strings.source + r.start);
+    if (r.start < source_len) __builtin_prefetch(source_bytes + r.start);
   }
   // The name of an identifier-like node (every such kind keeps it in words 0, 1).
   std::string_view node_string_of(NodeId n) const;
@@ -953,8 +953,8 @@ class SemanticBuilder {
         !current_strict())
       return;
     const node::NumericLiteral lit = ast.nodes.get<node::NumericLiteral>(number);
-    if (uint64_t(lit.raw_start) + 2 <= lit.raw_end && lit.raw_end <= ast.strings.source_len &&
-        ast.strings.source[lit.raw_start] == '0' && uint8_t(ast.strings.source[lit.raw_start + 1] - '0') <= 9)
+    if (uint64_t(lit.raw_start) + 2 <= lit.raw_end && lit.raw_end <= source_len &&
+        source_bytes[lit.raw_start] == '0' && uint8_t(source_bytes[lit.raw_start + 1] - '0') <= 9)
       report_strict_numeric_literal(number, ast.nodes.span(number));
   }
   [[gnu::noinline]] void report_strict_numeric_literal(NodeId number, Span sp);
@@ -1185,6 +1185,8 @@ class SemanticBuilder {
   const NodeData* const node_payloads = ast.nodes.data;
   const uint32_t node_count = ast.nodes.len;
   const ExtraData extra = ast.extra_data;  // a copy of the header, for the same reason
+  const char* const source_bytes = ast.strings.source;  // the source text, for the same reason
+  const uint64_t source_len = ast.strings.source_len;
   // The walk's own bump arena, released with the builder. Its one chunk is
   // sized from the tree and comes back from the thread's chunk cache on the
   // next call: appended to the tree's arena, the tables would take a fresh

@@ -24,7 +24,7 @@ void SemanticBuilder::visit_statement_list(ListRange list) {
   // is visited after the loop, so that the loop has one exit test.
   const size_t last = sts.size() - 1;
   for (size_t i = 0; i < last; ++i) {
-    if (sts[i + 1] < ast.nodes.len) __builtin_prefetch(&ast.nodes.data[sts[i + 1]]);
+    if (sts[i + 1] < node_count) __builtin_prefetch(&node_payloads[sts[i + 1]]);
     visit_statement(sts[i]);
   }
   visit_statement(sts[last]);
