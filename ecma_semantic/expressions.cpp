@@ -292,7 +292,60 @@ void SemanticBuilder::visit_object_expression(NodeId n) {
   if (checks) check_duplicate_proto(n);
 }
 
+// `name.name` under the incoming context: what the chain walker does for
+// it, without its loops and jumps. The member check cannot report (no
+// super, no private name), and the property is not visited.
+void SemanticBuilder::visit_name_member(NodeId member, NodeId object, ReferenceContext incoming) {
+  const ReferenceContext d = default_reference_context;
+  node_stack.push_back(member);
+  store_context(current_reference_context,
+                ReferenceContext{incoming.kind, is_type_like_reference(incoming.kind)
+                                                    ? uint8_t(d.flags & ReferenceFlags::ClearReadWrite)
+                                                    : d.flags});
+  visit_identifier_reference(object);
+  reset_context();
+  node_stack.pop_back();
+}
+
+bool SemanticBuilder::is_name_member(const node::MemberExpression& m) const {
+  return !m.computed && m.property != NO_NODE && kind(m.object) == NodeKind::IdentifierReference &&
+         kind(m.property) == NodeKind::IdentifierName;
+}
+
 void SemanticBuilder::visit_chain(NodeId n) {
+  // The most common chains, `name.name`, `name(...)` and `name.name(...)`,
+  // skip the general walk below.
+  const NodeKind k = kind(n);
+  if (k == NodeKind::MemberExpression) {
+    const node::MemberExpression m = payload<node::MemberExpression>(n);
+    if (is_name_member(m)) return visit_name_member(n, m.object, current_reference_context);
+  } else if (k == NodeKind::CallExpression) {
+    const node::CallExpression c = payload<node::CallExpression>(n);
+    if (c.type_arguments == NO_NODE) {
+      const NodeKind ck = kind(c.callee);
+      bool simple = ck == NodeKind::IdentifierReference;
+      node::MemberExpression m{};
+      if (ck == NodeKind::MemberExpression) {
+        m = payload<node::MemberExpression>(c.callee);
+        simple = is_name_member(m);
+      }
+      if (simple) {
+        // The callee is visited under the default context, then the
+        // arguments; the super-call check cannot report.
+        node_stack.push_back(n);
+        reset_context();
+        if (ck == NodeKind::IdentifierReference)
+          visit_identifier_reference(c.callee);
+        else
+          visit_name_member(c.callee, m.object, default_reference_context);
+        reset_context();
+        visit_arguments(node_block<node::CallExpressionBlock>(c.block).arguments);
+        reset_context();
+        node_stack.pop_back();
+        return;
+      }
+    }
+  }
   const size_t base = node_stack.size();
   const ReferenceContext d = default_reference_context;
   ReferenceContext incoming = current_reference_context;
@@ -422,7 +475,7 @@ void SemanticBuilder::record_identifier_reference(NodeId n) {
   if (!(checks & (CheckMask::StrictReservedWord | CheckMask::ArgumentsInClassInitializer | CheckMask::AwaitIdentifier)))
     return;
   // Every name one of the checks can meet has one of these lengths (see
-  // identifier_checks_apply); most names have none and are done here.
+  // check_identifier_reference); most names have none and are done here.
   constexpr uint64_t kCheckedLengths = (1u << 3) | (1u << 5) | (1u << 6) | (1u << 7) | (1u << 9) | (1u << 10);
   const uint32_t len = name_ref.end - name_ref.start;
   if (name_ref.end <= source_len && name_ref.start <= name_ref.end &&
@@ -446,12 +499,16 @@ void SemanticBuilder::visit_identifier_reference_growing(NodeId n) {
 }
 
 void SemanticBuilder::check_identifier_reference(NodeId n, StringRef name_ref) {
-  if (!identifier_checks_apply(name_ref)) return;
+  // The name's bytes (source text long out of cache) are read only where a
+  // check can meet it: the reserved words (let, yield, static, public,
+  // package, private, interface, protected, implements) in strict code,
+  // `arguments` outside types, `await` in TypeScript; each comparison tests
+  // the length first.
   const std::string_view name = text_of(name_ref);
   // The reserved-word check reads no ancestors; the two that do find the
   // identifier itself on top of node_stack.
   if (default_reference_context.kind != ReferenceKind::Type) {
-    check_strict_reserved_word(name, n, "an identifier");
+    if ((checks & CheckMask::StrictReservedWord) && current_strict()) check_strict_reserved_word(name, n, "an identifier");
     if ((checks & CheckMask::ArgumentsInClassInitializer) && name == "arguments") {
       NodeFrame frame(*this, n);
       check_arguments_in_class_init(n);
@@ -461,25 +518,6 @@ void SemanticBuilder::check_identifier_reference(NodeId n, StringRef name_ref) {
     NodeFrame frame(*this, n);
     report_reserved_await(n, "'await' cannot be used as an identifier here");
   }
-}
-
-bool SemanticBuilder::identifier_checks_apply(StringRef name) const {
-  // An escaped name lives in the string pool: its length is known only from its text.
-  if (name.end > source_len || name.start > name.end) [[unlikely]]
-    return true;
-  // The name lengths that can matter here, as a mask built without branches
-  // (the length itself is unpredictable): the reserved words let (3), yield
-  // (5), static and public (6), package and private (7), interface and
-  // protected (9), implements (10), in strict code only; arguments (9);
-  // await (5) in TypeScript.
-  constexpr uint64_t kReservedLengths = (1u << 3) | (1u << 5) | (1u << 6) | (1u << 7) | (1u << 9) | (1u << 10);
-  const bool value = default_reference_context.kind != ReferenceKind::Type;
-  const bool reserved = value & ((checks & CheckMask::StrictReservedWord) != 0) & current_strict();
-  const bool arguments = value & ((checks & CheckMask::ArgumentsInClassInitializer) != 0);
-  const uint64_t lengths = (kReservedLengths & (uint64_t(0) - reserved)) | (uint64_t(arguments) << 9) |
-                           (uint64_t(is_ts()) << 5);
-  const uint32_t len = name.end - name.start;
-  return len < 64 && ((lengths >> (len & 63)) & 1);
 }
 
 void SemanticBuilder::check_arguments_in_class_init(NodeId ident) {

@@ -504,16 +504,16 @@ class SemanticBuilder {
   };
   class [[nodiscard]] BindingGuard {
    public:
-    explicit BindingGuard(SemanticBuilder& b) : b_(b) { b.saved_binding_contexts.push_back(b.binding_context); }
-    ~BindingGuard() {
-      b_.binding_context = b_.saved_binding_contexts.back();
-      b_.saved_binding_contexts.pop_back();
-    }
+    // The saved context lives in the guard itself: a work stack of them
+    // would cost a growth test and two indirect accesses per guard.
+    explicit BindingGuard(SemanticBuilder& b) : b_(b), saved_(b.binding_context) {}
+    ~BindingGuard() { b_.binding_context = saved_; }
     BindingGuard(const BindingGuard&) = delete;
     BindingGuard& operator=(const BindingGuard&) = delete;
 
    private:
     SemanticBuilder& b_;
+    BindingContext saved_;
   };
   // Sets the default reference context for a stretch of the walk; restores
   // the default and the current context to the saved default on exit.
@@ -716,10 +716,6 @@ class SemanticBuilder {
   [[gnu::always_inline]] inline void record_identifier_reference(NodeId n);
   // The identifier checks, for a name of a length one of them can meet.
   [[gnu::noinline]] void check_identifier_reference(NodeId n, StringRef name_ref);
-  // Whether a reference's name can meet one of the identifier checks: decided
-  // from its length and the context, so that the name's bytes (source text
-  // long out of cache) are read for few references.
-  bool identifier_checks_apply(StringRef name) const;
   [[gnu::noinline]] void visit_arrow(NodeId n);
   [[gnu::noinline]] void visit_assignment(NodeId n);
   void visit_arguments(ListRange args);
@@ -731,6 +727,8 @@ class SemanticBuilder {
   void visit_template_literal_type(NodeId n);
   void visit_type_assertion_type(NodeId type);
   [[gnu::noinline]] void visit_chain(NodeId n);
+  [[gnu::always_inline]] inline void visit_name_member(NodeId member, NodeId object, ReferenceContext incoming);
+  [[gnu::always_inline]] inline bool is_name_member(const node::MemberExpression& m) const;
   [[gnu::noinline]] void visit_binary_chain(NodeId n);
   void record_member_assignment(NodeId assignment, NodeId target);
   void check_arguments_in_class_init(NodeId ident);
@@ -1201,7 +1199,6 @@ class SemanticBuilder {
 
   // Binder tables.
   HeapVec<NamespaceFrame> namespace_frames;          // namespace visitors push and pop
-  HeapVec<BindingContext> saved_binding_contexts;    // BindingGuard pushes and pops
   bool has_source_module = false;                    // set once by the entry
   SourceModuleState source_module;                   // entry, then the default-export declarations
   IntMap<SymbolId> shadowable_symbols;               // index_shadowable_symbol
