@@ -65,7 +65,13 @@ void SemanticBuilder::visit_variable_declaration(NodeId n) {
     for (NodeId decl : node_list(d.declarators)) {
       NodeFrame df(*this, decl);
       const node::VariableDeclarator vd = payload<node::VariableDeclarator>(decl);
-      if (vd.id != NO_NODE) visit_pattern(vd.id);
+      if (vd.id != NO_NODE) {
+        // A plain name (most declarators) is declared without the pattern dispatch.
+        if (kind(vd.id) == NodeKind::BindingIdentifier)
+          declare_binding_identifier(vd.id);
+        else
+          visit_pattern(vd.id);
+      }
       if (vd.type_annotation != NO_NODE) visit_ts_type_annotation(vd.type_annotation);
       if (vd.init != NO_NODE) {
         reset_context();

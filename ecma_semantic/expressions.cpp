@@ -354,21 +354,32 @@ void SemanticBuilder::visit_chain(NodeId n) {
   // moves to its spine child under the context that child gets. One jump on
   // the kind both picks the link and ends the spine: a separate "is a
   // spine" test would mispredict at the end of nearly every chain.
+  //
+  // `plain` counts the spine nodes on top of node_stack whose unwind visits
+  // nothing and checks nothing: members `x.name` (not on super), chain,
+  // non-null and parenthesis wrappers. They are popped at once after the
+  // leaf.
+  uint32_t plain = 0;
   for (bool spine = true; spine;) {
     ReferenceContext child = d;
     NodeId next = NO_NODE;
+    bool plain_link = false;
     switch (kind(cur)) {
-      case NodeKind::MemberExpression:
-        next = payload<node::MemberExpression>(cur).object;
+      case NodeKind::MemberExpression: {
+        const node::MemberExpression m = payload<node::MemberExpression>(cur);
+        next = m.object;
+        plain_link = !m.computed && m.property != NO_NODE && kind(m.property) == NodeKind::IdentifierName;
         child = ReferenceContext{incoming.kind, is_type_like_reference(incoming.kind)
                                                     ? uint8_t(d.flags & ReferenceFlags::ClearReadWrite)
                                                     : d.flags};
         break;
+      }
       case NodeKind::CallExpression:
         next = payload<node::CallExpression>(cur).callee;
         break;
       case NodeKind::ChainExpression:
         next = payload<node::ChainExpression>(cur).expression;
+        plain_link = true;
         break;
       case NodeKind::TaggedTemplateExpression:
         next = payload<node::TaggedTemplateExpression>(cur).tag;
@@ -376,10 +387,12 @@ void SemanticBuilder::visit_chain(NodeId n) {
       case NodeKind::TsNonNullExpression:
         next = payload<node::TsNonNullExpression>(cur).expression;
         child = incoming;
+        plain_link = true;
         break;
       case NodeKind::ParenthesizedExpression:
         next = payload<node::ParenthesizedExpression>(cur).expression;
         child = incoming;
+        plain_link = true;
         break;
       case NodeKind::TsAsExpression:
         next = payload<node::TsAsExpression>(cur).expression;
@@ -397,8 +410,15 @@ void SemanticBuilder::visit_chain(NodeId n) {
     current_reference_context = child;
     incoming = child;
     cur = next;
+    plain = plain_link ? plain + 1 : 0;
   }
+  // A member on super is checked: the general unwind takes it.
+  if (kind(cur) == NodeKind::Super) plain = 0;
   visit_expression(cur);
+  if (plain) {
+    reset_context();
+    node_stack.resize(node_stack.size() - plain);
+  }
   // Unwind: the other children and the checks of each spine node, innermost
   // first, each while it is on top of node_stack.
   while (node_stack.size() > base) {
