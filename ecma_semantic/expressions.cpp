@@ -272,6 +272,7 @@ void SemanticBuilder::visit_ts_instantiation_expression(NodeId n) {
 
 void SemanticBuilder::visit_object_expression(NodeId n) {
   NodeFrame frame(*this, n);
+  uint32_t protos = 0;
   for (NodeId p : node_list(payload<node::ObjectExpression>(n).properties)) {
     reset_context();
     if (kind(p) == NodeKind::SpreadElement) {
@@ -285,11 +286,18 @@ void SemanticBuilder::visit_object_expression(NodeId n) {
     }
     NodeFrame prop(*this, p);
     const node::ObjectProperty op = payload<node::ObjectProperty>(p);
-    if (op.key != NO_NODE && kind(op.key) != NodeKind::IdentifierName) visit_expression(op.key);
+    const NodeKind key_kind = op.key != NO_NODE ? kind(op.key) : NodeKind::IdentifierName;
+    // The duplicate-__proto__ check reports from the second such key on:
+    // its candidates are counted here rather than in a second pass.
+    if (!op.computed && !op.shorthand && !op.method && op.kind == 0 && op.key != NO_NODE &&
+        (key_kind == NodeKind::IdentifierName || key_kind == NodeKind::StringLiteral) &&
+        node_string(ast, op.key) == "__proto__")
+      ++protos;
+    if (key_kind != NodeKind::IdentifierName) visit_expression(op.key);
     reset_context();
     if (op.value != NO_NODE) visit_expression(op.value);
   }
-  if (checks) check_duplicate_proto(n);
+  if (checks && protos > 1) check_duplicate_proto(n);
 }
 
 // `name.name` under the incoming context: what the chain walker does for

@@ -292,7 +292,7 @@ void SemanticBuilder::visit_formal_parameter_rest(NodeId n) {
   if (r.type_annotation != NO_NODE) visit_ts_type_annotation(r.type_annotation);
 }
 
-void SemanticBuilder::visit_decorators(ListRange list) {
+void SemanticBuilder::visit_decorator_list(ListRange list) {
   for (NodeId d : node_list(list)) visit_decorator(d);
 }
 

@@ -654,6 +654,7 @@ class SemanticBuilder {
   void visit_statement_inner(NodeId n);
   [[gnu::noinline]] void visit_simple_statement(NodeId n);
   [[gnu::noinline]] void visit_expression_statement(NodeId n);
+  [[gnu::noinline]] void visit_return_statement(NodeId n);
   [[gnu::noinline]] void visit_if_statement(NodeId n);
   [[gnu::noinline]] void visit_while_statement(NodeId n);
   [[gnu::noinline]] void visit_try_statement(NodeId n);
@@ -762,7 +763,11 @@ class SemanticBuilder {
   void visit_formal_parameter(NodeId n);
   void visit_formal_parameter_rest(NodeId n);
   void visit_decorator(NodeId n);
-  void visit_decorators(ListRange list);
+  // Most parameters and members have no decorators: no call for them.
+  void visit_decorators(ListRange list) {
+    if (!list.empty()) visit_decorator_list(list);
+  }
+  void visit_decorator_list(ListRange list);
   bool pattern_contains_expression(NodeId n) const;
   void visit_class(NodeId n);
   void visit_class_member(NodeId member);

@@ -41,8 +41,9 @@ void SemanticBuilder::visit_statement_inner(NodeId n) {
   switch (kind(n)) {
     case NodeKind::ExpressionStatement:
       return visit_expression_statement(n);
-    case NodeKind::ThrowStatement:
     case NodeKind::ReturnStatement:
+      return visit_return_statement(n);
+    case NodeKind::ThrowStatement:
     case NodeKind::DebuggerStatement:
     case NodeKind::EmptyStatement:
       return visit_simple_statement(n);
@@ -101,6 +102,13 @@ void SemanticBuilder::visit_statement_inner(NodeId n) {
 void SemanticBuilder::visit_expression_statement(NodeId n) {
   NodeFrame frame(*this, n);
   visit_expression(payload<node::ExpressionStatement>(n).expression);
+}
+
+// The second most common statement, without a second jump on its kind.
+void SemanticBuilder::visit_return_statement(NodeId n) {
+  NodeFrame frame(*this, n);
+  NodeId arg = payload<node::ReturnStatement>(n).argument;
+  if (arg != NO_NODE) visit_expression(arg);
 }
 
 void SemanticBuilder::visit_simple_statement(NodeId n) {
