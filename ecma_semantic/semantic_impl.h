@@ -1170,21 +1170,28 @@ class SemanticBuilder {
   // an earlier call included), so the analysis touches no table line for the
   // many nodes that have no entity. A node set again takes a new slot: the
   // index names the newest, and the older one is never read.
+  // Setting an entry only appends its slot: the index is brought up to date
+  // on the first read after it (few nodes are ever read back), so each
+  // binding and scope saves a store to a cold line of the index.
   struct NodeEntitySlot {
     NodeId node;
     uint32_t word;
   };
-  uint32_t* node_entity_index = nullptr;             // set_entity_word; never cleared
+  uint32_t* node_entity_index = nullptr;             // entity_word_slot indexes the new slots; never cleared
   ArenaVec<NodeEntitySlot> node_entity_slots;        // set_entity_word
+  mutable uint32_t node_entity_indexed = 0;          // slots below it are in node_entity_index
   uint32_t* entity_word_slot(NodeId n) const {
+    if (node_entity_indexed != node_entity_slots.len) [[unlikely]]
+      index_entity_slots();
     const uint32_t i = node_entity_index[n];
     if (i < node_entity_slots.len && node_entity_slots.data[i].node == n) return &node_entity_slots.data[i].word;
     return nullptr;
   }
-  void set_entity_word(NodeId n, uint32_t w) {
-    node_entity_index[n] = node_entity_slots.len;
-    node_entity_slots.push(NodeEntitySlot{n, w});
+  [[gnu::noinline]] void index_entity_slots() const {
+    for (uint32_t i = node_entity_indexed; i < node_entity_slots.len; ++i) node_entity_index[node_entity_slots.data[i].node] = i;
+    node_entity_indexed = node_entity_slots.len;
   }
+  void set_entity_word(NodeId n, uint32_t w) { node_entity_slots.push(NodeEntitySlot{n, w}); }
   void set_entity_scope(NodeId n, uint32_t scope) { set_entity_word(n, (uint32_t(NodeEntityKind::Scope) << 30) | scope); }
   void set_entity_symbol(NodeId n, SymbolId s) { set_entity_word(n, (uint32_t(NodeEntityKind::Symbol) << 30) | s.index()); }
   ArenaVec<NameMap<SymbolId>> scope_name_maps;       // grown lazily to the scope count
