@@ -122,6 +122,15 @@ struct NameMap {
   // Inserts or overwrites.
   void set(Arena& arena, const Name& n, const V& value) { find_or_insert(arena, n, value) = value; }
 
+  // Makes room for `n` names in all (no growth until then), when the table
+  // already has slots and fewer than that room; slots probed before are stale.
+  void reserve(Arena& arena, uint32_t n) {
+    if (!slots || n > 0x20000000u) return;
+    uint32_t cap = mask + 1;
+    while (n * 4 > cap * 3) cap *= 2;
+    if (cap > mask + 1) grow_to(arena, cap);
+  }
+
   template <class F>
   void for_each(F&& f) const {
     if (!slots) return;
@@ -158,11 +167,12 @@ struct NameMap {
     for (uint32_t i = 0; i < cap; ++i) block[i].tag = 0;
     return block;
   }
-  [[gnu::noinline]] void grow(Arena& arena) {
+  [[gnu::noinline]] void grow(Arena& arena) { grow_to(arena, (mask + 1) * 2); }
+  void grow_to(Arena& arena, uint32_t new_cap) {
     const uint32_t old_cap = mask + 1;
     Slot* old = slots;
-    slots = empty_slots(arena, old_cap * 2);
-    mask = old_cap * 2 - 1;
+    slots = empty_slots(arena, new_cap);
+    mask = new_cap - 1;
     taken = 0;
     for (uint32_t i = 0; i < old_cap; ++i) {
       if (!old[i].tag) continue;

@@ -761,6 +761,11 @@ class SemanticBuilder {
   bool plain_target_only(uint32_t includes) const;
   // A binding whose name its plain scope's map lacks (`slot`: where the probe ended).
   [[gnu::noinline]] void declare_fresh_binding(NodeId n, StringRef ref, const Name& name, uint32_t slot);
+  // A scope map that reaches this many names is grown at once to the size
+  // its body suggests, instead of doubling step by step (each step re-places
+  // every name); returns where the name now goes.
+  static constexpr uint32_t kPresizeAt = 48;
+  [[gnu::noinline]] uint32_t presize_scope_map(ScopeId scope, NameMap<SymbolId>& map, const Name& name, uint32_t slot);
   // The early errors of a binding name, in order; computes the target into
   // `target` when the redeclaration check runs (unless `fresh_plain`, where
   // it is given) and says whether it did.
@@ -785,7 +790,15 @@ class SemanticBuilder {
                                             DeclarationRequest r, SymbolId existing);
   void index_symbol_name(const DeclarationRequest& r, SymbolId symbol);
   uint32_t declaration_flags(uint32_t includes, bool export_table) const;
-  DeclarationId append_declaration(SymbolId symbol, ScopeId scope, NodeId node, uint32_t flags);
+  // Inline: the fresh-binding road appends one per binding.
+  DeclarationId append_declaration(SymbolId symbol, ScopeId scope, NodeId node, uint32_t flags) {
+    if (symbol_declarations.len == 0xFFFFFFFFu) [[unlikely]]
+      throw_limit("length exceeds index type range");
+    const DeclarationId d = DeclarationId::of_index(symbol_declarations.len);
+    symbol_declarations.push(Declaration{symbol, scope, node, flags});
+    if (is_ts()) note_scoped_declaration(symbol, scope, node, flags);
+    return d;
+  }
   SymbolId append_symbol(uint32_t start, uint32_t end, uint32_t flags, ScopeId scope, const Name& name,
                          const SymbolId* known_entry = nullptr);
   void add_merged(SymbolId s, DeclarationId d);
@@ -870,7 +883,7 @@ class SemanticBuilder {
   bool has_concrete_class_declaration(SymbolId s, ScopeId filter) const;
   bool duplicate_parameter_allowed() const;
   void report_redeclaration(std::string_view name, NodeId new_node, NodeId earlier_node, uint32_t earlier_flags);
-  void note_scoped_declaration(SymbolId s, ScopeId scope, NodeId node, uint32_t flags);
+  [[gnu::noinline]] void note_scoped_declaration(SymbolId s, ScopeId scope, NodeId node, uint32_t flags);
 
   // ---- statement, module item, expression and class checks ----
   void check_unlabelled_jump(NodeId node, bool is_break);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ecma_semantic/maps.h"
+#include "tests/semantic/semantic_helpers.h"
 
 namespace ecma::test {
 namespace {
@@ -61,6 +62,35 @@ TEST(SemanticNameMap, CollidingNamesStayExactWhileTheTableGrows) {
     EXPECT_EQ(seen.size(), texts.size());
     // Same hash, other text: absent.
     EXPECT_EQ(map.find(Name{"other", name(0).hash}), nullptr);
+  }
+}
+
+TEST(SemanticNameMap, LargeScopesStillFindEveryEarlierName) {
+  // A scope that passes a few dozen names is grown at once to the size its
+  // body suggests: the names before and after that point must all still be
+  // found (redeclared below), in the program, a function body and a block.
+  struct Row {
+    const char* what;
+    std::string open, close;
+    uint32_t vars, filler;
+  } rows[] = {
+      {"program", "", "", 120, 0},
+      {"function body", "function f() {", "}", 200, 300},
+      {"block", "{", "}", 60, 5000},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::string src = row.open;
+    for (uint32_t i = 0; i < row.vars; ++i) src += "let v" + std::to_string(i) + ";";
+    for (uint32_t i = 0; i < row.filler; ++i) src += "x;";
+    std::vector<std::string> expected;
+    for (uint32_t i : {0u, 47u, 48u, row.vars - 1}) {
+      src += "var v" + std::to_string(i) + ";";
+      expected.push_back("Identifier 'v" + std::to_string(i) + "' has already been declared");
+    }
+    src += row.close;
+    Analysed a = analyse(src, Options{SourceType::Script});
+    EXPECT_EQ(a.messages(), expected);
   }
 }
 
