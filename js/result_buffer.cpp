@@ -43,6 +43,44 @@ class Cursor {
     uint8_t* p = take(n);
     if (n) std::memcpy(p, src, n);
   }
+  // A column section of the tree. In a result too large to stay in the
+  // caches (typescript.js: 28 MB) the large columns go out with streaming
+  // stores: the Buffer's memory is cold, and ordinary stores would read
+  // every line of it before writing it (about a sixth of the copy's time in
+  // repeated calls). Smaller results keep ordinary stores, which leave them
+  // in the caches for a caller that reads them at once.
+  void column(const void* src, uint64_t n) {
+    uint8_t* p = take(n);
+#if defined(__SSE2__)
+    if (n >= kStreamColumnBytes && len_ >= kStreamResultBytes) {
+      const uint64_t head = (16 - (reinterpret_cast<uintptr_t>(p) & 15)) & 15;
+      std::memcpy(p, src, head);
+      const uint8_t* s = static_cast<const uint8_t*>(src) + head;
+      uint8_t* d = p + head;
+      const uint64_t body = (n - head) & ~uint64_t(63);
+      for (uint64_t k = 0; k < body; k += 64) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k + 16));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k + 32));
+        const __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k + 48));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(d + k), a);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(d + k + 16), b);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(d + k + 32), c);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(d + k + 48), e);
+      }
+      std::memcpy(d + body, s + body, n - head - body);
+      streamed_ = true;
+      return;
+    }
+#endif
+    if (n) std::memcpy(p, src, n);
+  }
+  // Streaming stores are weakly ordered: fenced before the Buffer is handed on.
+  void finish() {
+#if defined(__SSE2__)
+    if (streamed_) _mm_sfence();
+#endif
+  }
   // Padding is written here rather than by zero-filling the whole buffer
   // first: one pass over the result instead of two.
   void zeros(uint64_t n) {
@@ -56,9 +94,12 @@ class Cursor {
   uint64_t pos() const { return pos_; }
 
  private:
+  static constexpr uint64_t kStreamResultBytes = uint64_t(16) << 20;
+  static constexpr uint64_t kStreamColumnBytes = 64 * 1024;
   uint8_t* base_;
   uint64_t len_;
   uint64_t pos_ = 0;
+  bool streamed_ = false;
 };
 
 static_assert(std::endian::native == std::endian::little, "sections are copied as little-endian words");
@@ -121,7 +162,7 @@ uint64_t write_result_buffer(std::span<uint8_t> out, const Ast& ast, std::span<c
 
   const Span* spans = ast.nodes.spans;
   if (!convert) {
-    w.bytes(spans, 8ull * n);
+    w.column(spans, 8ull * n);
   } else {
     uint8_t* p = w.take(8ull * n);
     auto translate = [&](uint32_t k) {
@@ -165,11 +206,11 @@ uint64_t write_result_buffer(std::span<uint8_t> out, const Ast& ast, std::span<c
 #endif
     for (; i < n; ++i) translate(i);
   }
-  w.bytes(ast.nodes.kinds, n);
+  w.column(ast.nodes.kinds, n);
   w.zeros(round_up(n, 8) - n);
-  w.bytes(ast.nodes.data, 16ull * n);
-  w.bytes(ast.extra_data.data, 4ull * ast.extra_data.len);
-  w.bytes(ast.strings.extra.data, ast.strings.extra.len);
+  w.column(ast.nodes.data, 16ull * n);
+  w.column(ast.extra_data.data, 4ull * ast.extra_data.len);
+  w.column(ast.strings.extra.data, ast.strings.extra.len);
   w.zeros(round_up(ast.strings.extra.len, 4) - ast.strings.extra.len);
 
   for (const Comment& c : ast.comments) {
@@ -197,6 +238,7 @@ uint64_t write_result_buffer(std::span<uint8_t> out, const Ast& ast, std::span<c
       w.text(l.text);
     }
   }
+  w.finish();
   return w.pos();
 }
 
