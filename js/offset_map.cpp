@@ -1,6 +1,7 @@
 // Building and searching the byte-to-UTF-16 offset map.
 #include "js/offset_map.h"
 
+#include <bit>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -20,30 +21,29 @@ inline uint64_t load8(const uint8_t* p) {
   return w;
 }
 
-// Whether [p, end) holds a byte >= 0x80: a full 64-byte block in one SSE2
-// step (four loads, OR, one movemask: most sources are ASCII for long
-// stretches, and this scan is most of the map's cost); otherwise 8 bytes at
-// a time for blocks of 8 bytes or more (first word, aligned words inside,
-// last word).
-inline bool has_non_ascii(const uint8_t* p, const uint8_t* end) {
-  size_t n = size_t(end - p);
+// The first byte >= 0x80 in [p, end), or end. Most sources are ASCII for
+// long stretches, and this scan is most of the map's cost: 64 bytes per SSE2
+// step (four loads, OR, one movemask), and inside a step with a non-ASCII
+// byte the first one is found from the four masks instead of byte by byte;
+// the last bytes go 8 at a time, then one at a time.
+inline const uint8_t* next_non_ascii(const uint8_t* p, const uint8_t* end) {
 #if defined(__SSE2__)
-  if (n == 64) {
+  for (; end - p >= 64; p += 64) {
     const auto* v = reinterpret_cast<const __m128i*>(p);
-    __m128i acc = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(v), _mm_loadu_si128(v + 1)),
-                               _mm_or_si128(_mm_loadu_si128(v + 2), _mm_loadu_si128(v + 3)));
-    return _mm_movemask_epi8(acc) != 0;
+    const __m128i a = _mm_loadu_si128(v), b = _mm_loadu_si128(v + 1);
+    const __m128i c = _mm_loadu_si128(v + 2), e = _mm_loadu_si128(v + 3);
+    if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, e))) == 0) continue;
+    const uint64_t m = uint64_t(uint32_t(_mm_movemask_epi8(a))) | uint64_t(uint32_t(_mm_movemask_epi8(b))) << 16 |
+                       uint64_t(uint32_t(_mm_movemask_epi8(c))) << 32 | uint64_t(uint32_t(_mm_movemask_epi8(e))) << 48;
+    return p + std::countr_zero(m);
   }
 #endif
-  if (n < 8) {
-    uint8_t acc = 0;
-    for (; p < end; ++p) acc |= *p;
-    return acc & 0x80;
+  for (; end - p >= 8; p += 8) {
+    const uint64_t w = load8(p) & kHighBits;
+    if (w) return p + std::countr_zero(w) / 8;
   }
-  uint64_t acc = load8(p) | load8(end - 8);
-  const uint8_t* q = reinterpret_cast<const uint8_t*>((reinterpret_cast<uintptr_t>(p) + 8) & ~uintptr_t(7));
-  for (; q + 8 <= end; q += 8) acc |= load8(q);
-  return acc & kHighBits;
+  while (p < end && *p < 0x80) ++p;
+  return p;
 }
 
 // Allowed range of the second byte by lead byte (WHATWG decoder): for a lead
@@ -103,31 +103,20 @@ OffsetMapBuild build_offset_map(std::span<const uint8_t> source) {
   const uint8_t* p = base;
   uint32_t d = 0;
   bool seen = false;
-  while (p < end) {
-    const uint8_t* block_end = (size_t(end - p) > 64) ? p + 64 : end;
-    if (!has_non_ascii(p, block_end)) {
-      p = block_end;
-      continue;
+  while ((p = next_non_ascii(p, end)) < end) {
+    const uint32_t v = uint32_t(p - base);
+    if (!seen) {
+      seen = true;
+      out.first_non_ascii = v;
     }
-    while (p < block_end) {
-      if (*p < 0x80) {
-        ++p;
-        continue;
-      }
-      const uint32_t v = uint32_t(p - base);
-      if (!seen) {
-        seen = true;
-        out.first_non_ascii = v;
-      }
-      const Unit u = decode_unit(p, end);
-      // A unit of k bytes gets entries at its inner bytes: k - 1 of them
-      // for one UTF-16 unit, and for a surrogate pair the last inner byte
-      // keeps the delta of the one before (it names the second unit).
-      const uint32_t inner = u.pair ? 2 : u.bytes - 1;
-      for (uint32_t i = 1; i <= inner; ++i) out.map.push_back(OffsetMapEntry{v + i, d + i});
-      d += inner;
-      p += u.bytes;
-    }
+    const Unit u = decode_unit(p, end);
+    // A unit of k bytes gets entries at its inner bytes: k - 1 of them
+    // for one UTF-16 unit, and for a surrogate pair the last inner byte
+    // keeps the delta of the one before (it names the second unit).
+    const uint32_t inner = u.pair ? 2 : u.bytes - 1;
+    for (uint32_t i = 1; i <= inner; ++i) out.map.push_back(OffsetMapEntry{v + i, d + i});
+    d += inner;
+    p += u.bytes;
   }
   return out;
 }

@@ -43,6 +43,44 @@ class Cursor {
     uint8_t* p = take(n);
     if (n) std::memcpy(p, src, n);
   }
+  // A column section of the tree. In a result too large to stay in the
+  // caches (typescript.js: 28 MB) the large columns go out with streaming
+  // stores: the Buffer's memory is cold, and ordinary stores would read
+  // every line of it before writing it (about a sixth of the copy's time in
+  // repeated calls). Smaller results keep ordinary stores, which leave them
+  // in the caches for a caller that reads them at once.
+  void column(const void* src, uint64_t n) {
+    uint8_t* p = take(n);
+#if defined(__SSE2__)
+    if (n >= kStreamColumnBytes && len_ >= kStreamResultBytes) {
+      const uint64_t head = (16 - (reinterpret_cast<uintptr_t>(p) & 15)) & 15;
+      std::memcpy(p, src, head);
+      const uint8_t* s = static_cast<const uint8_t*>(src) + head;
+      uint8_t* d = p + head;
+      const uint64_t body = (n - head) & ~uint64_t(63);
+      for (uint64_t k = 0; k < body; k += 64) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k + 16));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k + 32));
+        const __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k + 48));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(d + k), a);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(d + k + 16), b);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(d + k + 32), c);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(d + k + 48), e);
+      }
+      std::memcpy(d + body, s + body, n - head - body);
+      streamed_ = true;
+      return;
+    }
+#endif
+    if (n) std::memcpy(p, src, n);
+  }
+  // Streaming stores are weakly ordered: fenced before the Buffer is handed on.
+  void finish() {
+#if defined(__SSE2__)
+    if (streamed_) _mm_sfence();
+#endif
+  }
   // Padding is written here rather than by zero-filling the whole buffer
   // first: one pass over the result instead of two.
   void zeros(uint64_t n) {
@@ -56,9 +94,12 @@ class Cursor {
   uint64_t pos() const { return pos_; }
 
  private:
+  static constexpr uint64_t kStreamResultBytes = uint64_t(16) << 20;
+  static constexpr uint64_t kStreamColumnBytes = 64 * 1024;
   uint8_t* base_;
   uint64_t len_;
   uint64_t pos_ = 0;
+  bool streamed_ = false;
 };
 
 static_assert(std::endian::native == std::endian::little, "sections are copied as little-endian words");
@@ -121,7 +162,7 @@ uint64_t write_result_buffer(std::span<uint8_t> out, const Ast& ast, std::span<c
 
   const Span* spans = ast.nodes.spans;
   if (!convert) {
-    w.bytes(spans, 8ull * n);
+    w.column(spans, 8ull * n);
   } else {
     uint8_t* p = w.take(8ull * n);
     auto translate = [&](uint32_t k) {
@@ -135,23 +176,23 @@ uint64_t write_result_buffer(std::span<uint8_t> out, const Ast& ast, std::span<c
     // consecutive nodes nearly always lie in the same such window (99.8% of
     // the span pairs of d3.js, 97% of angular-core.mjs, which has a
     // character every 600 bytes): two spans at a time are tested against
-    // the cache's window with two compares (unsigned, through the sign-bit
+    // the cache's window with one compare (unsigned, through the sign-bit
     // bias) and shifted by its delta. A pair that leaves the window is
     // translated through the block table, and the window moves to the pair's
     // last offset, where the next pairs most likely are.
     const __m128i bias = _mm_set1_epi32(int32_t(0x80000000u));
-    __m128i lo, hi, delta;
+    __m128i lo, width, delta;
     auto load_window = [&] {
       const uint64_t end = cache.window_end < 0xFFFFFFFFull ? cache.window_end : 0xFFFFFFFFull;
-      lo = _mm_set1_epi32(int32_t(cache.window_start ^ 0x80000000u));
-      hi = _mm_set1_epi32(int32_t(uint32_t(end) ^ 0x80000000u));
+      lo = _mm_set1_epi32(int32_t(cache.window_start));
+      width = _mm_set1_epi32(int32_t((uint32_t(end) - cache.window_start) ^ 0x80000000u));
       delta = _mm_set1_epi32(int32_t(cache.delta));
     };
     load_window();
     for (; i + 2 <= n; i += 2) {
+      // Inside when offset - start, unsigned, is below the window's width.
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(spans + i));
-      const __m128i b = _mm_xor_si128(v, bias);
-      const __m128i inside = _mm_andnot_si128(_mm_cmplt_epi32(b, lo), _mm_cmplt_epi32(b, hi));
+      const __m128i inside = _mm_cmplt_epi32(_mm_xor_si128(_mm_sub_epi32(v, lo), bias), width);
       if (_mm_movemask_epi8(inside) == 0xFFFF) [[likely]] {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 8ull * i), _mm_sub_epi32(v, delta));
         continue;
@@ -165,11 +206,11 @@ uint64_t write_result_buffer(std::span<uint8_t> out, const Ast& ast, std::span<c
 #endif
     for (; i < n; ++i) translate(i);
   }
-  w.bytes(ast.nodes.kinds, n);
+  w.column(ast.nodes.kinds, n);
   w.zeros(round_up(n, 8) - n);
-  w.bytes(ast.nodes.data, 16ull * n);
-  w.bytes(ast.extra_data.data, 4ull * ast.extra_data.len);
-  w.bytes(ast.strings.extra.data, ast.strings.extra.len);
+  w.column(ast.nodes.data, 16ull * n);
+  w.column(ast.extra_data.data, 4ull * ast.extra_data.len);
+  w.column(ast.strings.extra.data, ast.strings.extra.len);
   w.zeros(round_up(ast.strings.extra.len, 4) - ast.strings.extra.len);
 
   for (const Comment& c : ast.comments) {
@@ -197,6 +238,7 @@ uint64_t write_result_buffer(std::span<uint8_t> out, const Ast& ast, std::span<c
       w.text(l.text);
     }
   }
+  w.finish();
   return w.pos();
 }
 

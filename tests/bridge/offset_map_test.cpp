@@ -74,6 +74,32 @@ TEST(OffsetMap, NonAsciiAcrossBlockBoundaries) {
   EXPECT_EQ(to_utf16_offset(cache, uint32_t(s.size())), uint32_t(s.size()) - 3);
 }
 
+TEST(OffsetMap, NonAsciiFoundAtEveryPositionOfTheScan) {
+  // The scan takes 64-byte steps, then 8-byte words, then single bytes: a
+  // two-byte character (or, in the last byte, a lone continuation byte, one
+  // unit with no entry) at each position of sources around those sizes is
+  // found and gets its one entry.
+  for (size_t len : {size_t(2), size_t(8), size_t(9), size_t(16), size_t(63), size_t(64), size_t(65), size_t(72),
+                     size_t(73), size_t(128), size_t(135)}) {
+    for (size_t pos = 0; pos < len; ++pos) {
+      std::string src(len, 'a');
+      if (pos + 1 < len)
+        src.replace(pos, 2, "\xC3\xA9");
+      else
+        src[pos] = '\x80';
+      OffsetMapBuild b = build_offset_map(bytes(src));
+      ASSERT_EQ(b.first_non_ascii, pos) << len;
+      if (pos + 1 < len) {
+        ASSERT_EQ(b.map.size(), 1u) << len << " " << pos;
+        EXPECT_EQ(b.map[0].byte_offset, pos + 1);
+        EXPECT_EQ(b.map[0].delta, 1u);
+      } else {
+        EXPECT_TRUE(b.map.empty()) << len;
+      }
+    }
+  }
+}
+
 TEST(OffsetMap, CacheJumpsMatchFreshLookups) {
   std::string s;
   for (int i = 0; i < 500; ++i) s += (i % 3 == 0) ? "\xE2\x82\xAC" : (i % 3 == 1 ? "\xC3\xA9" : "z");

@@ -116,6 +116,35 @@ TEST(ResultBuffer, KindPaddingAndEmptyPool) {
   }
 }
 
+TEST(ResultBuffer, ColumnsOfAResultLargerThanTheCachesAreCopiedExactly) {
+  // Above 16 MiB the large columns are written with streaming stores in
+  // 64-byte steps after an aligning head: every byte of each section, the
+  // odd tails and the padding must still be the tree's.
+  const uint32_t n = 700001;
+  Fixture f(std::string(n, 'x'));
+  for (uint32_t i = 0; i < n; ++i) {
+    NodeData d;
+    for (uint32_t k = 0; k < 4; ++k) d.w[k] = i * 4 + k;
+    f.ast.nodes.push_raw(Span{i, i + 1}, NodeKind(i % 176), d);
+  }
+  f.ast.root = n - 1;
+  for (uint32_t i = 0; i < 20001; ++i) f.ast.extra_data.push(0x5A000000u + i);
+  std::string text(70001, 'a');
+  for (size_t i = 0; i < text.size(); ++i) text[i] = char('a' + i % 26);
+  string_pool_intern(f.ast.strings, text);
+  HeapVec<uint8_t> b = f.write(n);
+  ASSERT_GE(b.size(), size_t(16) << 20);
+  const ResultLayout l = result_layout(f.ast);
+  EXPECT_EQ(std::memcmp(b.data() + l.spans, f.ast.nodes.spans, 8ull * n), 0);
+  EXPECT_EQ(std::memcmp(b.data() + l.kinds, f.ast.nodes.kinds, n), 0);
+  for (uint64_t at = l.kinds + n; at < l.data; ++at) EXPECT_EQ(b[at], 0) << at;
+  EXPECT_EQ(std::memcmp(b.data() + l.data, f.ast.nodes.data, 16ull * n), 0);
+  EXPECT_EQ(std::memcmp(b.data() + l.extra_data, f.ast.extra_data.data, 4ull * f.ast.extra_data.len), 0);
+  EXPECT_EQ(std::memcmp(b.data() + l.extra, f.ast.strings.extra.data, f.ast.strings.extra.len), 0);
+  for (uint64_t at = l.extra + f.ast.strings.extra.len; at < l.comments; ++at) EXPECT_EQ(b[at], 0) << at;
+  EXPECT_EQ(l.comments, b.size());
+}
+
 TEST(ResultBuffer, HelpPresenceAndHeaderWord8) {
   Fixture f("x");
   f.nodes(1);
