@@ -377,7 +377,11 @@ ParseResult Parser::parse_logical_rhs(NodeId left, uint32_t operator_word) {
 ParseResult Parser::parse_assignment_rhs(NodeId left, uint32_t operator_word) {
   uint8_t kind = uint8_t(operator_word);
   ParseResult target;
-  if (kind == uint8_t(TokenKind::Eq)) {
+  if (ast.nodes.kind_unchecked(left) == NodeKind::IdentifierReference) [[likely]] {
+    // A name is its own target, for '=' and the compound operators alike
+    // (what the general road below answers for it, without its calls).
+    target = ParseResult::ok(left);
+  } else if (kind == uint8_t(TokenKind::Eq)) {
     target = to_assignment_target(left);
   } else {
     if (!is_simple_update_target(left)) {
