@@ -344,11 +344,11 @@ Parser::ArgumentList Parser::parse_arguments(ParserText close_text, ParserText c
           if (!r.is_ok()) return {ParseResult::FAILED, {}};
           argument = r.node;
         }
-      } else if (token.is_numeric()) {
-        // A number the same way.
+      } else if (token.is_numeric() || at(TokenKind::StringLiteral)) {
+        // A number or a string the same way.
         if (!enter_recursion()) [[unlikely]]
           return {ParseResult::FAILED, {}};
-        ParseResult r = parse_numeric_literal();
+        ParseResult r = token.is_numeric() ? parse_numeric_literal() : parse_string_literal();
         if (!r.is_ok()) return {ParseResult::FAILED, {}};
         if (!at(TokenKind::Comma) && !at(TokenKind::RParen)) {
           r = continue_expression_chain(r.node, 3);
