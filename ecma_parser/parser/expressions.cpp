@@ -63,6 +63,15 @@ static_assert([] {
 
 constexpr uint8_t power_of(uint32_t word) { return uint8_t(word >> 8) & OperatorInfo::PowerMask; }
 
+// The chain's entry sends prefix operators straight to their routine: no case
+// of the operand dispatch (parse_unary_expression) may take one of them.
+static_assert([] {
+  for (TokenKind k : {TokenKind::PlusPlus, TokenKind::MinusMinus, TokenKind::LParen, TokenKind::Lt, TokenKind::Import,
+                      TokenKind::New, TokenKind::Async, TokenKind::Await, TokenKind::Yield})
+    if ((token_word_of(k) >> 16) & TokenClass::PrefixUnary) return false;
+  return true;
+}());
+
 static_assert(power_of(token_word_of(TokenKind::Lt)) >= Parser::MIN_TS_LINK_POWER &&
               power_of(token_word_of(TokenKind::LtLt)) >= Parser::MIN_TS_LINK_POWER &&
               power_of(token_word_of(TokenKind::Bang)) >= Parser::MIN_TS_LINK_POWER);
@@ -95,6 +104,9 @@ ParseResult Parser::parse_expression_chain(uint8_t min_power, bool binding_cover
     operand = ParseResult::ok(push_node(Span{t.start, t.end}, node::IdentifierReference{.name = identifier_string_ref(t)}));
   } else if (token.is_numeric()) {
     operand = parse_numeric_literal();
+  } else if (token.is_prefix_unary()) {
+    // No case of the operand dispatch takes these tokens before its default.
+    operand = parse_unary_operator_expression();
   } else {
     switch (token.kind()) {
       case TokenKind::True:
@@ -377,7 +389,11 @@ ParseResult Parser::parse_logical_rhs(NodeId left, uint32_t operator_word) {
 ParseResult Parser::parse_assignment_rhs(NodeId left, uint32_t operator_word) {
   uint8_t kind = uint8_t(operator_word);
   ParseResult target;
-  if (kind == uint8_t(TokenKind::Eq)) {
+  if (ast.nodes.kind_unchecked(left) == NodeKind::IdentifierReference) [[likely]] {
+    // A name is its own target, for '=' and the compound operators alike
+    // (what the general road below answers for it, without its calls).
+    target = ParseResult::ok(left);
+  } else if (kind == uint8_t(TokenKind::Eq)) {
     target = to_assignment_target(left);
   } else {
     if (!is_simple_update_target(left)) {

@@ -344,6 +344,17 @@ Parser::ArgumentList Parser::parse_arguments(ParserText close_text, ParserText c
           if (!r.is_ok()) return {ParseResult::FAILED, {}};
           argument = r.node;
         }
+      } else if (token.is_numeric() || at(TokenKind::StringLiteral)) {
+        // A number or a string the same way.
+        if (!enter_recursion()) [[unlikely]]
+          return {ParseResult::FAILED, {}};
+        ParseResult r = token.is_numeric() ? parse_numeric_literal() : parse_string_literal();
+        if (!r.is_ok()) return {ParseResult::FAILED, {}};
+        if (!at(TokenKind::Comma) && !at(TokenKind::RParen)) {
+          r = continue_expression_chain(r.node, 3);
+          if (!r.is_ok()) return {ParseResult::FAILED, {}};
+        }
+        argument = r.node;
       } else {
         ParseResult r = parse_expression_chain(3, false);
         if (!r.is_ok()) return {ParseResult::FAILED, {}};

@@ -212,11 +212,19 @@ ParseResult Parser::parse_literal_spread() {
 
 // The ',' after an element. A spread directly before the closing bracket
 // keeps the comma's span, for the error if the literal becomes a pattern.
+// Any other element's comma is a plain advance, taken inline by the callers
+// (most elements are no spreads).
 bool Parser::bump_element_comma(NodeId element, bool is_spread, TokenKind close) {
+  if (!is_spread) [[likely]]
+    return advance_token_plain();
+  return bump_spread_comma(element, close);
+}
+
+bool Parser::bump_spread_comma(NodeId element, TokenKind close) {
   const Token comma_token = token_fields();
   const Span comma{comma_token.start, comma_token.end};
   if (!advance_token_plain()) return false;
-  if (is_spread && at(close)) record_rest_trailing_comma(element, comma);
+  if (at(close)) record_rest_trailing_comma(element, comma);
   return true;
 }
 
