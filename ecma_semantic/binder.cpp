@@ -51,14 +51,6 @@ SymbolId SemanticBuilder::append_symbol(uint32_t start, uint32_t end, uint32_t f
   return s;
 }
 
-DeclarationId SemanticBuilder::append_declaration(SymbolId symbol, ScopeId scope, NodeId node, uint32_t flags) {
-  if (symbol_declarations.len == 0xFFFFFFFFu) throw_limit("length exceeds index type range");
-  DeclarationId d = DeclarationId::of_index(symbol_declarations.len);
-  symbol_declarations.push(Declaration{symbol, scope, node, flags});
-  if (is_ts()) note_scoped_declaration(symbol, scope, node, flags);
-  return d;
-}
-
 void SemanticBuilder::note_scoped_declaration(SymbolId s, ScopeId scope, NodeId node, uint32_t flags) {
   bool inserted = false;
   ScopedDeclarations& v = scoped_declarations.find_or_insert(arena, (uint64_t(s.raw) << 32) | scope.raw,
@@ -473,8 +465,41 @@ void SemanticBuilder::declare_fresh_binding(NodeId n, StringRef ref, const Name&
   if (flags & SHADOWABLE_NAME_KINDS) index_shadowable_symbol(s);
   set_entity_symbol(n, s);
   // The checks insert into no name map, so the probed slot is still free.
-  name_map(scope).insert_absent(arena, name, slot, s);
+  NameMap<SymbolId>& map = name_map(scope);
+  if (map.count == kPresizeAt) [[unlikely]]
+    slot = presize_scope_map(scope, map, name, slot);
+  map.insert_absent(arena, name, slot, s);
   if (is_hoisted_var(flags, scope)) record_hoisted_var(d, name);
+}
+
+uint32_t SemanticBuilder::presize_scope_map(ScopeId scope, NameMap<SymbolId>& map, const Name& name, uint32_t slot) {
+  // Most names a scope declares come one per statement of its body.
+  const NodeId node = scope_ref(scope).node;
+  uint32_t statements = 0;
+  switch (kind(node)) {
+    case NodeKind::Program:
+      statements = ast.block<node::ProgramBlock>(ast.get<node::Program>(node).block).statements.size();
+      break;
+    case NodeKind::Function: {
+      const NodeId body = ast.block<node::FunctionBlock>(ast.get<node::Function>(node).block).body;
+      if (body != NO_NODE && kind(body) == NodeKind::FunctionBody)
+        statements = ast.get<node::FunctionBody>(body).statements.size();
+      break;
+    }
+    case NodeKind::FunctionBody:
+      statements = ast.get<node::FunctionBody>(node).statements.size();
+      break;
+    case NodeKind::BlockStatement:
+      statements = ast.get<node::BlockStatement>(node).body.size();
+      break;
+    default:
+      break;
+  }
+  // Bounded, so that a long body with few declarations costs little.
+  const uint32_t want = statements < kPresizeAt * 64 ? statements : kPresizeAt * 64;
+  if (want <= map.count + 1) return slot;
+  map.reserve(arena, want);
+  return map.probe(name).slot;
 }
 
 bool SemanticBuilder::check_binding_identifier(NodeId n, const Name& name, Target& target, bool fresh_plain) {

@@ -1,7 +1,7 @@
 // Open-addressing hash maps that live in the call's arena.
 //
 // Semantic tables are created per scope and per symbol far more often than
-// they are filled, so an empty map is three words and allocates nothing; the
+// they are filled, so an empty map is a few zero words and allocates nothing; the
 // first insert takes a small block from the arena and growth abandons the old
 // block there (the arena frees everything at the end of the call). Name maps
 // take a precomputed hash so that a name is hashed once however many tables
@@ -52,9 +52,18 @@ struct NameMap {
   Slot* slots = nullptr;
   uint32_t mask = 0;
   uint32_t count = 0;
+  // Tables of up to 64 slots (nearly every scope's) keep one bit per taken
+  // slot and a filter with one bit per name (six hash bits below the tag's):
+  // a name whose filter bit is clear is absent, and the slot its insert
+  // takes follows from the taken bits, so neither reads the slot array (cold
+  // by the time a scope's later names arrive) nor branches on its tags.
+  uint64_t taken = 0;   // bit i: slot i holds a name (tables of at most 64 slots)
+  uint64_t filter = 0;  // bit filter_bit(hash) of every name inserted
 
   static uint32_t tag_of(uint64_t h) { return uint32_t(h >> 32) | 1u; }
-  static constexpr uint32_t kFirstCapacity = 4;  // what regrow_slots gives an empty table
+  static uint64_t filter_bit(uint64_t h) { return uint64_t(1) << ((h >> 26) & 63); }
+  static constexpr uint32_t kFirstCapacity = 8;  // see insert_absent
+  static constexpr uint32_t kBitsCapacity = 64;  // the largest table that keeps `taken`
 
   // Where a lookup of `n` ends: the slot holding it, or the empty slot an
   // insert takes (`found` null). Lets a caller look a name up, run checks,
@@ -65,6 +74,7 @@ struct NameMap {
   };
   Probe probe(const Name& n) {
     if (!slots) return Probe{nullptr, 0};
+    if (mask < kBitsCapacity && !(filter & filter_bit(n.hash))) return Probe{nullptr, free_slot_from(uint32_t(n.hash) & mask)};
     const uint32_t tag = tag_of(n.hash);
     for (uint32_t i = uint32_t(n.hash) & mask;; i = (i + 1) & mask) {
       Slot& s = slots[i];
@@ -78,9 +88,12 @@ struct NameMap {
   V& insert_absent(Arena& arena, const Name& n, uint32_t slot, const V& value) {
     const uint32_t tag = tag_of(n.hash);
     ++count;
+    filter |= filter_bit(n.hash);
     if (!slots) {
       // The first insert, common for the many small scope maps: a block of
-      // constant size, four tag stores, and the name goes to its home slot.
+      // constant size, its tag stores, and the name goes to its home slot.
+      // Eight slots: most scopes that declare four names or more would
+      // otherwise grow, and four-slot blocks save little for the rest.
       slots = empty_slots(arena, kFirstCapacity);
       mask = kFirstCapacity - 1;
       slot = uint32_t(n.hash) & mask;
@@ -88,6 +101,7 @@ struct NameMap {
       grow(arena);
       return place(n.text, tag, uint32_t(n.hash), value);
     }
+    if (mask < kBitsCapacity) taken |= uint64_t(1) << slot;
     Slot& s = slots[slot];
     s.ptr = n.text.data();
     s.len = uint32_t(n.text.size());
@@ -108,6 +122,15 @@ struct NameMap {
   // Inserts or overwrites.
   void set(Arena& arena, const Name& n, const V& value) { find_or_insert(arena, n, value) = value; }
 
+  // Makes room for `n` names in all (no growth until then), when the table
+  // already has slots and fewer than that room; slots probed before are stale.
+  void reserve(Arena& arena, uint32_t n) {
+    if (!slots || n > 0x20000000u) return;
+    uint32_t cap = mask + 1;
+    while (n * 4 > cap * 3) cap *= 2;
+    if (cap > mask + 1) grow_to(arena, cap);
+  }
+
   template <class F>
   void for_each(F&& f) const {
     if (!slots) return;
@@ -116,10 +139,18 @@ struct NameMap {
   }
 
  private:
+  // The first slot from `home` on (wrapping) that holds no name, from the
+  // taken bits (a table of at most 64 slots, never full).
+  uint32_t free_slot_from(uint32_t home) const {
+    const uint64_t free = ~taken & (mask == 63 ? ~uint64_t(0) : (uint64_t(1) << (mask + 1)) - 1);
+    const uint64_t above = free >> home;
+    return above ? home + uint32_t(__builtin_ctzll(above)) : uint32_t(__builtin_ctzll(free));
+  }
   V& place(std::string_view text, uint32_t tag, uint32_t low, const V& value) {
     for (uint32_t i = low & mask;; i = (i + 1) & mask) {
       Slot& s = slots[i];
       if (s.tag == 0) {
+        if (mask < kBitsCapacity) taken |= uint64_t(1) << i;
         s.ptr = text.data();
         s.len = uint32_t(text.size());
         s.tag = tag;
@@ -136,11 +167,13 @@ struct NameMap {
     for (uint32_t i = 0; i < cap; ++i) block[i].tag = 0;
     return block;
   }
-  [[gnu::noinline]] void grow(Arena& arena) {
+  [[gnu::noinline]] void grow(Arena& arena) { grow_to(arena, (mask + 1) * 2); }
+  void grow_to(Arena& arena, uint32_t new_cap) {
     const uint32_t old_cap = mask + 1;
     Slot* old = slots;
-    slots = empty_slots(arena, old_cap * 2);
-    mask = old_cap * 2 - 1;
+    slots = empty_slots(arena, new_cap);
+    mask = new_cap - 1;
+    taken = 0;
     for (uint32_t i = 0; i < old_cap; ++i) {
       if (!old[i].tag) continue;
       place(std::string_view(old[i].ptr, old[i].len), old[i].tag, old[i].low, old[i].value);

@@ -779,6 +779,11 @@ class SemanticBuilder {
   bool plain_target_only(uint32_t includes) const;
   // A binding whose name its plain scope's map lacks (`slot`: where the probe ended).
   [[gnu::noinline]] void declare_fresh_binding(NodeId n, StringRef ref, const Name& name, uint32_t slot);
+  // A scope map that reaches this many names is grown at once to the size
+  // its body suggests, instead of doubling step by step (each step re-places
+  // every name); returns where the name now goes.
+  static constexpr uint32_t kPresizeAt = 48;
+  [[gnu::noinline]] uint32_t presize_scope_map(ScopeId scope, NameMap<SymbolId>& map, const Name& name, uint32_t slot);
   // The early errors of a binding name, in order; computes the target into
   // `target` when the redeclaration check runs (unless `fresh_plain`, where
   // it is given) and says whether it did.
@@ -803,7 +808,15 @@ class SemanticBuilder {
                                             DeclarationRequest r, SymbolId existing);
   void index_symbol_name(const DeclarationRequest& r, SymbolId symbol);
   uint32_t declaration_flags(uint32_t includes, bool export_table) const;
-  DeclarationId append_declaration(SymbolId symbol, ScopeId scope, NodeId node, uint32_t flags);
+  // Inline: the fresh-binding road appends one per binding.
+  DeclarationId append_declaration(SymbolId symbol, ScopeId scope, NodeId node, uint32_t flags) {
+    if (symbol_declarations.len == 0xFFFFFFFFu) [[unlikely]]
+      throw_limit("length exceeds index type range");
+    const DeclarationId d = DeclarationId::of_index(symbol_declarations.len);
+    symbol_declarations.push(Declaration{symbol, scope, node, flags});
+    if (is_ts()) note_scoped_declaration(symbol, scope, node, flags);
+    return d;
+  }
   SymbolId append_symbol(uint32_t start, uint32_t end, uint32_t flags, ScopeId scope, const Name& name,
                          const SymbolId* known_entry = nullptr);
   void add_merged(SymbolId s, DeclarationId d);
@@ -888,7 +901,7 @@ class SemanticBuilder {
   bool has_concrete_class_declaration(SymbolId s, ScopeId filter) const;
   bool duplicate_parameter_allowed() const;
   void report_redeclaration(std::string_view name, NodeId new_node, NodeId earlier_node, uint32_t earlier_flags);
-  void note_scoped_declaration(SymbolId s, ScopeId scope, NodeId node, uint32_t flags);
+  [[gnu::noinline]] void note_scoped_declaration(SymbolId s, ScopeId scope, NodeId node, uint32_t flags);
 
   // ---- statement, module item, expression and class checks ----
   void check_unlabelled_jump(NodeId node, bool is_break);
@@ -1219,21 +1232,28 @@ class SemanticBuilder {
   // an earlier call included), so the analysis touches no table line for the
   // many nodes that have no entity. A node set again takes a new slot: the
   // index names the newest, and the older one is never read.
+  // Setting an entry only appends its slot: the index is brought up to date
+  // on the first read after it (few nodes are ever read back), so each
+  // binding and scope saves a store to a cold line of the index.
   struct NodeEntitySlot {
     NodeId node;
     uint32_t word;
   };
-  uint32_t* node_entity_index = nullptr;             // set_entity_word; never cleared
+  uint32_t* node_entity_index = nullptr;             // entity_word_slot indexes the new slots; never cleared
   ArenaVec<NodeEntitySlot> node_entity_slots;        // set_entity_word
+  mutable uint32_t node_entity_indexed = 0;          // slots below it are in node_entity_index
   uint32_t* entity_word_slot(NodeId n) const {
+    if (node_entity_indexed != node_entity_slots.len) [[unlikely]]
+      index_entity_slots();
     const uint32_t i = node_entity_index[n];
     if (i < node_entity_slots.len && node_entity_slots.data[i].node == n) return &node_entity_slots.data[i].word;
     return nullptr;
   }
-  void set_entity_word(NodeId n, uint32_t w) {
-    node_entity_index[n] = node_entity_slots.len;
-    node_entity_slots.push(NodeEntitySlot{n, w});
+  [[gnu::noinline]] void index_entity_slots() const {
+    for (uint32_t i = node_entity_indexed; i < node_entity_slots.len; ++i) node_entity_index[node_entity_slots.data[i].node] = i;
+    node_entity_indexed = node_entity_slots.len;
   }
+  void set_entity_word(NodeId n, uint32_t w) { node_entity_slots.push(NodeEntitySlot{n, w}); }
   void set_entity_scope(NodeId n, uint32_t scope) { set_entity_word(n, (uint32_t(NodeEntityKind::Scope) << 30) | scope); }
   void set_entity_symbol(NodeId n, SymbolId s) { set_entity_word(n, (uint32_t(NodeEntityKind::Symbol) << 30) | s.index()); }
   ArenaVec<NameMap<SymbolId>> scope_name_maps;       // grown lazily to the scope count
