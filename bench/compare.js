@@ -53,20 +53,27 @@ function buildRevision(root, rev, jobs) {
     fs.mkdirSync(src, { recursive: true });
     run('sh', ['-c', 'git -C "$1" archive "$2" | tar -x -C "$3"', 'sh', root, commit, src]);
   }
+  const out = path.join(dir, 'build');
+  const built = { module: path.join(out, 'ecma_parse.node'), bench: path.join(out, 'bench', 'parser_bench') };
+  // A revision's sources never change: once both outputs exist the build is
+  // taken as it is (a copied build folder need not be reconfigured).
+  if (fs.existsSync(built.module) && fs.existsSync(built.bench)) return { label: rev, commit, ...built };
   process.stderr.write(`building ${rev} (${commit.slice(0, 12)}) in ${path.relative(root, dir)}\n`);
-  return { label: rev, commit, ...buildTree(src, path.join(dir, 'build'), jobs, ['-DECMA_TESTS=OFF']) };
+  return { label: rev, commit, ...buildTree(src, out, jobs, ['-DECMA_TESTS=OFF']) };
 }
 
-// parser_bench prints one line per file: "  name  <KiB> KiB  <MB/s> MB/s ...".
+// parser_bench prints one line per file, in the order given: "  name  <KiB>
+// KiB  <MB/s> MB/s ...", then the group total. The lines are taken in order:
+// several files share a base name (index.ts, types.ts).
 function timeParse(build, files, runs) {
   const out = run(build.bench, ['--runs', String(runs), ...files]);
-  const byName = new Map();
+  const figures = [];
   for (const line of out.split('\n')) {
     const m = /^\s+(\S+)\s+\d+ KiB\s+([\d.]+) MB\/s/.exec(line);
-    if (m) byName.set(m[1], Number(m[2]));
+    if (m && m[1] !== 'group') figures.push({ name: m[1], mbs: Number(m[2]) });
   }
-  return files.map((f) => {
-    const mbs = byName.get(path.basename(f));
+  return files.map((f, i) => {
+    const mbs = figures[i] && figures[i].name === path.basename(f) ? figures[i].mbs : 0;
     if (!mbs) {
       process.stderr.write(`parser_bench of ${build.label} printed no figure for ${f}\n${out}`);
       process.exit(1);

@@ -19,7 +19,8 @@
 // two sizes (10,000 and 100,000 units), whose MB/s must stay flat from the
 // small to the large size: the memos and the prescan keep the work linear.
 //
-// Usage: parser_bench [--runs N] [--ts] [--semantic] [--only WORD] [--dump-jsx FILE] [file ...]
+// Usage: parser_bench [--runs N] [--exact] [--ts] [--semantic] [--only WORD] [--dump-jsx FILE] [file ...]
+//   --exact: exactly N timed runs per input (for instruction counts);
 //   no files: the default groups from build/corpus (or $ECMA_CORPUS_DIR);
 //   --semantic also measures parse + semantic analysis of each file (the
 //     driver's semantic switch) and prints both figures and their ratio;
@@ -397,11 +398,16 @@ struct Measured {
   ParseFacts facts;
 };
 
+// Set by --exact: exactly `min_runs` timed runs per input (no 0.5 s floor),
+// so that an instruction count under callgrind covers a known number of
+// parses of every file.
+bool exact_runs = false;
+
 Measured measure(const Input& in, int min_runs, bool semantic) {
   Measured m{1e30, {}};
   parse_once(in.text, in.source_type, in.lang, semantic, &m.facts);  // warm-up, and the facts
   double total = 0;
-  for (int i = 0; i < 200 && (i < min_runs || total < 0.5); ++i) {
+  for (int i = 0; i < 200 && (i < min_runs || (!exact_runs && total < 0.5)); ++i) {
     auto t0 = std::chrono::steady_clock::now();
     parse_once(in.text, in.source_type, in.lang, semantic, nullptr);
     auto t1 = std::chrono::steady_clock::now();
@@ -511,6 +517,8 @@ int main(int argc, char** argv) {
     std::string_view a = argv[i];
     if (a == "--runs" && i + 1 < argc) {
       min_runs = std::max(1, std::atoi(argv[++i]));
+    } else if (a == "--exact") {
+      exact_runs = true;
     } else if (a == "--ts") {
       with_ts = true;
     } else if (a == "--semantic") {
@@ -521,7 +529,7 @@ int main(int argc, char** argv) {
       dump_jsx = argv[++i];
     } else if (a.starts_with("--")) {
       std::fprintf(stderr,
-                   "usage: parser_bench [--runs N] [--ts] [--semantic] [--only WORD] [--dump-jsx FILE] [file ...]\n");
+                   "usage: parser_bench [--runs N] [--exact] [--ts] [--semantic] [--only WORD] [--dump-jsx FILE] [file ...]\n");
       return 2;
     } else {
       files.emplace_back(argv[i]);

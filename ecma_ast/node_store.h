@@ -39,16 +39,43 @@ struct NodeStore {
   // Moves the nodes into a block of exactly `new_cap` (> cap) nodes.
   [[gnu::noinline]] void grow_to_capacity(uint64_t new_cap);
 
-  // Pushes one node and returns its id.
-  [[gnu::always_inline]] inline NodeId push_raw(Span span, NodeKind kind, const NodeData& payload) {
-    if (len == cap) [[unlikely]]
-      reserve_nodes(uint64_t(len) + 1);
+  // Writes a span as its two 4-byte fields. The parser reads a child's end
+  // (or start) back right after the child's push; this core forwards such a
+  // 4-byte load from a 4-byte store but not from the upper half of one 8-byte
+  // store (which the compiler would otherwise merge the fields into), so the
+  // load would wait for the store to retire. The volatile stores are never
+  // merged.
+  [[gnu::always_inline]] static void store_span(Span* slot, Span span) {
+    *reinterpret_cast<volatile uint32_t*>(&slot->start) = span.start;
+    *reinterpret_cast<volatile uint32_t*>(&slot->end) = span.end;
+  }
+  // The other half of that rule: a span read as its two fields, two 4-byte
+  // loads the compiler cannot merge back into one 8-byte load (one barrier
+  // per field, so that a field the caller does not use is not loaded).
+  [[gnu::always_inline]] static Span load_span(const Span* slot) {
+    uint32_t start = slot->start;
+    uint32_t end = slot->end;
+    asm("" : "+r"(start));
+    asm("" : "+r"(end));
+    return Span{start, end};
+  }
+
+  // Pushes one node of a kind chosen at run time, with its encoded payload,
+  // for a caller that has made room (len < cap) itself.
+  [[gnu::always_inline]] inline NodeId push_raw_with_room(Span span, NodeKind kind, const NodeData& payload) {
     NodeId id = len;
-    spans[id] = span;
+    store_span(&spans[id], span);
     kinds[id] = kind;
     data[id] = payload;
     len = id + 1;
     return id;
+  }
+
+  // Pushes one node and returns its id.
+  [[gnu::always_inline]] inline NodeId push_raw(Span span, NodeKind kind, const NodeData& payload) {
+    if (len == cap) [[unlikely]]
+      reserve_nodes(uint64_t(len) + 1);
+    return push_raw_with_room(span, kind, payload);
   }
 
   template <NodePayload T>
@@ -59,12 +86,7 @@ struct NodeStore {
   // As push, for a caller that has made room (len < cap) itself.
   template <NodePayload T>
   [[gnu::always_inline]] inline NodeId push_with_room(Span span, const T& payload) {
-    NodeId id = len;
-    spans[id] = span;
-    kinds[id] = T::KIND;
-    data[id] = payload.encode();
-    len = id + 1;
-    return id;
+    return push_raw_with_room(span, T::KIND, payload.encode());
   }
 
   // ---- checked reads ----
@@ -100,7 +122,7 @@ struct NodeStore {
   }
 
   // ---- rewrites (spans fixed up late, wrapper replacement, rewind) ----
-  void set_span(NodeId id, Span s) { check(id), spans[id] = s; }
+  void set_span(NodeId id, Span s) { check(id), store_span(&spans[id], s); }
   void set_raw(NodeId id, NodeKind k, const NodeData& d) {
     check(id);
     kinds[id] = k;
@@ -113,7 +135,7 @@ struct NodeStore {
   // Copies node `from` (span, kind, payload) into slot `to`.
   void copy_node(NodeId to, NodeId from) {
     check(to), check(from);
-    spans[to] = spans[from];
+    store_span(&spans[to], load_span(&spans[from]));
     kinds[to] = kinds[from];
     data[to] = data[from];
   }

@@ -99,7 +99,7 @@ bool SemanticBuilder::private_name_in_scope(std::string_view name) {
 SemanticBuilder::PrivateNameFrame::PrivateNameFrame(SemanticBuilder& b, NodeId body) : b_(b) {
   PrivateNameTables& t = b.private_names;
   mark_ = uint32_t(t.open.size());
-  for (NodeId member : b.ast.list(b.ast.get<node::ClassBody>(body).members)) {
+  for (NodeId member : b.node_list(b.payload<node::ClassBody>(body).members)) {
     std::string_view name;
     if (!class_member_private_name(b.ast, member, name)) continue;
     ++t.counts.find_or_insert(b.arena, Name::of(name), 0);
@@ -117,8 +117,8 @@ SemanticBuilder::PrivateNameFrame::~PrivateNameFrame() {
 
 void SemanticBuilder::visit_class(NodeId n) {
   if (!enter_recursion(n)) return;
-  const node::Class c = ast.get<node::Class>(n);
-  const node::ClassBlock blk = ast.block<node::ClassBlock>(c.block);
+  const node::Class c = payload<node::Class>(n);
+  const node::ClassBlock blk = node_block<node::ClassBlock>(c.block);
   const ScopeId class_scope = new_scope(n, ScopeKind::Class, false, 1, 0);
   NodeFrame frame(*this, n);
   ScopeCloser closer(*this, n);
@@ -149,10 +149,10 @@ void SemanticBuilder::visit_class(NodeId n) {
     visit_expression(blk.super_class);
   }
   if (blk.super_type_arguments != NO_NODE) visit_type_arguments_node(blk.super_type_arguments);
-  for (NodeId impl : ast.list(blk.implements)) {
+  for (NodeId impl : node_list(blk.implements)) {
     DefaultContextGuard types(*this, ReferenceContext{ReferenceKind::Type, 0});
     NodeFrame impl_frame(*this, impl);
-    const node::TsClassImplements ci = ast.get<node::TsClassImplements>(impl);
+    const node::TsClassImplements ci = payload<node::TsClassImplements>(impl);
     if (ci.expression != NO_NODE) {
       current_reference_context = ReferenceContext{
           kind(ci.expression) == NodeKind::MemberExpression ? ReferenceKind::Namespace : ReferenceKind::Type, 0};
@@ -164,8 +164,8 @@ void SemanticBuilder::visit_class(NodeId n) {
   NodeFrame body_frame(*this, blk.body);
   PrivateNameFrame names(*this, blk.body);
   binding_context.export_context = ExportContext::None;
-  const ListRange members = ast.get<node::ClassBody>(blk.body).members;
-  for (NodeId m : ast.list(members)) visit_class_member(m);
+  const ListRange members = payload<node::ClassBody>(blk.body).members;
+  for (NodeId m : node_list(members)) visit_class_member(m);
   if (!members.empty() && (checks & (CheckMask::DuplicateConstructor | CheckMask::DuplicatePrivateName |
                                      CheckMask::StaticPrototype)))
     check_class_body(n, blk.body);
@@ -194,8 +194,8 @@ void SemanticBuilder::visit_class_member(NodeId m) {
   NodeFrame frame(*this, m);
   switch (kind(m)) {
     case NodeKind::MethodDefinition: {
-      const node::MethodDefinition md = ast.get<node::MethodDefinition>(m);
-      const node::MethodDefinitionBlock blk = ast.block<node::MethodDefinitionBlock>(md.block);
+      const node::MethodDefinition md = payload<node::MethodDefinition>(m);
+      const node::MethodDefinitionBlock blk = node_block<node::MethodDefinitionBlock>(md.block);
       visit_decorators(blk.decorators);
       visit_member_key(md.key, false);
       if (blk.value != NO_NODE) visit_function(blk.value);
@@ -203,8 +203,8 @@ void SemanticBuilder::visit_class_member(NodeId m) {
       return;
     }
     case NodeKind::PropertyDefinition: {
-      const node::PropertyDefinition pd = ast.get<node::PropertyDefinition>(m);
-      const node::PropertyDefinitionBlock blk = ast.block<node::PropertyDefinitionBlock>(pd.block);
+      const node::PropertyDefinition pd = payload<node::PropertyDefinition>(m);
+      const node::PropertyDefinitionBlock blk = node_block<node::PropertyDefinitionBlock>(pd.block);
       visit_decorators(blk.decorators);
       visit_member_key(blk.key, (pd.declare || pd.abstract) && blk.decorators.empty() && pd.computed);
       if (blk.type_annotation != NO_NODE) visit_ts_type_annotation(blk.type_annotation);
@@ -217,12 +217,12 @@ void SemanticBuilder::visit_class_member(NodeId m) {
     case NodeKind::StaticBlock: {
       new_scope(m, ScopeKind::StaticBlock, true, scope_ref(current_scope).strict, 1);
       ScopeCloser closer(*this, m);
-      visit_statement_list(ast.get<node::StaticBlock>(m).body);
+      visit_statement_list(payload<node::StaticBlock>(m).body);
       return;
     }
     case NodeKind::TsMethodDefinition: {
-      const node::TsMethodDefinition md = ast.get<node::TsMethodDefinition>(m);
-      const node::TsMethodDefinitionBlock blk = ast.block<node::TsMethodDefinitionBlock>(md.block);
+      const node::TsMethodDefinition md = payload<node::TsMethodDefinition>(m);
+      const node::TsMethodDefinitionBlock blk = node_block<node::TsMethodDefinitionBlock>(md.block);
       if (!blk.decorators.empty()) {
         visit_decorators(blk.decorators);
         visit_member_key(md.key, false);
@@ -240,7 +240,7 @@ void SemanticBuilder::visit_class_member(NodeId m) {
 
 void SemanticBuilder::check_class_body(NodeId class_node, NodeId body) {
   (void)class_node;
-  auto members = ast.list(ast.get<node::ClassBody>(body).members);
+  auto members = node_list(payload<node::ClassBody>(body).members);
   const bool prototype_check = checks & CheckMask::StaticPrototype;
   const bool constructor_check = (checks & CheckMask::DuplicateConstructor) && !is_ts();
   const bool private_check = checks & CheckMask::DuplicatePrivateName;
@@ -256,7 +256,7 @@ void SemanticBuilder::check_class_body(NodeId class_node, NodeId body) {
         push_static(span(key), text::StaticPrototype);
     }
     if (constructor_check && k == NodeKind::MethodDefinition) {
-      const auto m = ast.get<node::MethodDefinition>(member);
+      const auto m = payload<node::MethodDefinition>(member);
       if (m.kind == 0) {
         if (first_constructor == NO_NODE) {
           first_constructor = m.key;

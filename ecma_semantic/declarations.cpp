@@ -46,7 +46,7 @@ void SemanticBuilder::visit_declaration(NodeId n) {
 
 void SemanticBuilder::visit_variable_declaration(NodeId n) {
   NodeFrame frame(*this, n);
-  const node::VariableDeclaration d = ast.get<node::VariableDeclaration>(n);
+  const node::VariableDeclaration d = payload<node::VariableDeclaration>(n);
   {
     BindingGuard guard(*this);
     const bool ambient = d.declare || binding_context.ambient;
@@ -61,11 +61,17 @@ void SemanticBuilder::visit_variable_declaration(NodeId n) {
       binding_context.includes = SymbolFlags::BlockScopedVariable | (d.kind == 1 ? 0 : SymbolFlags::Const) | amb;
       binding_context.excludes = 0x8007F;
     }
-    for (NodeId decl : ast.list(d.declarators)) prefetch_binding_name(ast.get<node::VariableDeclarator>(decl).id);
-    for (NodeId decl : ast.list(d.declarators)) {
+    for (NodeId decl : node_list(d.declarators)) prefetch_binding_name(payload<node::VariableDeclarator>(decl).id);
+    for (NodeId decl : node_list(d.declarators)) {
       NodeFrame df(*this, decl);
-      const node::VariableDeclarator vd = ast.get<node::VariableDeclarator>(decl);
-      if (vd.id != NO_NODE) visit_pattern(vd.id);
+      const node::VariableDeclarator vd = payload<node::VariableDeclarator>(decl);
+      if (vd.id != NO_NODE) {
+        // A plain name (most declarators) is declared without the pattern dispatch.
+        if (kind(vd.id) == NodeKind::BindingIdentifier)
+          declare_binding_identifier(vd.id);
+        else
+          visit_pattern(vd.id);
+      }
       if (vd.type_annotation != NO_NODE) visit_ts_type_annotation(vd.type_annotation);
       if (vd.init != NO_NODE) {
         reset_context();
@@ -94,7 +100,7 @@ void SemanticBuilder::visit_variable_declaration(NodeId n) {
 }
 
 void SemanticBuilder::visit_type_alias(NodeId n) {
-  const node::TsTypeAliasDeclaration a = ast.get<node::TsTypeAliasDeclaration>(n);
+  const node::TsTypeAliasDeclaration a = payload<node::TsTypeAliasDeclaration>(n);
   push_scope(n, ScopeKind::Block);
   NodeFrame frame(*this, n);
   ScopeCloser closer(*this, n);
@@ -112,7 +118,7 @@ void SemanticBuilder::visit_type_alias(NodeId n) {
 
 void SemanticBuilder::visit_enum(NodeId n) {
   NodeFrame frame(*this, n);
-  const node::TsEnumDeclaration e = ast.get<node::TsEnumDeclaration>(n);
+  const node::TsEnumDeclaration e = payload<node::TsEnumDeclaration>(n);
   BindingGuard guard(*this);
   const uint32_t amb = (e.declare || binding_context.ambient) ? SymbolFlags::Ambient : 0;
   binding_context.scope = current_scope;
@@ -133,25 +139,25 @@ void SemanticBuilder::visit_enum(NodeId n) {
     scope_export_ranges.push(ScopeExportRange{body_scope, export_scopes.len - 1, 1});
     const uint32_t member_includes = SymbolFlags::EnumMember | (binding_context.ambient ? SymbolFlags::Ambient : 0);
     constexpr uint32_t member_excludes = 0x803FF;
-    for (NodeId m : ast.list(ast.get<node::TsEnumBody>(e.body).members)) {
+    for (NodeId m : node_list(payload<node::TsEnumBody>(e.body).members)) {
       NodeFrame mf(*this, m);
       grow_scope_tables();
-      const node::TsEnumMember member = ast.get<node::TsEnumMember>(m);
+      const node::TsEnumMember member = payload<node::TsEnumMember>(m);
       const NodeId name = member.name;
       bool has_name = false;
       std::string_view text{};
       StringRef ref{};
       if (name != NO_NODE) {
         if (kind(name) == NodeKind::IdentifierName) {
-          ref = ast.get<node::IdentifierName>(name).name;
+          ref = payload<node::IdentifierName>(name).name;
           has_name = true;
         } else if (kind(name) == NodeKind::StringLiteral) {
-          ref = ast.get<node::StringLiteral>(name).value;
+          ref = payload<node::StringLiteral>(name).value;
           has_name = true;
         } else if (kind(name) == NodeKind::TemplateLiteral) {
-          const node::TemplateLiteral t = ast.get<node::TemplateLiteral>(name);
+          const node::TemplateLiteral t = payload<node::TemplateLiteral>(name);
           if (t.quasis.size() == 1 && t.expressions.empty()) {
-            const node::TemplateElement q = ast.get<node::TemplateElement>(ast.list(t.quasis)[0]);
+            const node::TemplateElement q = payload<node::TemplateElement>(node_list(t.quasis)[0]);
             if (!q.cooked_invalid) {
               ref = q.cooked;
               has_name = true;
@@ -188,13 +194,13 @@ void SemanticBuilder::visit_enum(NodeId n) {
 }
 
 void SemanticBuilder::visit_global_augmentation(NodeId n) {
-  const node::TsGlobalDeclaration g = ast.get<node::TsGlobalDeclaration>(n);
+  const node::TsGlobalDeclaration g = payload<node::TsGlobalDeclaration>(n);
   NodeFrame frame(*this, n);
   {
     BindingGuard guard(*this);
     constexpr uint32_t flags = SymbolFlags::NamespaceModule | SymbolFlags::Ambient;
     const StringRef ref = g.name != NO_NODE && kind(g.name) == NodeKind::IdentifierName
-                              ? ast.get<node::IdentifierName>(g.name).name
+                              ? payload<node::IdentifierName>(g.name).name
                               : StringRef{};
     SymbolId s = global_augmentation_symbol;
     if (s) {
@@ -238,7 +244,7 @@ void SemanticBuilder::visit_global_augmentation(NodeId n) {
 void SemanticBuilder::visit_import_equals(NodeId n) {
   NodeFrame frame(*this, n);
   const ReferenceContext d = default_reference_context;
-  const node::TsImportEqualsDeclaration ie = ast.get<node::TsImportEqualsDeclaration>(n);
+  const node::TsImportEqualsDeclaration ie = payload<node::TsImportEqualsDeclaration>(n);
   BindingGuard guard(*this);
   binding_context.scope = current_scope;
   binding_context.includes = SymbolFlags::ImportEquals | (ie.type_only ? SymbolFlags::TypeImport : SymbolFlags::Alias);
@@ -253,7 +259,7 @@ void SemanticBuilder::visit_import_equals(NodeId n) {
     switch (kind(ref)) {
       case NodeKind::TsExternalModuleReference: {
         NodeFrame ext(*this, ref);
-        NodeId s = ast.get<node::TsExternalModuleReference>(ref).expression;
+        NodeId s = payload<node::TsExternalModuleReference>(ref).expression;
         if (s != NO_NODE) visit_string_leaf(s);
         break;
       }
@@ -269,7 +275,7 @@ void SemanticBuilder::visit_import_equals(NodeId n) {
   if (ie.id == NO_NODE || entity(ie.id).kind != NodeEntityKind::Symbol) fatal("an import-equals binding has a symbol");
   if (ref == NO_NODE || kind(ref) == NodeKind::TsExternalModuleReference) return;
   NodeId left = ref;
-  while (kind(left) == NodeKind::TsQualifiedName) left = ast.get<node::TsQualifiedName>(left).left;
+  while (kind(left) == NodeKind::TsQualifiedName) left = payload<node::TsQualifiedName>(left).left;
   for (uint32_t i = references.len; i-- > 0;) {
     if (references[i].node == left) {
       import_equals_aliases.push(ImportEqualsAlias{SymbolId{entity(ie.id).id}, ReferenceId::of_index(i), n});
@@ -286,7 +292,7 @@ bool SemanticBuilder::is_top_level_ambient_module_body(size_t position) const {
   const NodeKind dk = kind(d);
   bool ambient_module = dk == NodeKind::TsGlobalDeclaration;
   if (dk == NodeKind::TsModuleDeclaration) {
-    NodeId name = ast.get<node::TsModuleDeclaration>(d).name;
+    NodeId name = payload<node::TsModuleDeclaration>(d).name;
     ambient_module = name != NO_NODE && kind(name) == NodeKind::StringLiteral;
   }
   return ambient_module && kind(node_stack[position - 2]) == NodeKind::Program;

@@ -61,7 +61,6 @@ SemanticBuilder::SemanticBuilder(const Ast& a)
   node_entity_index = arena.alloc_array<uint32_t>(n ? n : 1);
   node_entity_slots = ArenaVec<NodeEntitySlot>::with_capacity(arena, at_least(n / 8, 16));
   node_stack.reserve(64);
-  saved_binding_contexts.reserve(32);
   binding_context.scope = ROOT_SCOPE;
   binding_context.ambient = ast.lang == Lang::Dts ? 1 : 0;
   stack_limit = semantic_stack_limit();

@@ -45,7 +45,7 @@ bool SemanticBuilder::super_property_allowed() const {
         NodeId parent = node_stack[i - 1];
         if (kind(parent) == NodeKind::MethodDefinition) return true;
         if (kind(parent) == NodeKind::ObjectProperty) {
-          const auto prop = ast.get<node::ObjectProperty>(parent);
+          const auto prop = payload<node::ObjectProperty>(parent);
           return prop.method || prop.kind != 0;
         }
         return false;
@@ -60,12 +60,12 @@ bool SemanticBuilder::super_property_allowed() const {
 }
 
 void SemanticBuilder::report_undeclared_private(NodeId private_identifier) {
-  std::string_view name = ast.text(ast.get<node::PrivateIdentifier>(private_identifier).name);
+  std::string_view name = ast.text(payload<node::PrivateIdentifier>(private_identifier).name);
   if (!private_name_in_scope(name)) push_formatted(span(private_identifier), text::UndeclaredPrivateName, name);
 }
 
 void SemanticBuilder::report_member_expression(NodeId member) {
-  const auto m = ast.get<node::MemberExpression>(member);
+  const auto m = payload<node::MemberExpression>(member);
   bool on_super = kind(m.object) == NodeKind::Super;
   bool super_checks = checks & CheckMask::SuperAndPrivateMember;
   if (super_checks && on_super && !super_property_allowed()) push_static(span(member), text::SuperProperty);
@@ -78,13 +78,13 @@ void SemanticBuilder::report_member_expression(NodeId member) {
 }
 
 void SemanticBuilder::check_delete_operand(NodeId unary) {
-  const auto u = ast.get<node::UnaryExpression>(unary);
+  const auto u = payload<node::UnaryExpression>(unary);
   if (u.operator_ != 6) return;  // delete
   NodeId e = skip_parentheses(ast, u.argument);
-  if (kind(e) == NodeKind::ChainExpression) e = skip_parentheses(ast, ast.get<node::ChainExpression>(e).expression);
+  if (kind(e) == NodeKind::ChainExpression) e = skip_parentheses(ast, payload<node::ChainExpression>(e).expression);
   NodeKind k = kind(e);
   if (k == NodeKind::MemberExpression) {
-    const auto m = ast.get<node::MemberExpression>(e);
+    const auto m = payload<node::MemberExpression>(e);
     if (!m.computed && kind(m.property) == NodeKind::PrivateIdentifier && (checks & CheckMask::DeletePrivate))
       push_static(span(unary), text::DeletePrivate);
   } else if (k == NodeKind::IdentifierReference) {
@@ -95,16 +95,16 @@ void SemanticBuilder::check_delete_operand(NodeId unary) {
 
 void SemanticBuilder::check_private_in_expression(NodeId binary) {
   if (!(checks & CheckMask::PrivateNameIn)) return;
-  const auto e = ast.get<node::BinaryExpression>(binary);
+  const auto e = payload<node::BinaryExpression>(binary);
   if (e.operator_ == 20 && kind(e.left) == NodeKind::PrivateIdentifier) report_undeclared_private(e.left);
 }
 
 void SemanticBuilder::check_duplicate_proto(NodeId object) {
   if (!(checks & CheckMask::DuplicateProto)) return;
   NodeId first = NO_NODE;
-  for (NodeId p : ast.list(ast.get<node::ObjectExpression>(object).properties)) {
+  for (NodeId p : node_list(payload<node::ObjectExpression>(object).properties)) {
     if (kind(p) != NodeKind::ObjectProperty) continue;
-    const auto prop = ast.get<node::ObjectProperty>(p);
+    const auto prop = payload<node::ObjectProperty>(p);
     if (prop.computed || prop.shorthand || prop.method || prop.kind != 0) continue;
     NodeKind kk = kind(prop.key);
     if ((kk != NodeKind::IdentifierName && kk != NodeKind::StringLiteral) || node_string(ast, prop.key) != "__proto__")
@@ -131,11 +131,11 @@ void SemanticBuilder::report_super_call(NodeId call) {
     if (k != NodeKind::Function) continue;
     if (i == 0) break;
     NodeId parent = node_stack[i - 1];
-    if (kind(parent) != NodeKind::MethodDefinition || ast.get<node::MethodDefinition>(parent).kind != 0) break;
+    if (kind(parent) != NodeKind::MethodDefinition || payload<node::MethodDefinition>(parent).kind != 0) break;
     for (size_t j = i - 1; j-- > 0;) {
       if (kind(node_stack[j]) != NodeKind::Class) continue;
-      const auto cls = ast.get<node::Class>(node_stack[j]);
-      error = ast.block<node::ClassBlock>(cls.block).super_class != NO_NODE ? 0 : 2;
+      const auto cls = payload<node::Class>(node_stack[j]);
+      error = node_block<node::ClassBlock>(cls.block).super_class != NO_NODE ? 0 : 2;
       break;
     }
     break;
@@ -159,10 +159,10 @@ SemanticBuilder::OperatorPlace SemanticBuilder::operator_place(bool is_await) co
       case NodeKind::Program:
         return is_await && ast.source_type == SourceType::Module ? OperatorPlace::Allowed : OperatorPlace::Misplaced;
       case NodeKind::ArrowFunctionExpression:
-        return is_await && ast.get<node::ArrowFunctionExpression>(n).async ? OperatorPlace::Allowed
+        return is_await && payload<node::ArrowFunctionExpression>(n).async ? OperatorPlace::Allowed
                                                                            : OperatorPlace::Misplaced;
       case NodeKind::Function: {
-        const node::Function f = ast.get<node::Function>(n);
+        const node::Function f = payload<node::Function>(n);
         return (is_await ? f.async : f.generator) ? OperatorPlace::Allowed : OperatorPlace::Misplaced;
       }
       case NodeKind::FormalParameters:
@@ -240,13 +240,13 @@ void SemanticBuilder::report_reserved_await(NodeId node, std::string_view messag
         k == NodeKind::TsMethodDefinition)
       break;
     if (k == NodeKind::Function) {
-      const auto f = ast.get<node::Function>(n);
+      const auto f = payload<node::Function>(n);
       if (!f.is_expression && f.id == node) continue;  // the name belongs to the enclosing scope
       report = f.async;
       break;
     }
     if (k == NodeKind::TsFunction) {
-      const auto f = ast.get<node::TsFunction>(n);
+      const auto f = payload<node::TsFunction>(n);
       if (f.id == node) continue;
       report = f.async;
       break;

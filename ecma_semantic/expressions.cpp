@@ -36,40 +36,40 @@ void SemanticBuilder::visit_argument(NodeId a) {
   reset_context();
   if (kind(a) == NodeKind::SpreadElement) {
     NodeFrame frame(*this, a);
-    visit_expression(ast.get<node::SpreadElement>(a).argument);
+    visit_expression(payload<node::SpreadElement>(a).argument);
   } else {
     visit_expression(a);
   }
 }
 
 void SemanticBuilder::visit_arguments(ListRange args) {
-  for (NodeId a : ast.list(args)) visit_argument(a);
+  for (NodeId a : node_list(args)) visit_argument(a);
 }
 
 void SemanticBuilder::visit_template_quasis(ListRange quasis) {
-  for (NodeId q : ast.list(quasis)) {
+  for (NodeId q : node_list(quasis)) {
     NodeFrame frame(*this, q);
   }
 }
 
 void SemanticBuilder::visit_template_literal_key(NodeId n) {
   NodeFrame frame(*this, n);
-  const node::TemplateLiteral t = ast.get<node::TemplateLiteral>(n);
+  const node::TemplateLiteral t = payload<node::TemplateLiteral>(n);
   visit_template_quasis(t.quasis);
-  for (NodeId e : ast.list(t.expressions)) visit_expression(e);
+  for (NodeId e : node_list(t.expressions)) visit_expression(e);
 }
 
 void SemanticBuilder::visit_template_literal_type(NodeId n) {
-  const node::TemplateLiteral t = ast.get<node::TemplateLiteral>(n);
+  const node::TemplateLiteral t = payload<node::TemplateLiteral>(n);
   visit_template_quasis(t.quasis);
-  for (NodeId e : ast.list(t.expressions)) visit_expression(e);
+  for (NodeId e : node_list(t.expressions)) visit_expression(e);
 }
 
 void SemanticBuilder::visit_type_assertion_type(NodeId type) {
   if (kind(type) == NodeKind::TsTypeReference) {
-    const node::TsTypeReference r = ast.get<node::TsTypeReference>(type);
+    const node::TsTypeReference r = payload<node::TsTypeReference>(type);
     if (r.type_arguments == NO_NODE && r.type_name != NO_NODE && kind(r.type_name) == NodeKind::IdentifierReference &&
-        text_of(ast.get<node::IdentifierReference>(r.type_name).name) == "const")
+        text_of(payload<node::IdentifierReference>(r.type_name).name) == "const")
       return;
   }
   visit_ts_type(type);
@@ -78,7 +78,7 @@ void SemanticBuilder::visit_type_assertion_type(NodeId type) {
 void SemanticBuilder::visit_type_arguments_node(NodeId n) {
   DefaultContextGuard types(*this, ReferenceContext{ReferenceKind::Type, 0});
   NodeFrame frame(*this, n);
-  for (NodeId t : ast.list(ast.get<node::TsTypeParameterInstantiation>(n).params)) visit_ts_type(t);
+  for (NodeId t : node_list(payload<node::TsTypeParameterInstantiation>(n).params)) visit_ts_type(t);
 }
 
 // Every case is a tail call, so that the dispatcher saves no registers and
@@ -152,6 +152,15 @@ void SemanticBuilder::visit_expression_inner(NodeId n) {
 
 void SemanticBuilder::visit_leaf_expression(NodeId n) { NodeFrame frame(*this, n); }
 
+void SemanticBuilder::visit_literal_leaf(NodeId n, NodeKind k) {
+  reset_context();
+  if (!checks) return;
+  if (k == NodeKind::NumericLiteral)
+    check_strict_numeric_literal(n);
+  else if (k == NodeKind::StringLiteral)
+    check_strict_octal_escape(n);
+}
+
 void SemanticBuilder::visit_numeric_literal(NodeId n) {
   NodeFrame frame(*this, n);
   if (checks) check_strict_numeric_literal(n);
@@ -160,7 +169,7 @@ void SemanticBuilder::visit_numeric_literal(NodeId n) {
 void SemanticBuilder::visit_regexp_literal(NodeId n) {
   NodeFrame frame(*this, n);
   if (checks & CheckMask::RegExpLiteral) {
-    const node::RegExpLiteral r = ast.get<node::RegExpLiteral>(n);
+    const node::RegExpLiteral r = payload<node::RegExpLiteral>(n);
     Span whole = span(n);
     // The pattern sits between the slashes, the flags after the last one.
     std::string_view flags = text_of(r.flags);
@@ -172,7 +181,7 @@ void SemanticBuilder::visit_regexp_literal(NodeId n) {
 
 void SemanticBuilder::visit_conditional_expression(NodeId n) {
   NodeFrame frame(*this, n);
-  const node::ConditionalExpression c = ast.get<node::ConditionalExpression>(n);
+  const node::ConditionalExpression c = payload<node::ConditionalExpression>(n);
   visit_expression(c.test);
   visit_expression(c.consequent);
   visit_expression(c.alternate);
@@ -180,7 +189,7 @@ void SemanticBuilder::visit_conditional_expression(NodeId n) {
 
 void SemanticBuilder::visit_unary_expression(NodeId n) {
   NodeFrame frame(*this, n);
-  const node::UnaryExpression u = ast.get<node::UnaryExpression>(n);
+  const node::UnaryExpression u = payload<node::UnaryExpression>(n);
   if (u.operator_ == 6)  // delete
     current_reference_context = ReferenceContext{
         default_reference_context.kind, uint8_t(default_reference_context.flags & ReferenceFlags::ClearReadWrite)};
@@ -193,13 +202,13 @@ void SemanticBuilder::visit_update_expression(NodeId n) {
   const ReferenceContext d = default_reference_context;
   current_reference_context =
       ReferenceContext{d.kind, (d.flags & ReferenceFlags::Read) ? ReferenceFlags::ReadWrite : d.flags};
-  visit_simple_assignment_target(ast.get<node::UpdateExpression>(n).argument);
+  visit_simple_assignment_target(payload<node::UpdateExpression>(n).argument);
   if (checks) check_target_eval_arguments(n);
 }
 
 void SemanticBuilder::visit_array_expression(NodeId n) {
   NodeFrame frame(*this, n);
-  for (NodeId e : ast.list(ast.get<node::ArrayExpression>(n).elements))
+  for (NodeId e : node_list(payload<node::ArrayExpression>(n).elements))
     if (e != NO_NODE) visit_argument(e);
 }
 
@@ -207,18 +216,18 @@ void SemanticBuilder::visit_spread_element(NodeId n) {
   ReferenceContext incoming = current_reference_context;
   NodeFrame frame(*this, n);
   current_reference_context = incoming;
-  visit_expression(ast.get<node::SpreadElement>(n).argument);
+  visit_expression(payload<node::SpreadElement>(n).argument);
   reset_context();
 }
 
 void SemanticBuilder::visit_sequence_expression(NodeId n) {
   NodeFrame frame(*this, n);
-  for (NodeId e : ast.list(ast.get<node::SequenceExpression>(n).expressions)) visit_expression(e);
+  for (NodeId e : node_list(payload<node::SequenceExpression>(n).expressions)) visit_expression(e);
 }
 
 void SemanticBuilder::visit_new_expression(NodeId n) {
   NodeFrame frame(*this, n);
-  const node::NewExpression e = ast.get<node::NewExpression>(n);
+  const node::NewExpression e = payload<node::NewExpression>(n);
   visit_expression(e.callee);
   if (e.type_arguments != NO_NODE) visit_ts_type_arguments(e.type_arguments);
   visit_arguments(e.arguments);
@@ -226,20 +235,20 @@ void SemanticBuilder::visit_new_expression(NodeId n) {
 
 void SemanticBuilder::visit_await_expression(NodeId n) {
   NodeFrame frame(*this, n);
-  visit_expression(ast.get<node::AwaitExpression>(n).argument);
+  visit_expression(payload<node::AwaitExpression>(n).argument);
   if (checks) check_await_expression(n);
 }
 
 void SemanticBuilder::visit_yield_expression(NodeId n) {
   NodeFrame frame(*this, n);
-  NodeId arg = ast.get<node::YieldExpression>(n).argument;
+  NodeId arg = payload<node::YieldExpression>(n).argument;
   if (arg != NO_NODE) visit_expression(arg);
   if (checks) check_yield_expression(n);
 }
 
 void SemanticBuilder::visit_import_expression(NodeId n) {
   NodeFrame frame(*this, n);
-  const node::ImportExpression e = ast.get<node::ImportExpression>(n);
+  const node::ImportExpression e = payload<node::ImportExpression>(n);
   visit_expression(e.source);
   if (e.options != NO_NODE) visit_expression(e.options);
 }
@@ -247,7 +256,7 @@ void SemanticBuilder::visit_import_expression(NodeId n) {
 void SemanticBuilder::visit_ts_type_assertion(NodeId n) {
   ReferenceContext incoming = current_reference_context;
   NodeFrame frame(*this, n);
-  const node::TsTypeAssertion a = ast.get<node::TsTypeAssertion>(n);
+  const node::TsTypeAssertion a = payload<node::TsTypeAssertion>(n);
   visit_type_assertion_type(a.type);
   current_reference_context = incoming;
   visit_expression(a.expression);
@@ -256,18 +265,19 @@ void SemanticBuilder::visit_ts_type_assertion(NodeId n) {
 
 void SemanticBuilder::visit_ts_instantiation_expression(NodeId n) {
   NodeFrame frame(*this, n);
-  const node::TsInstantiationExpression e = ast.get<node::TsInstantiationExpression>(n);
+  const node::TsInstantiationExpression e = payload<node::TsInstantiationExpression>(n);
   visit_expression(e.expression);
   if (e.type_arguments != NO_NODE) visit_type_arguments_node(e.type_arguments);
 }
 
 void SemanticBuilder::visit_object_expression(NodeId n) {
   NodeFrame frame(*this, n);
-  for (NodeId p : ast.list(ast.get<node::ObjectExpression>(n).properties)) {
+  uint32_t protos = 0;
+  for (NodeId p : node_list(payload<node::ObjectExpression>(n).properties)) {
     reset_context();
     if (kind(p) == NodeKind::SpreadElement) {
       NodeFrame spread(*this, p);
-      visit_expression(ast.get<node::SpreadElement>(p).argument);
+      visit_expression(payload<node::SpreadElement>(p).argument);
       continue;
     }
     if (kind(p) != NodeKind::ObjectProperty) {
@@ -275,15 +285,75 @@ void SemanticBuilder::visit_object_expression(NodeId n) {
       continue;
     }
     NodeFrame prop(*this, p);
-    const node::ObjectProperty op = ast.get<node::ObjectProperty>(p);
-    if (op.key != NO_NODE && kind(op.key) != NodeKind::IdentifierName) visit_expression(op.key);
+    const node::ObjectProperty op = payload<node::ObjectProperty>(p);
+    const NodeKind key_kind = op.key != NO_NODE ? kind(op.key) : NodeKind::IdentifierName;
+    // The duplicate-__proto__ check reports from the second such key on:
+    // its candidates are counted here rather than in a second pass.
+    if (!op.computed && !op.shorthand && !op.method && op.kind == 0 && op.key != NO_NODE &&
+        (key_kind == NodeKind::IdentifierName || key_kind == NodeKind::StringLiteral) &&
+        node_string(ast, op.key) == "__proto__")
+      ++protos;
+    if (key_kind != NodeKind::IdentifierName) visit_expression(op.key);
     reset_context();
     if (op.value != NO_NODE) visit_expression(op.value);
   }
-  if (checks) check_duplicate_proto(n);
+  if (checks && protos > 1) check_duplicate_proto(n);
+}
+
+// `name.name` under the incoming context: what the chain walker does for
+// it, without its loops and jumps. The member check cannot report (no
+// super, no private name), and the property is not visited.
+void SemanticBuilder::visit_name_member(NodeId member, NodeId object, ReferenceContext incoming) {
+  const ReferenceContext d = default_reference_context;
+  node_stack.push_back(member);
+  store_context(current_reference_context,
+                ReferenceContext{incoming.kind, is_type_like_reference(incoming.kind)
+                                                    ? uint8_t(d.flags & ReferenceFlags::ClearReadWrite)
+                                                    : d.flags});
+  visit_identifier_reference(object);
+  reset_context();
+  node_stack.pop_back();
+}
+
+bool SemanticBuilder::is_name_member(const node::MemberExpression& m) const {
+  return !m.computed && m.property != NO_NODE && kind(m.object) == NodeKind::IdentifierReference &&
+         kind(m.property) == NodeKind::IdentifierName;
 }
 
 void SemanticBuilder::visit_chain(NodeId n) {
+  // The most common chains, `name.name`, `name(...)` and `name.name(...)`,
+  // skip the general walk below.
+  const NodeKind k = kind(n);
+  if (k == NodeKind::MemberExpression) {
+    const node::MemberExpression m = payload<node::MemberExpression>(n);
+    if (is_name_member(m)) return visit_name_member(n, m.object, current_reference_context);
+  } else if (k == NodeKind::CallExpression) {
+    const node::CallExpression c = payload<node::CallExpression>(n);
+    if (c.type_arguments == NO_NODE) {
+      const NodeKind ck = kind(c.callee);
+      bool simple = ck == NodeKind::IdentifierReference;
+      node::MemberExpression m{};
+      if (ck == NodeKind::MemberExpression) {
+        m = payload<node::MemberExpression>(c.callee);
+        simple = is_name_member(m);
+      }
+      if (simple) {
+        // The callee is visited under the default context, then the
+        // arguments; the super-call check cannot report.
+        node_stack.push_back(n);
+        reset_context();
+        if (ck == NodeKind::IdentifierReference)
+          visit_identifier_reference(c.callee);
+        else
+          visit_name_member(c.callee, m.object, default_reference_context);
+        reset_context();
+        visit_arguments(node_block<node::CallExpressionBlock>(c.block).arguments);
+        reset_context();
+        node_stack.pop_back();
+        return;
+      }
+    }
+  }
   const size_t base = node_stack.size();
   const ReferenceContext d = default_reference_context;
   ReferenceContext incoming = current_reference_context;
@@ -292,39 +362,52 @@ void SemanticBuilder::visit_chain(NodeId n) {
   // moves to its spine child under the context that child gets. One jump on
   // the kind both picks the link and ends the spine: a separate "is a
   // spine" test would mispredict at the end of nearly every chain.
+  //
+  // `plain` counts the spine nodes on top of node_stack whose unwind visits
+  // nothing and checks nothing: members `x.name` (not on super), chain,
+  // non-null and parenthesis wrappers. They are popped at once after the
+  // leaf.
+  uint32_t plain = 0;
   for (bool spine = true; spine;) {
     ReferenceContext child = d;
     NodeId next = NO_NODE;
+    bool plain_link = false;
     switch (kind(cur)) {
-      case NodeKind::MemberExpression:
-        next = ast.get<node::MemberExpression>(cur).object;
+      case NodeKind::MemberExpression: {
+        const node::MemberExpression m = payload<node::MemberExpression>(cur);
+        next = m.object;
+        plain_link = !m.computed && m.property != NO_NODE && kind(m.property) == NodeKind::IdentifierName;
         child = ReferenceContext{incoming.kind, is_type_like_reference(incoming.kind)
                                                     ? uint8_t(d.flags & ReferenceFlags::ClearReadWrite)
                                                     : d.flags};
         break;
+      }
       case NodeKind::CallExpression:
-        next = ast.get<node::CallExpression>(cur).callee;
+        next = payload<node::CallExpression>(cur).callee;
         break;
       case NodeKind::ChainExpression:
-        next = ast.get<node::ChainExpression>(cur).expression;
+        next = payload<node::ChainExpression>(cur).expression;
+        plain_link = true;
         break;
       case NodeKind::TaggedTemplateExpression:
-        next = ast.get<node::TaggedTemplateExpression>(cur).tag;
+        next = payload<node::TaggedTemplateExpression>(cur).tag;
         break;
       case NodeKind::TsNonNullExpression:
-        next = ast.get<node::TsNonNullExpression>(cur).expression;
+        next = payload<node::TsNonNullExpression>(cur).expression;
         child = incoming;
+        plain_link = true;
         break;
       case NodeKind::ParenthesizedExpression:
-        next = ast.get<node::ParenthesizedExpression>(cur).expression;
+        next = payload<node::ParenthesizedExpression>(cur).expression;
         child = incoming;
+        plain_link = true;
         break;
       case NodeKind::TsAsExpression:
-        next = ast.get<node::TsAsExpression>(cur).expression;
+        next = payload<node::TsAsExpression>(cur).expression;
         child = incoming;
         break;
       case NodeKind::TsSatisfiesExpression:
-        next = ast.get<node::TsSatisfiesExpression>(cur).expression;
+        next = payload<node::TsSatisfiesExpression>(cur).expression;
         child = incoming;
         break;
       default:  // the leaf
@@ -335,8 +418,15 @@ void SemanticBuilder::visit_chain(NodeId n) {
     current_reference_context = child;
     incoming = child;
     cur = next;
+    plain = plain_link ? plain + 1 : 0;
   }
+  // A member on super is checked: the general unwind takes it.
+  if (kind(cur) == NodeKind::Super) plain = 0;
   visit_expression(cur);
+  if (plain) {
+    reset_context();
+    node_stack.resize(node_stack.size() - plain);
+  }
   // Unwind: the other children and the checks of each spine node, innermost
   // first, each while it is on top of node_stack.
   while (node_stack.size() > base) {
@@ -344,29 +434,34 @@ void SemanticBuilder::visit_chain(NodeId n) {
     reset_context();
     switch (kind(top)) {
       case NodeKind::MemberExpression: {
-        const node::MemberExpression m = ast.get<node::MemberExpression>(top);
-        if (m.property != NO_NODE && kind(m.property) != NodeKind::IdentifierName) visit_expression(m.property);
-        if (checks) check_member_expression(top);
+        const node::MemberExpression m = payload<node::MemberExpression>(top);
+        // The member check's test, from the payload and kinds at hand (the
+        // object's kind was read on the way down): `super.x` and `o.#x`.
+        const NodeKind property_kind = m.property != NO_NODE ? kind(m.property) : NodeKind::IdentifierName;
+        const bool report = kind(m.object) == NodeKind::Super ||
+                            (!m.computed && property_kind == NodeKind::PrivateIdentifier);
+        if (property_kind != NodeKind::IdentifierName) visit_expression(m.property);
+        if (checks && report) report_member_expression(top);
         break;
       }
       case NodeKind::CallExpression: {
-        const node::CallExpression c = ast.get<node::CallExpression>(top);
+        const node::CallExpression c = payload<node::CallExpression>(top);
         if (c.type_arguments != NO_NODE) visit_ts_type_arguments(c.type_arguments);
-        visit_arguments(ast.block<node::CallExpressionBlock>(c.block).arguments);
+        visit_arguments(node_block<node::CallExpressionBlock>(c.block).arguments);
         if (checks) check_super_call(top);
         break;
       }
       case NodeKind::TaggedTemplateExpression: {
-        const node::TaggedTemplateExpression t = ast.get<node::TaggedTemplateExpression>(top);
+        const node::TaggedTemplateExpression t = payload<node::TaggedTemplateExpression>(top);
         if (t.type_arguments != NO_NODE) visit_ts_type_arguments(t.type_arguments);
         if (t.quasi != NO_NODE) visit_template_literal_key(t.quasi);
         break;
       }
       case NodeKind::TsAsExpression:
-        visit_type_assertion_type(ast.get<node::TsAsExpression>(top).type);
+        visit_type_assertion_type(payload<node::TsAsExpression>(top).type);
         break;
       case NodeKind::TsSatisfiesExpression:
-        visit_ts_type(ast.get<node::TsSatisfiesExpression>(top).type);
+        visit_ts_type(payload<node::TsSatisfiesExpression>(top).type);
         break;
       default:  // ChainExpression, TsNonNullExpression, ParenthesizedExpression
         break;
@@ -382,37 +477,66 @@ void SemanticBuilder::visit_binary_chain(NodeId n) {
   while (is_binary_spine(kind(cur))) {
     enter_node(cur);
     // Both kinds keep their left operand in word 0.
-    cur = kind(cur) == NodeKind::BinaryExpression ? ast.get<node::BinaryExpression>(cur).left
-                                                  : ast.get<node::LogicalExpression>(cur).left;
+    cur = kind(cur) == NodeKind::BinaryExpression ? payload<node::BinaryExpression>(cur).left
+                                                  : payload<node::LogicalExpression>(cur).left;
   }
   visit_expression(cur);
   while (node_stack.size() > base) {
     const NodeId top = node_stack.back();
     if (kind(top) == NodeKind::BinaryExpression) {
-      visit_expression(ast.get<node::BinaryExpression>(top).right);
+      visit_expression(payload<node::BinaryExpression>(top).right);
       if (checks) check_private_in_expression(top);
     } else {
-      visit_expression(ast.get<node::LogicalExpression>(top).right);
+      visit_expression(payload<node::LogicalExpression>(top).right);
     }
     node_stack.pop_back();
   }
 }
 
-void SemanticBuilder::visit_identifier_reference(NodeId n) {
+void SemanticBuilder::record_identifier_reference(NodeId n) {
   const ReferenceContext ctx = current_reference_context;
   reset_context();
   uint8_t flags = ctx.flags;
   if (binding_context.is_ambient()) flags &= ReferenceFlags::ClearReadWrite;
-  const StringRef name_ref = ast.get<node::IdentifierReference>(n).name;
+  const StringRef name_ref = payload<node::IdentifierReference>(n).name;
   append_reference(n, ctx.kind, flags);
   if (!(checks & (CheckMask::StrictReservedWord | CheckMask::ArgumentsInClassInitializer | CheckMask::AwaitIdentifier)))
     return;
-  if (!identifier_checks_apply(name_ref)) return;
+  // Every name one of the checks can meet has one of these lengths (see
+  // check_identifier_reference); most names have none and are done here.
+  constexpr uint64_t kCheckedLengths = (1u << 3) | (1u << 5) | (1u << 6) | (1u << 7) | (1u << 9) | (1u << 10);
+  const uint32_t len = name_ref.end - name_ref.start;
+  if (name_ref.end <= source_len && name_ref.start <= name_ref.end &&
+      (len >= 64 || !((kCheckedLengths >> len) & 1)))
+    return;
+  check_identifier_reference(n, name_ref);
+}
+
+void SemanticBuilder::visit_identifier_reference(NodeId n) {
+  // A full reference table takes the road with the growth call, so that this
+  // one makes no call but the last (a tail call) and keeps no frame.
+  if (references.len == references.cap) [[unlikely]]
+    return visit_identifier_reference_growing(n);
+  record_identifier_reference(n);
+}
+
+void SemanticBuilder::visit_identifier_reference_growing(NodeId n) {
+  if (references.len == 0xFFFFFFFFu) throw_limit("length exceeds index type range");
+  references.grow_to(uint64_t(references.len) + 1);
+  record_identifier_reference(n);
+}
+
+void SemanticBuilder::check_identifier_reference(NodeId n, StringRef name_ref) {
+  // The name's bytes (source text long out of cache) are read only where a
+  // check can meet it: the reserved words (let, yield, static, public,
+  // package, private, interface, protected, implements) in strict code,
+  // `arguments` outside types, `await` in TypeScript; each comparison tests
+  // the length first.
   const std::string_view name = text_of(name_ref);
   // The reserved-word check reads no ancestors; the two that do find the
   // identifier itself on top of node_stack.
   if (default_reference_context.kind != ReferenceKind::Type) {
-    check_strict_reserved_word(name, n, "an identifier");
+    if ((checks & CheckMask::StrictReservedWord) && current_strict()) check_strict_reserved_word(name, n, "an identifier");
     if ((checks & CheckMask::ArgumentsInClassInitializer) && name == "arguments") {
       NodeFrame frame(*this, n);
       check_arguments_in_class_init(n);
@@ -422,25 +546,6 @@ void SemanticBuilder::visit_identifier_reference(NodeId n) {
     NodeFrame frame(*this, n);
     report_reserved_await(n, "'await' cannot be used as an identifier here");
   }
-}
-
-bool SemanticBuilder::identifier_checks_apply(StringRef name) const {
-  // An escaped name lives in the string pool: its length is known only from its text.
-  if (name.end > ast.strings.source_len || name.start > name.end) [[unlikely]]
-    return true;
-  // The name lengths that can matter here, as a mask built without branches
-  // (the length itself is unpredictable): the reserved words let (3), yield
-  // (5), static and public (6), package and private (7), interface and
-  // protected (9), implements (10), in strict code only; arguments (9);
-  // await (5) in TypeScript.
-  constexpr uint64_t kReservedLengths = (1u << 3) | (1u << 5) | (1u << 6) | (1u << 7) | (1u << 9) | (1u << 10);
-  const bool value = default_reference_context.kind != ReferenceKind::Type;
-  const bool reserved = value & ((checks & CheckMask::StrictReservedWord) != 0) & current_strict();
-  const bool arguments = value & ((checks & CheckMask::ArgumentsInClassInitializer) != 0);
-  const uint64_t lengths = (kReservedLengths & (uint64_t(0) - reserved)) | (uint64_t(arguments) << 9) |
-                           (uint64_t(is_ts()) << 5);
-  const uint32_t len = name.end - name.start;
-  return len < 64 && ((lengths >> (len & 63)) & 1);
 }
 
 void SemanticBuilder::check_arguments_in_class_init(NodeId ident) {
@@ -454,7 +559,7 @@ void SemanticBuilder::check_arguments_in_class_init(NodeId ident) {
         push_static(span(ident), text::ArgumentsInClassInit);
         return;
       case NodeKind::PropertyDefinition:
-        if (ast.block<node::PropertyDefinitionBlock>(ast.get<node::PropertyDefinition>(a).block).value == from) {
+        if (node_block<node::PropertyDefinitionBlock>(payload<node::PropertyDefinition>(a).block).value == from) {
           push_static(span(ident), text::ArgumentsInClassInit);
           return;
         }
@@ -467,11 +572,11 @@ void SemanticBuilder::check_arguments_in_class_init(NodeId ident) {
 }
 
 void SemanticBuilder::visit_arrow(NodeId n) {
-  const node::ArrowFunctionExpression a = ast.get<node::ArrowFunctionExpression>(n);
-  const node::ArrowFunctionExpressionBlock blk = ast.block<node::ArrowFunctionExpressionBlock>(a.block);
+  const node::ArrowFunctionExpression a = payload<node::ArrowFunctionExpression>(n);
+  const node::ArrowFunctionExpressionBlock blk = node_block<node::ArrowFunctionExpressionBlock>(a.block);
   bool strict = current_strict();
   if (blk.body != NO_NODE && kind(blk.body) == NodeKind::FunctionBody &&
-      directives_have_use_strict(ast.get<node::FunctionBody>(blk.body).directives))
+      directives_have_use_strict(payload<node::FunctionBody>(blk.body).directives))
     strict = true;
   new_scope(n, ScopeKind::Function, true, strict ? 1 : 0, 0);
   {
@@ -493,7 +598,7 @@ void SemanticBuilder::visit_arrow(NodeId n) {
 
 void SemanticBuilder::visit_assignment(NodeId n) {
   NodeFrame frame(*this, n);
-  const node::AssignmentExpression a = ast.get<node::AssignmentExpression>(n);
+  const node::AssignmentExpression a = payload<node::AssignmentExpression>(n);
   if (is_ts() && a.operator_ == 0) record_member_assignment(n, a.left);
   const ReferenceContext d = default_reference_context;
   uint8_t flags = d.flags;
@@ -514,15 +619,15 @@ void SemanticBuilder::visit_assignment(NodeId n) {
 void SemanticBuilder::record_member_assignment(NodeId assignment, NodeId target) {
   (void)assignment;
   while (kind(target) == NodeKind::ParenthesizedExpression)
-    target = ast.get<node::ParenthesizedExpression>(target).expression;
+    target = payload<node::ParenthesizedExpression>(target).expression;
   if (kind(target) != NodeKind::MemberExpression) return;
-  const node::MemberExpression outer = ast.get<node::MemberExpression>(target);
+  const node::MemberExpression outer = payload<node::MemberExpression>(target);
   if (outer.optional) return;
   NodeId obj = outer.object;
   for (;;) {
-    while (kind(obj) == NodeKind::ParenthesizedExpression) obj = ast.get<node::ParenthesizedExpression>(obj).expression;
+    while (kind(obj) == NodeKind::ParenthesizedExpression) obj = payload<node::ParenthesizedExpression>(obj).expression;
     if (kind(obj) != NodeKind::MemberExpression) break;
-    const node::MemberExpression m = ast.get<node::MemberExpression>(obj);
+    const node::MemberExpression m = payload<node::MemberExpression>(obj);
     if (m.computed || m.optional) return;
     obj = m.object;
   }

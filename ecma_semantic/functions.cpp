@@ -8,21 +8,21 @@ namespace ecma::sem {
 
 void SemanticBuilder::visit_function(NodeId n) {
   if (!enter_recursion(n)) return;
-  const node::Function f = ast.get<node::Function>(n);
-  const node::FunctionBlock blk = ast.block<node::FunctionBlock>(f.block);
+  const node::Function f = payload<node::Function>(n);
+  const node::FunctionBlock blk = node_block<node::FunctionBlock>(f.block);
   prefetch_binding_name(f.id);
   if (blk.params != NO_NODE)
-    for (NodeId item : ast.list(ast.get<node::FormalParameters>(blk.params).items))
-      if (kind(item) == NodeKind::FormalParameter) prefetch_binding_name(ast.get<node::FormalParameter>(item).pattern);
+    for (NodeId item : node_list(payload<node::FormalParameters>(blk.params).items))
+      if (kind(item) == NodeKind::FormalParameter) prefetch_binding_name(payload<node::FormalParameter>(item).pattern);
   const bool expression = f.is_expression;
   bool if_body = false;
   if (!expression && !node_stack.empty() && kind(node_stack.back()) == NodeKind::IfStatement) {
-    const node::IfStatement s = ast.get<node::IfStatement>(node_stack.back());
+    const node::IfStatement s = payload<node::IfStatement>(node_stack.back());
     if_body = s.consequent == n || (s.alternate != NO_NODE && s.alternate == n);
   }
   const bool enclosing_strict = current_strict();
   bool strict = enclosing_strict;
-  if (!strict && blk.body != NO_NODE && directives_have_use_strict(ast.get<node::FunctionBody>(blk.body).directives))
+  if (!strict && blk.body != NO_NODE && directives_have_use_strict(payload<node::FunctionBody>(blk.body).directives))
     strict = true;
   const ScopeId function_scope = push_function_scope(n, strict);
   {
@@ -65,7 +65,7 @@ void SemanticBuilder::visit_function(NodeId n) {
         NodeFrame this_frame(*this, blk.this_parameter);
         push_scope(blk.this_parameter, ScopeKind::Parameters);
         TypeScopeExit exit(*this);
-        NodeId ann = ast.get<node::TsThisParameter>(blk.this_parameter).type_annotation;
+        NodeId ann = payload<node::TsThisParameter>(blk.this_parameter).type_annotation;
         if (ann != NO_NODE) visit_ts_type_annotation(ann);
       }
       if (blk.params != NO_NODE) visit_formal_parameters(blk.params);
@@ -118,7 +118,7 @@ void SemanticBuilder::visit_type_parameter_declaration(NodeId n) {
   push_scope(n, ScopeKind::TypeParameters);
   TypeScopeExit exit(*this);
   NodeFrame frame(*this, n);
-  for (NodeId p : ast.list(ast.get<node::TsTypeParameterDeclaration>(n).params)) visit_ts_type_parameter(p);
+  for (NodeId p : node_list(payload<node::TsTypeParameterDeclaration>(n).params)) visit_ts_type_parameter(p);
 }
 
 void SemanticBuilder::visit_ts_type_parameter(NodeId n) {
@@ -146,10 +146,10 @@ void SemanticBuilder::visit_ts_type_parameter(NodeId n) {
   const NodeId owner = scope_ref(d).node;
   SymbolId owner_symbol{};
   if (kind(owner) == NodeKind::TsInterfaceDeclaration) {
-    NodeId name = ast.get<node::TsInterfaceDeclaration>(owner).name;
+    NodeId name = payload<node::TsInterfaceDeclaration>(owner).name;
     if (name != NO_NODE && entity(name).kind == NodeEntityKind::Symbol) owner_symbol = SymbolId{entity(name).id};
-  } else if (kind(owner) == NodeKind::Class && !ast.get<node::Class>(owner).is_expression) {
-    NodeId id = ast.get<node::Class>(owner).id;
+  } else if (kind(owner) == NodeKind::Class && !payload<node::Class>(owner).is_expression) {
+    NodeId id = payload<node::Class>(owner).id;
     if (id != NO_NODE) {
       if (entity(id).kind == NodeEntityKind::Symbol) owner_symbol = SymbolId{entity(id).id};
     } else if (has_source_module && source_module.default_export_kind != 2) {
@@ -158,14 +158,14 @@ void SemanticBuilder::visit_ts_type_parameter(NodeId n) {
   }
   if (owner_symbol) type_parameter_redirects.find_or_insert(arena, d.raw, owner_symbol) = owner_symbol;
   binding_context.export_context = ExportContext::None;
-  const node::TsTypeParameter tp = ast.get<node::TsTypeParameter>(n);
+  const node::TsTypeParameter tp = payload<node::TsTypeParameter>(n);
   if (tp.name != NO_NODE) declare_binding_identifier(tp.name);
   if (infer) {
     push_scope(n, ScopeKind::Infer);
     grow_scope_tables();
     if (tp.name == NO_NODE || entity(tp.name).kind != NodeEntityKind::Symbol)
       fatal("the infer parameter is already declared");
-    name_map(current_scope).set(arena, name_of(ast.get<node::BindingIdentifier>(tp.name).name),
+    name_map(current_scope).set(arena, name_of(payload<node::BindingIdentifier>(tp.name).name),
                                 SymbolId{entity(tp.name).id});
   }
   if (tp.constraint != NO_NODE) visit_ts_type(tp.constraint);
@@ -197,7 +197,7 @@ void SemanticBuilder::visit_ts_type_annotation(NodeId n) {
     DefaultContextGuard types(*this, ReferenceContext{ReferenceKind::Type, 0});
     NodeFrame frame(*this, n);
     if (kind(n) == NodeKind::TsTypeAnnotation) {
-      NodeId t = ast.get<node::TsTypeAnnotation>(n).type;
+      NodeId t = payload<node::TsTypeAnnotation>(n).type;
       if (t != NO_NODE) visit_ts_type(t);
     } else {
       visit_ts_type(n);
@@ -208,7 +208,7 @@ void SemanticBuilder::visit_ts_type_annotation(NodeId n) {
 
 void SemanticBuilder::visit_formal_parameters(NodeId n) {
   NodeFrame frame(*this, n);
-  const node::FormalParameters p = ast.get<node::FormalParameters>(n);
+  const node::FormalParameters p = payload<node::FormalParameters>(n);
   if (p.items.empty() && p.rest == NO_NODE) {
     binding_context.export_context = ExportContext::None;
     return;
@@ -222,7 +222,7 @@ void SemanticBuilder::visit_formal_parameters(NodeId n) {
     binding_context.export_context = ExportContext::None;
     const bool own_scope = is_ts();
     if (own_scope) push_scope(n, ScopeKind::Parameters);
-    for (NodeId item : ast.list(p.items)) visit_parameter(item);
+    for (NodeId item : node_list(p.items)) visit_parameter(item);
     if (p.rest != NO_NODE) {
       NodeFrame rest(*this, p.rest);
       visit_formal_parameter_rest(p.rest);
@@ -238,14 +238,14 @@ void SemanticBuilder::visit_parameter(NodeId n) {
     return;
   }
   NodeFrame frame(*this, n);
-  const node::TsParameterProperty pp = ast.get<node::TsParameterProperty>(n);
+  const node::TsParameterProperty pp = payload<node::TsParameterProperty>(n);
   visit_decorators(pp.decorators);
   if (pp.parameter != NO_NODE) visit_formal_parameter(pp.parameter);
   if (checks && (checks & CheckMask::ParameterProperty) && pp.parameter != NO_NODE &&
       kind(pp.parameter) == NodeKind::FormalParameter) {
-    NodeId pattern = ast.get<node::FormalParameter>(pp.parameter).pattern;
+    NodeId pattern = payload<node::FormalParameter>(pp.parameter).pattern;
     if (pattern != NO_NODE && kind(pattern) == NodeKind::BindingIdentifier) {
-      if (text_of(ast.get<node::BindingIdentifier>(pattern).name) == "constructor")
+      if (text_of(payload<node::BindingIdentifier>(pattern).name) == "constructor")
         push_static(span(n), text::ParameterPropertyConstructor);
     } else {
       push_static(span(n), text::ParameterPropertyPattern);
@@ -256,8 +256,8 @@ void SemanticBuilder::visit_parameter(NodeId n) {
 void SemanticBuilder::visit_formal_parameter(NodeId n) {
   NodeFrame frame(*this, n);
   if (kind(n) != NodeKind::FormalParameter) return;
-  const node::FormalParameter p = ast.get<node::FormalParameter>(n);
-  const node::FormalParameterBlock blk = ast.block<node::FormalParameterBlock>(p.block);
+  const node::FormalParameter p = payload<node::FormalParameter>(n);
+  const node::FormalParameterBlock blk = node_block<node::FormalParameterBlock>(p.block);
   visit_decorators(blk.decorators);
   if (p.pattern != NO_NODE) {
     NodeKind k = kind(p.pattern);
@@ -277,7 +277,7 @@ void SemanticBuilder::visit_formal_parameter(NodeId n) {
 
 void SemanticBuilder::visit_formal_parameter_rest(NodeId n) {
   const ReferenceContext incoming = current_reference_context;
-  const node::FormalParameterRest r = ast.get<node::FormalParameterRest>(n);
+  const node::FormalParameterRest r = payload<node::FormalParameterRest>(n);
   visit_decorators(r.decorators);
   if (r.argument != NO_NODE) {
     current_reference_context = incoming;
@@ -292,8 +292,8 @@ void SemanticBuilder::visit_formal_parameter_rest(NodeId n) {
   if (r.type_annotation != NO_NODE) visit_ts_type_annotation(r.type_annotation);
 }
 
-void SemanticBuilder::visit_decorators(ListRange list) {
-  for (NodeId d : ast.list(list)) visit_decorator(d);
+void SemanticBuilder::visit_decorator_list(ListRange list) {
+  for (NodeId d : node_list(list)) visit_decorator(d);
 }
 
 void SemanticBuilder::visit_decorator(NodeId n) {
@@ -308,7 +308,7 @@ void SemanticBuilder::visit_decorator(NodeId n) {
   if (c && c != ROOT_SCOPE) {
     const NodeId decorated = node_stack.empty() ? NO_NODE : node_stack.back();
     if (decorated != NO_NODE && kind(decorated) == NodeKind::Class) {
-      if (ast.get<node::Class>(decorated).is_expression) {
+      if (payload<node::Class>(decorated).is_expression) {
         const Scope& cs = scope_ref(c);
         const ScopeId parent_of_c = cs.parent;
         const uint8_t strict = parent_of_c ? scope_ref(parent_of_c).strict : cs.strict;
@@ -324,7 +324,7 @@ void SemanticBuilder::visit_decorator(NodeId n) {
     }
   }
   NodeFrame frame(*this, n);
-  visit_expression(ast.get<node::Decorator>(n).expression);
+  visit_expression(payload<node::Decorator>(n).expression);
 }
 
 }  // namespace ecma::sem

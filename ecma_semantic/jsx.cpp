@@ -12,9 +12,9 @@ namespace ecma::sem {
 
 void SemanticBuilder::record_jsx_tag_reference(NodeId name) {
   NodeId base = name;
-  while (kind(base) == NodeKind::JsxMemberExpression) base = ast.get<node::JsxMemberExpression>(base).object;
+  while (kind(base) == NodeKind::JsxMemberExpression) base = payload<node::JsxMemberExpression>(base).object;
   if (kind(base) != NodeKind::JsxIdentifier) return;  // a namespaced name a:b
-  const StringRef ref = ast.get<node::JsxIdentifier>(base).name;
+  const StringRef ref = payload<node::JsxIdentifier>(base).name;
   const std::string_view t = ast.text(ref);
   if (t == "this") return;
   // Plain tags starting with a lower-case ASCII letter or holding a dash are
@@ -32,7 +32,7 @@ void SemanticBuilder::visit_jsx_name(NodeId name) {
     case NodeKind::JsxMemberExpression: {
       // Each link of the chain is on node_stack while the next is entered.
       NodeStackMark mark(*this);
-      for (NodeId m = name; kind(m) == NodeKind::JsxMemberExpression; m = ast.get<node::JsxMemberExpression>(m).object)
+      for (NodeId m = name; kind(m) == NodeKind::JsxMemberExpression; m = payload<node::JsxMemberExpression>(m).object)
         enter_node(m);
       return;
     }
@@ -43,7 +43,7 @@ void SemanticBuilder::visit_jsx_name(NodeId name) {
 
 void SemanticBuilder::visit_jsx_expression_container(NodeId container) {
   NodeFrame frame(*this, container);
-  NodeId e = ast.get<node::JsxExpressionContainer>(container).expression;
+  NodeId e = payload<node::JsxExpressionContainer>(container).expression;
   if (e == NO_NODE) return;
   if (kind(e) == NodeKind::JsxEmptyExpression) {
     NodeFrame empty(*this, e);
@@ -53,14 +53,14 @@ void SemanticBuilder::visit_jsx_expression_container(NodeId container) {
 }
 
 void SemanticBuilder::visit_jsx_attributes(ListRange attributes) {
-  for (NodeId attr : ast.list(attributes)) {
+  for (NodeId attr : node_list(attributes)) {
     NodeFrame frame(*this, attr);
     if (kind(attr) == NodeKind::JsxSpreadAttribute) {
-      visit_expression(ast.get<node::JsxSpreadAttribute>(attr).argument);
+      visit_expression(payload<node::JsxSpreadAttribute>(attr).argument);
       continue;
     }
     if (kind(attr) != NodeKind::JsxAttribute) continue;
-    const node::JsxAttribute a = ast.get<node::JsxAttribute>(attr);
+    const node::JsxAttribute a = payload<node::JsxAttribute>(attr);
     if (a.name != NO_NODE && kind(a.name) == NodeKind::JsxNamespacedName) {
       NodeFrame name_frame(*this, a.name);
     }
@@ -91,19 +91,19 @@ void SemanticBuilder::visit_jsx_attributes(ListRange attributes) {
 void SemanticBuilder::visit_jsx_element(NodeId n) {
   if (!enter_recursion(n)) return;
   NodeFrame frame(*this, n);
-  const node::JsxElement el = ast.get<node::JsxElement>(n);
+  const node::JsxElement el = payload<node::JsxElement>(n);
   if (el.opening != NO_NODE) {
     NodeFrame opening_frame(*this, el.opening);
-    const node::JsxOpeningElement op = ast.get<node::JsxOpeningElement>(el.opening);
+    const node::JsxOpeningElement op = payload<node::JsxOpeningElement>(el.opening);
     record_jsx_tag_reference(op.name);
     visit_jsx_name(op.name);
     if (op.type_arguments != NO_NODE) visit_type_arguments_node(op.type_arguments);
-    visit_jsx_attributes(ast.block<node::JsxOpeningElementBlock>(op.block).attributes);
+    visit_jsx_attributes(node_block<node::JsxOpeningElementBlock>(op.block).attributes);
   }
-  for (NodeId child : ast.list(el.children)) visit_jsx_child(child);
+  for (NodeId child : node_list(el.children)) visit_jsx_child(child);
   if (el.closing != NO_NODE) {
     NodeFrame closing_frame(*this, el.closing);
-    NodeId name = ast.get<node::JsxClosingElement>(el.closing).name;
+    NodeId name = payload<node::JsxClosingElement>(el.closing).name;
     record_jsx_tag_reference(name);
     visit_jsx_name(name);
   }
@@ -112,11 +112,11 @@ void SemanticBuilder::visit_jsx_element(NodeId n) {
 void SemanticBuilder::visit_jsx_fragment(NodeId n) {
   if (!enter_recursion(n)) return;
   NodeFrame frame(*this, n);
-  const node::JsxFragment f = ast.get<node::JsxFragment>(n);
+  const node::JsxFragment f = payload<node::JsxFragment>(n);
   if (f.opening != NO_NODE) {
     NodeFrame opening(*this, f.opening);
   }
-  for (NodeId child : ast.list(f.children)) visit_jsx_child(child);
+  for (NodeId child : node_list(f.children)) visit_jsx_child(child);
   if (f.closing != NO_NODE) {
     NodeFrame closing(*this, f.closing);
   }
@@ -135,7 +135,7 @@ void SemanticBuilder::visit_jsx_child(NodeId child) {
       return;
     case NodeKind::JsxSpreadChild: {
       NodeFrame frame(*this, child);
-      visit_expression(ast.get<node::JsxSpreadChild>(child).expression);
+      visit_expression(payload<node::JsxSpreadChild>(child).expression);
       return;
     }
     default:  // JsxText

@@ -19,7 +19,7 @@ void SemanticBuilder::visit_pattern(NodeId n) {
     case NodeKind::AssignmentPattern: {
       const ReferenceContext incoming = current_reference_context;
       NodeFrame frame(*this, n);
-      const node::AssignmentPattern a = ast.get<node::AssignmentPattern>(n);
+      const node::AssignmentPattern a = payload<node::AssignmentPattern>(n);
       current_reference_context = incoming;
       visit_pattern(a.left);
       reset_context();
@@ -30,7 +30,7 @@ void SemanticBuilder::visit_pattern(NodeId n) {
       const ReferenceContext incoming = current_reference_context;
       NodeFrame frame(*this, n);
       current_reference_context = incoming;
-      visit_pattern(ast.get<node::BindingRestElement>(n).argument);
+      visit_pattern(payload<node::BindingRestElement>(n).argument);
       reset_context();
       return;
     }
@@ -50,7 +50,7 @@ void SemanticBuilder::visit_pattern(NodeId n) {
 void SemanticBuilder::visit_pattern_rest(NodeId rest, ReferenceContext incoming) {
   current_reference_context = incoming;
   node_stack.push_back(rest);
-  if (kind(rest) == NodeKind::BindingRestElement) visit_pattern(ast.get<node::BindingRestElement>(rest).argument);
+  if (kind(rest) == NodeKind::BindingRestElement) visit_pattern(payload<node::BindingRestElement>(rest).argument);
   node_stack.pop_back();
   reset_context();
 }
@@ -58,8 +58,8 @@ void SemanticBuilder::visit_pattern_rest(NodeId rest, ReferenceContext incoming)
 void SemanticBuilder::visit_array_pattern(NodeId n) {
   const ReferenceContext incoming = current_reference_context;
   NodeFrame frame(*this, n);
-  const node::ArrayPattern a = ast.get<node::ArrayPattern>(n);
-  for (NodeId e : ast.list(a.elements)) {
+  const node::ArrayPattern a = payload<node::ArrayPattern>(n);
+  for (NodeId e : node_list(a.elements)) {
     if (e == NO_NODE) continue;
     current_reference_context = incoming;
     visit_pattern(e);
@@ -72,8 +72,8 @@ void SemanticBuilder::visit_object_pattern(NodeId n) {
   const ReferenceContext incoming = current_reference_context;
   NodeFrame frame(*this, n);
   if (kind(n) != NodeKind::ObjectPattern) return;
-  const node::ObjectPattern o = ast.get<node::ObjectPattern>(n);
-  for (NodeId p : ast.list(o.properties)) {
+  const node::ObjectPattern o = payload<node::ObjectPattern>(n);
+  for (NodeId p : node_list(o.properties)) {
     current_reference_context = incoming;
     visit_pattern_property(p);
     reset_context();
@@ -86,7 +86,7 @@ void SemanticBuilder::visit_pattern_property(NodeId n) {
   const ReferenceContext incoming = current_reference_context;
   NodeFrame frame(*this, n);
   if (kind(n) != NodeKind::BindingProperty) return;
-  const node::BindingProperty p = ast.get<node::BindingProperty>(n);
+  const node::BindingProperty p = payload<node::BindingProperty>(n);
   if (p.key != NO_NODE && kind(p.key) != NodeKind::IdentifierName) {
     if (is_type_like_reference(incoming.kind) && p.computed) {
       DefaultContextGuard query(*this, ReferenceContext{ReferenceKind::TypeQuery,
@@ -125,15 +125,15 @@ void SemanticBuilder::visit_simple_assignment_target(NodeId n) {
 
 void SemanticBuilder::check_target_eval_arguments(NodeId update) {
   if (!(checks & CheckMask::StrictEvalArgumentsAssignment) || !current_strict()) return;
-  NodeId arg = ast.get<node::UpdateExpression>(update).argument;
+  NodeId arg = payload<node::UpdateExpression>(update).argument;
   if (kind(arg) != NodeKind::IdentifierReference) return;
-  std::string_view name = text_of(ast.get<node::IdentifierReference>(arg).name);
+  std::string_view name = text_of(payload<node::IdentifierReference>(arg).name);
   if (name == "eval" || name == "arguments") push_static(span(update), text::AssignEvalArguments);
 }
 
 void SemanticBuilder::check_assignment_pattern_eval_arguments(NodeId assignment) {
   if (!current_strict()) return;
-  check_pattern_eval_arguments(ast.get<node::AssignmentExpression>(assignment).left);
+  check_pattern_eval_arguments(payload<node::AssignmentExpression>(assignment).left);
 }
 
 }  // namespace ecma::sem

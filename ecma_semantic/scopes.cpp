@@ -48,6 +48,11 @@ void SemanticBuilder::leave_to_parent() {
 
 void SemanticBuilder::grow_scope_tables(uint32_t count) {
   if (scope_name_maps.len >= count) return;
+  // A scope is opened between nearly any two declarations: grown one scope
+  // at a time, the tables would be grown (and cleared) once per declaration.
+  // Entries past the scope count are empty maps, which no lookup reaches.
+  const uint32_t room = scope_name_maps.cap < scope_lazy_maps.cap ? scope_name_maps.cap : scope_lazy_maps.cap;
+  if (room > count) count = room - count > 1024 ? count + 1024 : room;
   uint32_t missing = count - scope_name_maps.len;
   scope_name_maps.reserve(missing);
   if (scope_lazy_maps.len != scope_name_maps.len) fatal("assertion failed: scope tables grow together");
@@ -67,28 +72,28 @@ bool SemanticBuilder::in_ambient_context() const {
     NodeId n = node_stack[i];
     switch (kind(n)) {
       case NodeKind::VariableDeclaration:
-        if (ast.get<node::VariableDeclaration>(n).declare) return true;
+        if (payload<node::VariableDeclaration>(n).declare) return true;
         break;
       case NodeKind::TsEnumDeclaration:
-        if (ast.get<node::TsEnumDeclaration>(n).declare) return true;
+        if (payload<node::TsEnumDeclaration>(n).declare) return true;
         break;
       case NodeKind::Class:
-        if (ast.get<node::Class>(n).declare) return true;
+        if (payload<node::Class>(n).declare) return true;
         break;
       case NodeKind::TsFunction:
-        if (ast.get<node::TsFunction>(n).declare) return true;
+        if (payload<node::TsFunction>(n).declare) return true;
         break;
       case NodeKind::TsTypeAliasDeclaration:
-        if (ast.get<node::TsTypeAliasDeclaration>(n).declare) return true;
+        if (payload<node::TsTypeAliasDeclaration>(n).declare) return true;
         break;
       case NodeKind::TsInterfaceDeclaration:
-        if (ast.get<node::TsInterfaceDeclaration>(n).declare) return true;
+        if (payload<node::TsInterfaceDeclaration>(n).declare) return true;
         break;
       case NodeKind::TsGlobalDeclaration:
-        if (ast.get<node::TsGlobalDeclaration>(n).declare) return true;
+        if (payload<node::TsGlobalDeclaration>(n).declare) return true;
         break;
       case NodeKind::TsModuleDeclaration:
-        if (ast.get<node::TsModuleDeclaration>(n).declare) return true;
+        if (payload<node::TsModuleDeclaration>(n).declare) return true;
         break;
       default:
         break;
@@ -131,7 +136,7 @@ void SemanticBuilder::visit_directive(NodeId directive) {
   bool use_strict = is_use_strict(directive);
   if (use_strict) scope_ref(current_scope).strict = 1;
   NodeFrame frame(*this, directive);
-  NodeId string = ast.get<node::Directive>(directive).expression;
+  NodeId string = payload<node::Directive>(directive).expression;
   if (string != NO_NODE) {
     NodeFrame s(*this, string);
     if (checks) check_strict_octal_escape(string);
@@ -144,14 +149,14 @@ void SemanticBuilder::visit_directive(NodeId directive) {
     if (k != NodeKind::Function && k != NodeKind::ArrowFunctionExpression) continue;
     NodeId params = owner_parameters(ast, n);
     if (params == NO_NODE) return;
-    const node::FormalParameters p = ast.get<node::FormalParameters>(params);
+    const node::FormalParameters p = payload<node::FormalParameters>(params);
     NodeId offending = p.rest;
     if (offending == NO_NODE) {
-      for (NodeId item : ast.list(p.items)) {
+      for (NodeId item : node_list(p.items)) {
         NodeId param = unwrap_parameter(ast, item);
         if (kind(param) != NodeKind::FormalParameter) continue;
-        const node::FormalParameter fp = ast.get<node::FormalParameter>(param);
-        if (ast.block<node::FormalParameterBlock>(fp.block).initializer != NO_NODE) {
+        const node::FormalParameter fp = payload<node::FormalParameter>(param);
+        if (node_block<node::FormalParameterBlock>(fp.block).initializer != NO_NODE) {
           offending = param;
           break;
         }
@@ -171,16 +176,19 @@ void SemanticBuilder::visit_directive(NodeId directive) {
 }
 
 bool SemanticBuilder::params_contain_expression(NodeId params) const {
-  const node::FormalParameters p = ast.get<node::FormalParameters>(params);
-  for (NodeId item : ast.list(p.items)) {
+  const node::FormalParameters p = payload<node::FormalParameters>(params);
+  for (NodeId item : node_list(p.items)) {
     NodeId param = unwrap_parameter(ast, item);
     if (kind(param) != NodeKind::FormalParameter) continue;
-    const node::FormalParameter fp = ast.get<node::FormalParameter>(param);
-    if (ast.block<node::FormalParameterBlock>(fp.block).initializer != NO_NODE) return true;
-    if (fp.pattern != NO_NODE && pattern_contains_expression(fp.pattern)) return true;
+    const node::FormalParameter fp = payload<node::FormalParameter>(param);
+    if (node_block<node::FormalParameterBlock>(fp.block).initializer != NO_NODE) return true;
+    // A plain name (most parameters) holds no expression: no pattern scan.
+    if (fp.pattern != NO_NODE && kind(fp.pattern) != NodeKind::BindingIdentifier &&
+        pattern_contains_expression(fp.pattern))
+      return true;
   }
   if (p.rest != NO_NODE) {
-    NodeId arg = ast.get<node::FormalParameterRest>(p.rest).argument;
+    NodeId arg = payload<node::FormalParameterRest>(p.rest).argument;
     if (arg != NO_NODE && pattern_contains_expression(arg)) return true;
   }
   return false;
@@ -209,20 +217,20 @@ bool SemanticBuilder::pattern_contains_expression(NodeId n) const {
       case NodeKind::AssignmentPattern:
         return true;
       case NodeKind::BindingRestElement:
-        push(ast.get<node::BindingRestElement>(p).argument);
+        push(payload<node::BindingRestElement>(p).argument);
         break;
       case NodeKind::ArrayPattern: {
-        const node::ArrayPattern a = ast.get<node::ArrayPattern>(p);
+        const node::ArrayPattern a = payload<node::ArrayPattern>(p);
         if (a.rest != NO_NODE) push(a.rest);
-        for (NodeId e : ast.list(a.elements))
+        for (NodeId e : node_list(a.elements))
           if (e != NO_NODE) push(e);
         break;
       }
       case NodeKind::ObjectPattern: {
-        const node::ObjectPattern o = ast.get<node::ObjectPattern>(p);
-        for (NodeId prop : ast.list(o.properties)) {
+        const node::ObjectPattern o = payload<node::ObjectPattern>(p);
+        for (NodeId prop : node_list(o.properties)) {
           if (kind(prop) != NodeKind::BindingProperty) continue;
-          const node::BindingProperty bp = ast.get<node::BindingProperty>(prop);
+          const node::BindingProperty bp = payload<node::BindingProperty>(prop);
           if (bp.computed) return true;
           if (bp.value != NO_NODE) push(bp.value);
         }
@@ -247,8 +255,8 @@ void SemanticBuilder::visit_function_body(NodeId body) {
   }
   NodeFrame frame(*this, body);
   ScopeCloser closer(*this, body);
-  const node::FunctionBody b = ast.get<node::FunctionBody>(body);
-  for (NodeId d : ast.list(b.directives)) visit_directive(d);
+  const node::FunctionBody b = payload<node::FunctionBody>(body);
+  for (NodeId d : node_list(b.directives)) visit_directive(d);
   visit_statement_list(b.statements);
   const Scope& s = scope_ref(current_scope);
   if (s.kind == ScopeKind::FunctionBody && s.node == body) {
@@ -270,13 +278,13 @@ void SemanticBuilder::visit_block_statement(NodeId block) {
   const Scope& s = scope_ref(current_scope);
   bool reuse = false;
   if (s.kind == ScopeKind::Block && kind(s.node) == NodeKind::CatchClause) {
-    const node::CatchClause c = ast.get<node::CatchClause>(s.node);
+    const node::CatchClause c = payload<node::CatchClause>(s.node);
     reuse = c.body == block && (c.param == NO_NODE || !pattern_contains_expression(c.param));
   }
   if (!reuse) push_scope(block, ScopeKind::Block);
   NodeFrame frame(*this, block);
   ScopeCloser closer(*this, block);
-  visit_statement_list(ast.get<node::BlockStatement>(block).body);
+  visit_statement_list(payload<node::BlockStatement>(block).body);
 }
 
 void SemanticBuilder::visit_catch_clause(NodeId clause) {
@@ -287,7 +295,7 @@ void SemanticBuilder::visit_catch_clause(NodeId clause) {
   binding_context.scope = scope;
   binding_context.includes = SymbolFlags::CatchParameter | SymbolFlags::FunctionScopedVariable;
   binding_context.excludes = 0x8007F;
-  const node::CatchClause c = ast.get<node::CatchClause>(clause);
+  const node::CatchClause c = payload<node::CatchClause>(clause);
   if (c.param != NO_NODE) visit_pattern(c.param);
   if (c.type_annotation != NO_NODE) visit_ts_type_annotation(c.type_annotation);
   if (c.body != NO_NODE) visit_block_statement(c.body);

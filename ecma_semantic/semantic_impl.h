@@ -504,16 +504,16 @@ class SemanticBuilder {
   };
   class [[nodiscard]] BindingGuard {
    public:
-    explicit BindingGuard(SemanticBuilder& b) : b_(b) { b.saved_binding_contexts.push_back(b.binding_context); }
-    ~BindingGuard() {
-      b_.binding_context = b_.saved_binding_contexts.back();
-      b_.saved_binding_contexts.pop_back();
-    }
+    // The saved context lives in the guard itself: a work stack of them
+    // would cost a growth test and two indirect accesses per guard.
+    explicit BindingGuard(SemanticBuilder& b) : b_(b), saved_(b.binding_context) {}
+    ~BindingGuard() { b_.binding_context = saved_; }
     BindingGuard(const BindingGuard&) = delete;
     BindingGuard& operator=(const BindingGuard&) = delete;
 
    private:
     SemanticBuilder& b_;
+    BindingContext saved_;
   };
   // Sets the default reference context for a stretch of the walk; restores
   // the default and the current context to the saved default on exit.
@@ -654,6 +654,7 @@ class SemanticBuilder {
   void visit_statement_inner(NodeId n);
   [[gnu::noinline]] void visit_simple_statement(NodeId n);
   [[gnu::noinline]] void visit_expression_statement(NodeId n);
+  [[gnu::noinline]] void visit_return_statement(NodeId n);
   [[gnu::noinline]] void visit_if_statement(NodeId n);
   [[gnu::noinline]] void visit_while_statement(NodeId n);
   [[gnu::noinline]] void visit_try_statement(NodeId n);
@@ -678,10 +679,21 @@ class SemanticBuilder {
   // Identifiers are the most common expression and never nest: each call
   // site tests for them itself (its own branch, predicted for that site) and
   // records them without a guard or a dispatch.
+  // Literal leaves (this, strings, numbers, booleans, null, bigints) are
+  // the next most common: they go to their routine by a direct call, not
+  // through the dispatcher's jump. Leaves need no stack guard, and no check
+  // of theirs reads node_stack, so they are not pushed either.
   [[gnu::always_inline]] void visit_expression(NodeId n) {
-    if (kind(n) == NodeKind::IdentifierReference) return visit_identifier_reference(n);
+    const NodeKind k = kind(n);
+    if (k == NodeKind::IdentifierReference) return visit_identifier_reference(n);
+    if (is_literal_leaf(k)) return visit_literal_leaf(n, k);
     visit_expression_inner(n);
   }
+  static constexpr bool is_literal_leaf(NodeKind k) {
+    static_assert(uint8_t(NodeKind::NullLiteral) - uint8_t(NodeKind::ThisExpression) == 5);
+    return uint8_t(uint8_t(k) - uint8_t(NodeKind::ThisExpression)) <= 5;
+  }
+  [[gnu::noinline]] void visit_literal_leaf(NodeId n, NodeKind k);
   // The dispatch on every other expression kind, behind the stack guard:
   // every case tail-calls its kind's routine, so that it keeps no frame.
   [[gnu::noinline]] void visit_expression_inner(NodeId n);
@@ -701,10 +713,10 @@ class SemanticBuilder {
   [[gnu::noinline]] void visit_ts_type_assertion(NodeId n);
   [[gnu::noinline]] void visit_ts_instantiation_expression(NodeId n);
   void visit_identifier_reference(NodeId n);
-  // Whether a reference's name can meet one of the identifier checks: decided
-  // from its length and the context, so that the name's bytes (source text
-  // long out of cache) are read for few references.
-  bool identifier_checks_apply(StringRef name) const;
+  [[gnu::noinline]] void visit_identifier_reference_growing(NodeId n);
+  [[gnu::always_inline]] inline void record_identifier_reference(NodeId n);
+  // The identifier checks, for a name of a length one of them can meet.
+  [[gnu::noinline]] void check_identifier_reference(NodeId n, StringRef name_ref);
   [[gnu::noinline]] void visit_arrow(NodeId n);
   [[gnu::noinline]] void visit_assignment(NodeId n);
   void visit_arguments(ListRange args);
@@ -716,6 +728,8 @@ class SemanticBuilder {
   void visit_template_literal_type(NodeId n);
   void visit_type_assertion_type(NodeId type);
   [[gnu::noinline]] void visit_chain(NodeId n);
+  [[gnu::always_inline]] inline void visit_name_member(NodeId member, NodeId object, ReferenceContext incoming);
+  [[gnu::always_inline]] inline bool is_name_member(const node::MemberExpression& m) const;
   [[gnu::noinline]] void visit_binary_chain(NodeId n);
   void record_member_assignment(NodeId assignment, NodeId target);
   void check_arguments_in_class_init(NodeId ident);
@@ -749,7 +763,11 @@ class SemanticBuilder {
   void visit_formal_parameter(NodeId n);
   void visit_formal_parameter_rest(NodeId n);
   void visit_decorator(NodeId n);
-  void visit_decorators(ListRange list);
+  // Most parameters and members have no decorators: no call for them.
+  void visit_decorators(ListRange list) {
+    if (!list.empty()) visit_decorator_list(list);
+  }
+  void visit_decorator_list(ListRange list);
   bool pattern_contains_expression(NodeId n) const;
   void visit_class(NodeId n);
   void visit_class_member(NodeId member);
@@ -815,8 +833,8 @@ class SemanticBuilder {
   // The text of a name: a view of the source for the common unescaped name,
   // the string pool otherwise.
   std::string_view text_of(StringRef r) const {
-    if (r.end <= ast.strings.source_len && r.start <= r.end) [[likely]]
-      return std::string_view(ast.strings.source + r.start, r.end - r.start);
+    if (r.end <= source_len && r.start <= r.end) [[likely]]
+      return std::string_view(source_bytes + r.start, r.end - r.start);
     return ast.text(r);
   }
   Name name_of(StringRef r) const { return Name::of(text_of(r)); }
@@ -825,8 +843,8 @@ class SemanticBuilder {
   // the miss.
   void prefetch_binding_name(NodeId n) const {
     if (n == NO_NODE || ast.kind(n) != NodeKind::BindingIdentifier) return;
-    const StringRef r = ast.get<node::BindingIdentifier>(n).name;
-    if (r.start < ast.strings.source_len) __builtin_prefetch(ast.strings.source + r.start);
+    const StringRef r = payload<node::BindingIdentifier>(n).name;
+    if (r.start < source_len) __builtin_prefetch(source_bytes + r.start);
   }
   // The name of an identifier-like node (every such kind keeps it in words 0, 1).
   std::string_view node_string_of(NodeId n) const;
@@ -951,8 +969,8 @@ class SemanticBuilder {
         !current_strict())
       return;
     const node::NumericLiteral lit = ast.nodes.get<node::NumericLiteral>(number);
-    if (uint64_t(lit.raw_start) + 2 <= lit.raw_end && lit.raw_end <= ast.strings.source_len &&
-        ast.strings.source[lit.raw_start] == '0' && uint8_t(ast.strings.source[lit.raw_start + 1] - '0') <= 9)
+    if (uint64_t(lit.raw_start) + 2 <= lit.raw_end && lit.raw_end <= source_len &&
+        source_bytes[lit.raw_start] == '0' && uint8_t(source_bytes[lit.raw_start + 1] - '0') <= 9)
       report_strict_numeric_literal(number, ast.nodes.span(number));
   }
   [[gnu::noinline]] void report_strict_numeric_literal(NodeId number, Span sp);
@@ -961,17 +979,22 @@ class SemanticBuilder {
   // Runs for every identifier: only a name whose length and first byte
   // match one of the nine words goes on to the full comparison.
   void check_strict_reserved_word(std::string_view name, NodeId node, std::string_view role) {
-    // The first bytes of the words of each length, read from a table rather
-    // than through a jump on the (unpredictable) length: let; yield; static,
-    // public; package, private; interface, protected; implements. A length
-    // without words has two zero bytes, which no name starts with (and the
-    // report compares whole words anyway).
-    static constexpr char kFirst[16][2] = {{}, {}, {}, {'l', 'l'}, {}, {'y', 'y'}, {'s', 'p'}, {'p', 'p'},
-                                           {}, {'i', 'p'}, {'i', 'i'}};
+    // The first and last bytes of the words of each length, read from a
+    // table rather than through a jump on the (unpredictable) length: let;
+    // yield; static, public; package, private; interface, protected;
+    // implements. A length without words has zero bytes, which no name
+    // holds (and the report compares whole words anyway). The last byte is
+    // on the line the first one brought in: many names share a word's
+    // length and first letter (`symbol`, `parent`), few its last one too.
+    static constexpr char kEnds[16][2][2] = {{}, {}, {}, {{'l', 't'}, {'l', 't'}}, {}, {{'y', 'd'}, {'y', 'd'}},
+                                             {{'s', 'c'}, {'p', 'c'}}, {{'p', 'e'}, {'p', 'e'}}, {},
+                                             {{'i', 'e'}, {'p', 'd'}}, {{'i', 's'}, {'i', 's'}}};
     const size_t n = name.size();
     if (n - 1 >= 15) return;
     const char c = name[0];
-    if ((c == kFirst[n][0]) | (c == kFirst[n][1])) report_strict_reserved_word(name, node, role);
+    const char e = name[n - 1];
+    if (((c == kEnds[n][0][0]) & (e == kEnds[n][0][1])) | ((c == kEnds[n][1][0]) & (e == kEnds[n][1][1])))
+      report_strict_reserved_word(name, node, role);
   }
   [[gnu::noinline]] void report_strict_reserved_word(std::string_view name, NodeId node, std::string_view role);
   [[gnu::noinline]] void report_reserved_await(NodeId node, std::string_view message);
@@ -984,13 +1007,13 @@ class SemanticBuilder {
   [[gnu::noinline]] void check_duplicate_proto(NodeId object);
   // Runs for every member expression: only `super.x` and `o.#x` go on.
   void check_member_expression(NodeId member) {
-    const node::MemberExpression m = ast.get<node::MemberExpression>(member);
+    const node::MemberExpression m = payload<node::MemberExpression>(member);
     if (kind(m.object) == NodeKind::Super || (!m.computed && kind(m.property) == NodeKind::PrivateIdentifier))
       report_member_expression(member);
   }
   [[gnu::noinline]] void report_member_expression(NodeId member);
   void check_super_call(NodeId call) {
-    if (kind(ast.get<node::CallExpression>(call).callee) == NodeKind::Super) report_super_call(call);
+    if (kind(payload<node::CallExpression>(call).callee) == NodeKind::Super) report_super_call(call);
   }
   [[gnu::noinline]] void report_super_call(NodeId call);
   [[gnu::noinline]] void check_await_expression(NodeId await);
@@ -1141,7 +1164,24 @@ class SemanticBuilder {
   void push_static(Span span, std::string_view message, DiagnosticExtras&& extras = {});
   void push_formatted(Span span, std::string_view tmpl, std::string_view arg, DiagnosticExtras&& extras = {});
   bool is_ts() const { return ts_lang; }
-  NodeKind kind(NodeId n) const { return ast.kind(n); }
+  // Checked reads of the node arrays through the builder's own copies of
+  // their addresses (see node_kinds).
+  NodeKind kind(NodeId n) const {
+    if (n >= node_count) [[unlikely]]
+      fatal("index out of bounds");
+    return node_kinds[n];
+  }
+  template <NodePayload T>
+  T payload(NodeId n) const {
+    if (n >= node_count) [[unlikely]]
+      fatal("index out of bounds");
+    return T::decode(node_payloads[n]);
+  }
+  template <class B>
+  B node_block(ExtraDataIndex at) const {
+    return B::read(extra, at);
+  }
+  std::span<const NodeId> node_list(ListRange r) const { return list_view(extra, r); }
   Span span(NodeId n) const { return ast.span(n); }
   // The entry below the top of node_stack, or NO_NODE.
   NodeId parent_node(uint32_t depth = 1) const {
@@ -1153,6 +1193,16 @@ class SemanticBuilder {
   // The tree's dialect, kept here: asked per identifier, it would otherwise
   // cost a load through `ast` and three compares.
   const bool ts_lang;  // set by the constructor
+  // The node arrays of the (unchanging) tree, kept here: read through `ast`,
+  // every access would first load the tree's address again (after each
+  // store the compiler cannot see past), one more load on the walk's
+  // critical path of dependent reads.
+  const NodeKind* const node_kinds = ast.nodes.kinds;
+  const NodeData* const node_payloads = ast.nodes.data;
+  const uint32_t node_count = ast.nodes.len;
+  const ExtraData extra = ast.extra_data;  // a copy of the header, for the same reason
+  const char* const source_bytes = ast.strings.source;  // the source text, for the same reason
+  const uint64_t source_len = ast.strings.source_len;
   // The walk's own bump arena, released with the builder. Its one chunk is
   // sized from the tree and comes back from the thread's chunk cache on the
   // next call: appended to the tree's arena, the tables would take a fresh
@@ -1167,7 +1217,6 @@ class SemanticBuilder {
 
   // Binder tables.
   HeapVec<NamespaceFrame> namespace_frames;          // namespace visitors push and pop
-  HeapVec<BindingContext> saved_binding_contexts;    // BindingGuard pushes and pops
   bool has_source_module = false;                    // set once by the entry
   SourceModuleState source_module;                   // entry, then the default-export declarations
   IntMap<SymbolId> shadowable_symbols;               // index_shadowable_symbol

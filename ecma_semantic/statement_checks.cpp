@@ -71,7 +71,7 @@ NodeId SemanticBuilder::find_label_target(std::string_view name, bool& crossed) 
 
 void SemanticBuilder::check_break_target(NodeId node) {
   if (!(checks & CheckMask::BreakTarget)) return;
-  NodeId label = ast.get<node::BreakStatement>(node).label;
+  NodeId label = payload<node::BreakStatement>(node).label;
   if (label == NO_NODE) return check_unlabelled_jump(node, true);
   std::string_view name = label_text(ast, label);
   bool crossed;
@@ -83,7 +83,7 @@ void SemanticBuilder::check_break_target(NodeId node) {
 
 void SemanticBuilder::check_continue_target(NodeId node) {
   if (!(checks & CheckMask::ContinueTarget)) return;
-  NodeId label = ast.get<node::ContinueStatement>(node).label;
+  NodeId label = payload<node::ContinueStatement>(node).label;
   if (label == NO_NODE) return check_unlabelled_jump(node, false);
   std::string_view name = label_text(ast, label);
   bool crossed;
@@ -92,15 +92,15 @@ void SemanticBuilder::check_continue_target(NodeId node) {
   if (crossed) return push_formatted(span(node), text::ContinueAcrossFunction, name);
   // `L: M: while (x) continue L;` targets the loop under every label of the
   // chain; a chain that ends in anything but a loop is no target.
-  NodeId body = ast.get<node::LabeledStatement>(target).body;
-  while (kind(body) == NodeKind::LabeledStatement) body = ast.get<node::LabeledStatement>(body).body;
+  NodeId body = payload<node::LabeledStatement>(target).body;
+  while (kind(body) == NodeKind::LabeledStatement) body = payload<node::LabeledStatement>(body).body;
   if (!is_iteration_statement(kind(body)))
     push_formatted(span(node), text::NotIterationLabel, name, DiagnosticExtras::with_help(text::NotIterationLabelHelp));
 }
 
 void SemanticBuilder::check_duplicate_label(NodeId node) {
   if (!(checks & CheckMask::DuplicateLabel) || node_stack.empty()) return;
-  NodeId label = ast.get<node::LabeledStatement>(node).label;
+  NodeId label = payload<node::LabeledStatement>(node).label;
   std::string_view name = label_text(ast, label);
   // The statement itself is on top and is not compared.
   for (size_t i = node_stack.size() - 1; i-- > 0;) {
@@ -116,8 +116,8 @@ void SemanticBuilder::check_duplicate_label(NodeId node) {
 void SemanticBuilder::check_duplicate_default_clause(NodeId node) {
   if (!(checks & CheckMask::DuplicateDefaultClause)) return;
   NodeId first = NO_NODE;
-  for (NodeId c : ast.list(ast.get<node::SwitchStatement>(node).cases)) {
-    if (ast.get<node::SwitchCase>(c).test != NO_NODE) continue;
+  for (NodeId c : node_list(payload<node::SwitchStatement>(node).cases)) {
+    if (payload<node::SwitchCase>(c).test != NO_NODE) continue;
     if (first == NO_NODE) {
       first = c;
       continue;
@@ -136,15 +136,15 @@ void SemanticBuilder::check_with_statement(NodeId node) {
 
 void SemanticBuilder::check_for_in_of_declaration(NodeId left, bool is_for_in) {
   if (!(checks & CheckMask::ForInOfDeclaration) || kind(left) != NodeKind::VariableDeclaration) return;
-  const auto decl = ast.get<node::VariableDeclaration>(left);
-  auto declarators = ast.list(decl.declarators);
+  const auto decl = payload<node::VariableDeclaration>(left);
+  auto declarators = node_list(decl.declarators);
   if (declarators.size() > 1) {
     push_static(span(left), text::ForInOfSingleDeclaration);
     return;
   }
   if (declarators.empty()) return;
   NodeId d = declarators[0];
-  const auto declarator = ast.get<node::VariableDeclarator>(d);
+  const auto declarator = payload<node::VariableDeclarator>(d);
   if (declarator.init == NO_NODE) return;
   // The legacy `for (var x = 1 in o)` of sloppy JavaScript stays accepted.
   bool legacy = is_for_in && !is_ts() && decl.kind == 0 && !current_strict() &&
@@ -153,7 +153,7 @@ void SemanticBuilder::check_for_in_of_declaration(NodeId left, bool is_for_in) {
 }
 
 void SemanticBuilder::check_for_await(NodeId node) {
-  const auto stmt = ast.get<node::ForOfStatement>(node);
+  const auto stmt = payload<node::ForOfStatement>(node);
   if ((checks & CheckMask::ForAwaitInStaticBlock) && stmt.await && (ast.lang == Lang::Js || ast.lang == Lang::Jsx)) {
     for (size_t i = node_stack.size(); i-- > 0;) {
       NodeKind k = kind(node_stack[i]);
@@ -174,27 +174,27 @@ void SemanticBuilder::scan_pattern_eval_arguments(NodeId target) {
   while (target != NO_NODE && (checks & CheckMask::StrictEvalArgumentsAssignment)) {
     switch (kind(target)) {
       case NodeKind::IdentifierReference: {
-        std::string_view name = ast.text(ast.get<node::IdentifierReference>(target).name);
+        std::string_view name = ast.text(payload<node::IdentifierReference>(target).name);
         if (name == "eval" || name == "arguments") push_static(span(target), text::AssignEvalArguments);
         return;
       }
       case NodeKind::AssignmentPattern:
-        target = ast.get<node::AssignmentPattern>(target).left;
+        target = payload<node::AssignmentPattern>(target).left;
         break;
       case NodeKind::BindingRestElement:
-        target = ast.get<node::BindingRestElement>(target).argument;
+        target = payload<node::BindingRestElement>(target).argument;
         break;
       case NodeKind::ArrayPattern: {
-        const auto p = ast.get<node::ArrayPattern>(target);
-        for (NodeId e : ast.list(p.elements))
+        const auto p = payload<node::ArrayPattern>(target);
+        for (NodeId e : node_list(p.elements))
           if (e != NO_NODE) check_pattern_eval_arguments(e);
         target = p.rest;
         break;
       }
       case NodeKind::ObjectPattern: {
-        const auto p = ast.get<node::ObjectPattern>(target);
-        for (NodeId prop : ast.list(p.properties))
-          check_pattern_eval_arguments(kind(prop) == NodeKind::BindingProperty ? ast.get<node::BindingProperty>(prop).value
+        const auto p = payload<node::ObjectPattern>(target);
+        for (NodeId prop : node_list(p.properties))
+          check_pattern_eval_arguments(kind(prop) == NodeKind::BindingProperty ? payload<node::BindingProperty>(prop).value
                                                                                 : prop);
         target = p.rest;
         break;

@@ -16,7 +16,7 @@ void SemanticBuilder::visit_statement(NodeId n) {
 }
 
 void SemanticBuilder::visit_statement_list(ListRange list) {
-  const std::span<const NodeId> sts = ast.list(list);
+  const std::span<const NodeId> sts = node_list(list);
   if (sts.empty()) return;
   // A statement's record sits after its whole subtree, far from the records
   // the walk of the one before reads: its load starts now. Only a prefetch:
@@ -24,7 +24,7 @@ void SemanticBuilder::visit_statement_list(ListRange list) {
   // is visited after the loop, so that the loop has one exit test.
   const size_t last = sts.size() - 1;
   for (size_t i = 0; i < last; ++i) {
-    if (sts[i + 1] < ast.nodes.len) __builtin_prefetch(&ast.nodes.data[sts[i + 1]]);
+    if (sts[i + 1] < node_count) __builtin_prefetch(&node_payloads[sts[i + 1]]);
     visit_statement(sts[i]);
   }
   visit_statement(sts[last]);
@@ -41,8 +41,9 @@ void SemanticBuilder::visit_statement_inner(NodeId n) {
   switch (kind(n)) {
     case NodeKind::ExpressionStatement:
       return visit_expression_statement(n);
-    case NodeKind::ThrowStatement:
     case NodeKind::ReturnStatement:
+      return visit_return_statement(n);
+    case NodeKind::ThrowStatement:
     case NodeKind::DebuggerStatement:
     case NodeKind::EmptyStatement:
       return visit_simple_statement(n);
@@ -100,20 +101,27 @@ void SemanticBuilder::visit_statement_inner(NodeId n) {
 // The most common statement, without the second test of its kind.
 void SemanticBuilder::visit_expression_statement(NodeId n) {
   NodeFrame frame(*this, n);
-  visit_expression(ast.get<node::ExpressionStatement>(n).expression);
+  visit_expression(payload<node::ExpressionStatement>(n).expression);
+}
+
+// The second most common statement, without a second jump on its kind.
+void SemanticBuilder::visit_return_statement(NodeId n) {
+  NodeFrame frame(*this, n);
+  NodeId arg = payload<node::ReturnStatement>(n).argument;
+  if (arg != NO_NODE) visit_expression(arg);
 }
 
 void SemanticBuilder::visit_simple_statement(NodeId n) {
   NodeFrame frame(*this, n);
   switch (kind(n)) {
     case NodeKind::ExpressionStatement:
-      visit_expression(ast.get<node::ExpressionStatement>(n).expression);
+      visit_expression(payload<node::ExpressionStatement>(n).expression);
       return;
     case NodeKind::ThrowStatement:
-      visit_expression(ast.get<node::ThrowStatement>(n).argument);
+      visit_expression(payload<node::ThrowStatement>(n).argument);
       return;
     case NodeKind::ReturnStatement: {
-      NodeId arg = ast.get<node::ReturnStatement>(n).argument;
+      NodeId arg = payload<node::ReturnStatement>(n).argument;
       if (arg != NO_NODE) visit_expression(arg);
       return;
     }
@@ -124,7 +132,7 @@ void SemanticBuilder::visit_simple_statement(NodeId n) {
 
 void SemanticBuilder::visit_if_statement(NodeId n) {
   NodeFrame frame(*this, n);
-  const node::IfStatement s = ast.get<node::IfStatement>(n);
+  const node::IfStatement s = payload<node::IfStatement>(n);
   visit_expression(s.test);
   visit_statement(s.consequent);
   if (s.alternate != NO_NODE) visit_statement(s.alternate);
@@ -133,11 +141,11 @@ void SemanticBuilder::visit_if_statement(NodeId n) {
 void SemanticBuilder::visit_while_statement(NodeId n) {
   NodeFrame frame(*this, n);
   if (kind(n) == NodeKind::WhileStatement) {
-    const node::WhileStatement s = ast.get<node::WhileStatement>(n);
+    const node::WhileStatement s = payload<node::WhileStatement>(n);
     visit_expression(s.test);
     visit_statement(s.body);
   } else {
-    const node::DoWhileStatement s = ast.get<node::DoWhileStatement>(n);
+    const node::DoWhileStatement s = payload<node::DoWhileStatement>(n);
     visit_statement(s.body);
     visit_expression(s.test);
   }
@@ -145,7 +153,7 @@ void SemanticBuilder::visit_while_statement(NodeId n) {
 
 void SemanticBuilder::visit_try_statement(NodeId n) {
   NodeFrame frame(*this, n);
-  const node::TryStatement s = ast.get<node::TryStatement>(n);
+  const node::TryStatement s = payload<node::TryStatement>(n);
   visit_block_statement(s.block);
   if (s.handler != NO_NODE) visit_catch_clause(s.handler);
   if (s.finalizer != NO_NODE) visit_block_statement(s.finalizer);
@@ -155,7 +163,7 @@ void SemanticBuilder::visit_for_statement(NodeId n) {
   push_scope(n, ScopeKind::Block);
   NodeFrame frame(*this, n);
   ScopeCloser closer(*this, n);
-  const node::ForStatement s = ast.get<node::ForStatement>(n);
+  const node::ForStatement s = payload<node::ForStatement>(n);
   if (s.init != NO_NODE) visit_for_init(s.init);
   if (s.test != NO_NODE) visit_expression(s.test);
   if (s.update != NO_NODE) visit_expression(s.update);
@@ -164,7 +172,7 @@ void SemanticBuilder::visit_for_statement(NodeId n) {
 
 void SemanticBuilder::visit_with_statement(NodeId n) {
   NodeFrame frame(*this, n);
-  const node::WithStatement s = ast.get<node::WithStatement>(n);
+  const node::WithStatement s = payload<node::WithStatement>(n);
   visit_expression(s.object);
   {
     CurrentScopeRestore restore(*this);  // leaves the With scope: its parent is the scope on entry
@@ -178,20 +186,20 @@ void SemanticBuilder::visit_labelled_statement(NodeId n) {
   NodeFrame frame(*this, n);
   switch (kind(n)) {
     case NodeKind::LabeledStatement: {
-      const node::LabeledStatement s = ast.get<node::LabeledStatement>(n);
+      const node::LabeledStatement s = payload<node::LabeledStatement>(n);
       visit_label_identifier(s.label);
       visit_statement(s.body);
       if (checks) check_duplicate_label(n);
       return;
     }
     case NodeKind::BreakStatement: {
-      NodeId label = ast.get<node::BreakStatement>(n).label;
+      NodeId label = payload<node::BreakStatement>(n).label;
       if (label != NO_NODE) visit_label_identifier(label);
       if (checks) check_break_target(n);
       return;
     }
     default: {  // ContinueStatement
-      NodeId label = ast.get<node::ContinueStatement>(n).label;
+      NodeId label = payload<node::ContinueStatement>(n).label;
       if (label != NO_NODE) visit_label_identifier(label);
       if (checks) check_continue_target(n);
       return;
@@ -201,10 +209,10 @@ void SemanticBuilder::visit_labelled_statement(NodeId n) {
 
 void SemanticBuilder::visit_export_assignment(NodeId n) {
   NodeFrame frame(*this, n);
-  NodeId e = ast.get<node::TsExportAssignment>(n).expression;
+  NodeId e = payload<node::TsExportAssignment>(n).expression;
   NodeId inner = e;
   while (inner != NO_NODE && kind(inner) == NodeKind::ParenthesizedExpression)
-    inner = ast.get<node::ParenthesizedExpression>(inner).expression;
+    inner = payload<node::ParenthesizedExpression>(inner).expression;
   bool ident = inner != NO_NODE && kind(inner) == NodeKind::IdentifierReference;
   current_reference_context =
       ReferenceContext{ident ? ReferenceKind::AnyMeaning : ReferenceKind::Value, default_reference_context.flags};
@@ -225,7 +233,7 @@ void SemanticBuilder::visit_for_in_of(NodeId n, bool is_of) {
   NodeFrame frame(*this, n);
   ScopeCloser closer(*this, n);
   // Both statements share the layout of left, right and body.
-  const node::ForInStatement s = ast.get<node::ForInStatement>(n);
+  const node::ForInStatement s = payload<node::ForInStatement>(n);
   if (default_reference_context.flags & ReferenceFlags::Read)
     current_reference_context = ReferenceContext{default_reference_context.kind, ReferenceFlags::Write};
   else
@@ -260,14 +268,14 @@ void SemanticBuilder::visit_for_in_of_head(NodeId left) {
 void SemanticBuilder::visit_switch(NodeId n) {
   {
     NodeFrame frame(*this, n);
-    const node::SwitchStatement s = ast.get<node::SwitchStatement>(n);
+    const node::SwitchStatement s = payload<node::SwitchStatement>(n);
     visit_expression(s.discriminant);
-    for (NodeId c : ast.list(s.cases)) {
+    for (NodeId c : node_list(s.cases)) {
       // One scope for all cases, opened at the first: a switch without cases
       // opens none.
       if (scope_ref(current_scope).node != n) push_scope(n, ScopeKind::Block);
       NodeFrame case_frame(*this, c);
-      const node::SwitchCase sc = ast.get<node::SwitchCase>(c);
+      const node::SwitchCase sc = payload<node::SwitchCase>(c);
       if (sc.test != NO_NODE) visit_expression(sc.test);
       visit_statement_list(sc.consequent);
     }
@@ -278,9 +286,9 @@ void SemanticBuilder::visit_switch(NodeId n) {
 }
 
 void SemanticBuilder::visit_import_attributes(ListRange list) {
-  for (NodeId a : ast.list(list)) {
+  for (NodeId a : node_list(list)) {
     NodeFrame frame(*this, a);
-    const node::ImportAttribute attr = ast.get<node::ImportAttribute>(a);
+    const node::ImportAttribute attr = payload<node::ImportAttribute>(a);
     if (attr.key != NO_NODE && kind(attr.key) == NodeKind::StringLiteral) visit_string_leaf(attr.key);
     if (attr.value != NO_NODE) visit_string_leaf(attr.value);
   }
@@ -288,18 +296,18 @@ void SemanticBuilder::visit_import_attributes(ListRange list) {
 
 void SemanticBuilder::visit_import_declaration(NodeId n) {
   NodeFrame frame(*this, n);
-  const node::ImportDeclaration d = ast.get<node::ImportDeclaration>(n);
-  const node::ImportDeclarationBlock blk = ast.block<node::ImportDeclarationBlock>(d.block);
+  const node::ImportDeclaration d = payload<node::ImportDeclaration>(n);
+  const node::ImportDeclarationBlock blk = node_block<node::ImportDeclarationBlock>(d.block);
   {
     BindingGuard guard(*this);
     binding_context.scope = current_scope;
     binding_context.includes = d.type_only ? SymbolFlags::TypeImport : SymbolFlags::Alias;
     binding_context.excludes = ALIAS_FLAGS;
-    for (NodeId spec : ast.list(d.specifiers)) {
+    for (NodeId spec : node_list(d.specifiers)) {
       NodeFrame spec_frame(*this, spec);
       switch (kind(spec)) {
         case NodeKind::ImportSpecifier: {
-          const node::ImportSpecifier is = ast.get<node::ImportSpecifier>(spec);
+          const node::ImportSpecifier is = payload<node::ImportSpecifier>(spec);
           BindingGuard spec_guard(*this);
           if (is.type_only) {
             binding_context.includes = SymbolFlags::TypeImport;
@@ -310,10 +318,10 @@ void SemanticBuilder::visit_import_declaration(NodeId n) {
           break;
         }
         case NodeKind::ImportDefaultSpecifier:
-          declare_binding_identifier(ast.get<node::ImportDefaultSpecifier>(spec).local);
+          declare_binding_identifier(payload<node::ImportDefaultSpecifier>(spec).local);
           break;
         case NodeKind::ImportNamespaceSpecifier:
-          declare_binding_identifier(ast.get<node::ImportNamespaceSpecifier>(spec).local);
+          declare_binding_identifier(payload<node::ImportNamespaceSpecifier>(spec).local);
           break;
         default:
           break;
@@ -330,11 +338,11 @@ void SemanticBuilder::visit_import_declaration(NodeId n) {
 
 void SemanticBuilder::visit_export_named(NodeId n) {
   NodeFrame frame(*this, n);
-  const node::ExportNamedDeclaration d = ast.get<node::ExportNamedDeclaration>(n);
-  const node::ExportNamedDeclarationBlock blk = ast.block<node::ExportNamedDeclarationBlock>(d.block);
+  const node::ExportNamedDeclaration d = payload<node::ExportNamedDeclaration>(n);
+  const node::ExportNamedDeclarationBlock blk = node_block<node::ExportNamedDeclarationBlock>(d.block);
   if (!(d.declaration == NO_NODE && d.type_only)) binding_context.export_context = ExportContext::Export;
   if (d.declaration != NO_NODE) visit_declaration(d.declaration);
-  for (NodeId spec : ast.list(blk.specifiers)) visit_export_specifier(spec, d, n);
+  for (NodeId spec : node_list(blk.specifiers)) visit_export_specifier(spec, d, n);
   if (d.source != NO_NODE) visit_string_leaf(d.source);
   visit_import_attributes(blk.attributes);
   binding_context.export_context = ExportContext::None;
@@ -346,14 +354,14 @@ void SemanticBuilder::visit_export_named(NodeId n) {
 
 void SemanticBuilder::visit_export_specifier(NodeId spec, const node::ExportNamedDeclaration& decl, NodeId decl_node) {
   NodeFrame frame(*this, spec);
-  const node::ExportSpecifier es = ast.get<node::ExportSpecifier>(spec);
+  const node::ExportSpecifier es = payload<node::ExportSpecifier>(spec);
   bool type_only = es.type_only || decl.type_only;
   uint8_t flags = default_reference_context.flags;
   if (type_only) flags &= ReferenceFlags::ClearReadWrite;
   if (decl.source == NO_NODE && es.local != NO_NODE && kind(es.local) == NodeKind::IdentifierName) {
     grow_scope_tables();
     if (binding_context.is_ambient()) flags &= ReferenceFlags::ClearReadWrite;
-    StringRef name_ref = ast.get<node::IdentifierName>(es.local).name;
+    StringRef name_ref = payload<node::IdentifierName>(es.local).name;
     push_reference(es.local, name_ref, ReferenceKind::AnyMeaning, flags);
     ReferenceId ref = ReferenceId::of_index(references.len - 1);
     ExportTableId table{};
@@ -390,12 +398,12 @@ void SemanticBuilder::visit_export_specifier(NodeId spec, const node::ExportName
 
 void SemanticBuilder::visit_export_default(NodeId n) {
   NodeFrame frame(*this, n);
-  NodeId d = ast.get<node::ExportDefaultDeclaration>(n).declaration;
+  NodeId d = payload<node::ExportDefaultDeclaration>(n).declaration;
   binding_context.export_context = ExportContext::ExportDefault;
   bool expression = is_expression_node(ast, d);
   NodeId inner = d;
   while (kind(inner) == NodeKind::ParenthesizedExpression)
-    inner = ast.get<node::ParenthesizedExpression>(inner).expression;
+    inner = payload<node::ParenthesizedExpression>(inner).expression;
   current_reference_context = ReferenceContext{
       expression && kind(inner) == NodeKind::IdentifierReference ? ReferenceKind::AnyMeaning : ReferenceKind::Value,
       default_reference_context.flags};
@@ -420,8 +428,8 @@ void SemanticBuilder::visit_export_default(NodeId n) {
 
 void SemanticBuilder::visit_export_all(NodeId n) {
   NodeFrame frame(*this, n);
-  const node::ExportAllDeclaration d = ast.get<node::ExportAllDeclaration>(n);
-  const ListRange attributes = ast.block<node::ExportAllDeclarationBlock>(d.block).attributes;
+  const node::ExportAllDeclaration d = payload<node::ExportAllDeclaration>(n);
+  const ListRange attributes = node_block<node::ExportAllDeclarationBlock>(d.block).attributes;
   if (d.exported != NO_NODE && kind(d.exported) == NodeKind::StringLiteral) visit_string_leaf(d.exported);
   if (d.source != NO_NODE) visit_string_leaf(d.source);
   visit_import_attributes(attributes);
@@ -436,8 +444,8 @@ void SemanticBuilder::visit_export_as_namespace(NodeId n) {
   NodeFrame frame(*this, n);
   if (!namespace_frames.empty() && namespace_frames.back().state == 2) return;
   if (current_scope != MODULE_SCOPE || ast.lang != Lang::Dts) return;
-  NodeId name = ast.get<node::TsNamespaceExportDeclaration>(n).name;
-  StringRef ref = ast.get<node::IdentifierName>(name).name;
+  NodeId name = payload<node::TsNamespaceExportDeclaration>(n).name;
+  StringRef ref = payload<node::IdentifierName>(name).name;
   constexpr uint32_t flags = SymbolFlags::GlobalExportAlias;
   SymbolId s = SymbolId::of_index(symbols.len);
   if (symbols.len == 0xFFFFFFFFu) throw_limit("length exceeds index type range");

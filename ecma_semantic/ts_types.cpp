@@ -96,12 +96,12 @@ void SemanticBuilder::visit_ts_type(NodeId n) {
       visit_ts_infer_type(n);
       return;
     case NodeKind::TsFunctionType: {
-      const node::TsFunctionType f = ast.get<node::TsFunctionType>(n);
+      const node::TsFunctionType f = payload<node::TsFunctionType>(n);
       visit_ts_signature(n, f.type_parameters, f.this_parameter, f.params, f.return_type);
       return;
     }
     case NodeKind::TsConstructorType: {
-      const node::TsConstructorType f = ast.get<node::TsConstructorType>(n);
+      const node::TsConstructorType f = payload<node::TsConstructorType>(n);
       visit_ts_signature(n, f.type_parameters, NO_NODE, f.params, f.return_type);
       return;
     }
@@ -147,7 +147,7 @@ void SemanticBuilder::visit_ts_type_reference(NodeId n) {
     default_reference_context = kTypeContext;
     current_reference_context = kTypeContext;
     node_stack.push_back(r);
-    const node::TsTypeReference ref = ast.get<node::TsTypeReference>(r);
+    const node::TsTypeReference ref = payload<node::TsTypeReference>(r);
     if (ref.type_name != NO_NODE) {
       if (kind(ref.type_name) == NodeKind::IdentifierReference)
         visit_identifier_reference(ref.type_name);
@@ -166,7 +166,7 @@ void SemanticBuilder::visit_ts_type_reference(NodeId n) {
   while (type_argument_work.size() > base) {
     uint64_t& top = type_argument_work.back();
     const NodeId args = NodeId(top >> 32);
-    const auto params = ast.list(ast.get<node::TsTypeParameterInstantiation>(args).params);
+    const auto params = node_list(payload<node::TsTypeParameterInstantiation>(args).params);
     const uint32_t next = uint32_t(top);
     if (next < params.size()) {
       const NodeId t = params[next];
@@ -186,7 +186,7 @@ void SemanticBuilder::visit_ts_type_reference(NodeId n) {
 
 void SemanticBuilder::visit_ts_type_query(NodeId n) {
   TypeFrame frame(*this, n);
-  const node::TsTypeQuery q = ast.get<node::TsTypeQuery>(n);
+  const node::TsTypeQuery q = payload<node::TsTypeQuery>(n);
   const NodeId e = q.expression_name;
   if (e != NO_NODE) {
     current_reference_context = kTypeQueryContext;
@@ -213,7 +213,7 @@ void SemanticBuilder::visit_ts_type_query(NodeId n) {
 
 void SemanticBuilder::visit_ts_literal_type(NodeId n) {
   TypeFrame frame(*this, n);
-  const NodeId lit = ast.get<node::TsLiteralType>(n).literal;
+  const NodeId lit = payload<node::TsLiteralType>(n).literal;
   if (lit == NO_NODE) return;
   if (kind(lit) == NodeKind::TemplateLiteral) {
     NodeFrame leaf(*this, lit);
@@ -228,28 +228,28 @@ void SemanticBuilder::visit_ts_literal_type(NodeId n) {
 
 void SemanticBuilder::visit_ts_template_literal_type(NodeId n) {
   TypeFrame frame(*this, n);
-  const node::TsTemplateLiteralType t = ast.get<node::TsTemplateLiteralType>(n);
-  for (NodeId q : ast.list(t.quasis)) {
+  const node::TsTemplateLiteralType t = payload<node::TsTemplateLiteralType>(n);
+  for (NodeId q : node_list(t.quasis)) {
     NodeFrame quasi(*this, q);
   }
-  for (NodeId ty : ast.list(t.types)) visit_ts_type(ty);
+  for (NodeId ty : node_list(t.types)) visit_ts_type(ty);
   return;
 }
 
 void SemanticBuilder::visit_ts_type_list(NodeId n) {
   TypeFrame frame(*this, n);
-  const ListRange types = kind(n) == NodeKind::TsUnionType ? ast.get<node::TsUnionType>(n).types
-                                                      : ast.get<node::TsIntersectionType>(n).types;
-  for (NodeId t : ast.list(types)) visit_ts_type(t);
+  const ListRange types = kind(n) == NodeKind::TsUnionType ? payload<node::TsUnionType>(n).types
+                                                      : payload<node::TsIntersectionType>(n).types;
+  for (NodeId t : node_list(types)) visit_ts_type(t);
   return;
 }
 
 void SemanticBuilder::visit_ts_tuple_type(NodeId n) {
   TypeFrame frame(*this, n);
-  for (NodeId e : ast.list(ast.get<node::TsTupleType>(n).elements)) {
+  for (NodeId e : node_list(payload<node::TsTupleType>(n).elements)) {
     if (kind(e) == NodeKind::TsNamedTupleMember) {
       TypeFrame member(*this, e);
-      visit_ts_type(ast.get<node::TsNamedTupleMember>(e).type);
+      visit_ts_type(payload<node::TsNamedTupleMember>(e).type);
     } else {
       visit_ts_type(e);
     }
@@ -260,18 +260,18 @@ void SemanticBuilder::visit_ts_tuple_type(NodeId n) {
 void SemanticBuilder::visit_ts_optional_type(NodeId n) {
   TypeFrame frame(*this, n);
   if (checks) check_tuple_optional_label(n);
-  visit_ts_type(ast.get<node::TsOptionalType>(n).type);
+  visit_ts_type(payload<node::TsOptionalType>(n).type);
   return;
 }
 
 void SemanticBuilder::visit_ts_rest_type(NodeId n) {
   TypeFrame frame(*this, n);
   if (checks) check_tuple_rest_label(n);
-  const NodeId operand = ast.get<node::TsRestType>(n).type;
+  const NodeId operand = payload<node::TsRestType>(n).type;
   if (operand != NO_NODE && kind(operand) == NodeKind::TsNamedTupleMember) {
     NodeFrame leaf(*this, operand);
     reset_context();
-    visit_ts_type(ast.get<node::TsNamedTupleMember>(operand).type);
+    visit_ts_type(payload<node::TsNamedTupleMember>(operand).type);
   } else {
     visit_ts_type(operand);
   }
@@ -280,7 +280,7 @@ void SemanticBuilder::visit_ts_rest_type(NodeId n) {
 
 void SemanticBuilder::visit_ts_infer_type(NodeId n) {
   TypeFrame frame(*this, n);
-  const NodeId p = ast.get<node::TsInferType>(n).type_parameter;
+  const NodeId p = payload<node::TsInferType>(n).type_parameter;
   if (p != NO_NODE) visit_ts_type_parameter(p);
   return;
 }
@@ -288,14 +288,14 @@ void SemanticBuilder::visit_ts_infer_type(NodeId n) {
 void SemanticBuilder::visit_ts_type_predicate(NodeId n) {
   TypeFrame frame(*this, n);
   grow_scope_tables();
-  const node::TsTypePredicate p = ast.get<node::TsTypePredicate>(n);
+  const node::TsTypePredicate p = payload<node::TsTypePredicate>(n);
   if (p.subject != NO_NODE && kind(p.subject) == NodeKind::IdentifierName) {
     ScopeId owner = current_scope;
     if (scope_ref(owner).kind == ScopeKind::ReturnType) {
       owner = scope_ref(owner).parent;
       if (!owner) fatal("a return annotation has an owning signature");
     }
-    const StringRef name = ast.get<node::IdentifierName>(p.subject).name;
+    const StringRef name = payload<node::IdentifierName>(p.subject).name;
     const SymbolId* s = name_map(owner).find(name_of(name));
     if (s && (symbols[s->index()].flags & SymbolFlags::Parameter))
       push_reference(p.subject, name, ReferenceKind::TypeQuery, 0);
@@ -308,13 +308,13 @@ void SemanticBuilder::visit_ts_type_predicate(NodeId n) {
 
 void SemanticBuilder::visit_ts_type_literal(NodeId n) {
   TypeFrame frame(*this, n);
-  for (NodeId m : ast.list(ast.get<node::TsTypeLiteral>(n).members)) visit_ts_signature_member(m);
+  for (NodeId m : node_list(payload<node::TsTypeLiteral>(n).members)) visit_ts_signature_member(m);
   return;
 }
 
 void SemanticBuilder::visit_ts_mapped_type(NodeId n) {
-  const node::TsMappedType m = ast.get<node::TsMappedType>(n);
-  const node::TsMappedTypeBlock blk = ast.block<node::TsMappedTypeBlock>(m.block);
+  const node::TsMappedType m = payload<node::TsMappedType>(n);
+  const node::TsMappedTypeBlock blk = node_block<node::TsMappedTypeBlock>(m.block);
   const ScopeId scope = push_scope(n, ScopeKind::Block);
   ScopeCloser closer(*this, n);
   TypeFrame frame(*this, n);
@@ -345,27 +345,27 @@ void SemanticBuilder::visit_ts_type_spine(NodeId n) {
     NodeId next = NO_NODE;
     switch (kind(t)) {
       case NodeKind::TsArrayType:
-        next = ast.get<node::TsArrayType>(t).element_type;
+        next = payload<node::TsArrayType>(t).element_type;
         break;
       case NodeKind::TsIndexedAccessType:
-        next = ast.get<node::TsIndexedAccessType>(t).object_type;
+        next = payload<node::TsIndexedAccessType>(t).object_type;
         break;
       case NodeKind::TsJsDocNullableType:
-        next = ast.get<node::TsJsDocNullableType>(t).type;
+        next = payload<node::TsJsDocNullableType>(t).type;
         break;
       case NodeKind::TsJsDocNonNullableType:
-        next = ast.get<node::TsJsDocNonNullableType>(t).type;
+        next = payload<node::TsJsDocNonNullableType>(t).type;
         break;
       case NodeKind::TsTypeOperator:
-        next = ast.get<node::TsTypeOperator>(t).type;
+        next = payload<node::TsTypeOperator>(t).type;
         break;
       case NodeKind::TsParenthesizedType:
-        next = ast.get<node::TsParenthesizedType>(t).type;
+        next = payload<node::TsParenthesizedType>(t).type;
         break;
       case NodeKind::TsConditionalType:
         // The check type is visited in the enclosing scope, before the
         // conditional opens its own.
-        next = ast.get<node::TsConditionalType>(t).check;
+        next = payload<node::TsConditionalType>(t).check;
         break;
       default:
         spine = false;
@@ -379,7 +379,7 @@ void SemanticBuilder::visit_ts_type_spine(NodeId n) {
     const NodeId top = node_stack.back();
     current_reference_context = kTypeContext;
     if (kind(top) == NodeKind::TsIndexedAccessType)
-      visit_ts_type(ast.get<node::TsIndexedAccessType>(top).index_type);
+      visit_ts_type(payload<node::TsIndexedAccessType>(top).index_type);
     else if (kind(top) == NodeKind::TsConditionalType)
       visit_conditional_type_rest(top);
     node_stack.pop_back();
@@ -392,7 +392,7 @@ void SemanticBuilder::visit_ts_type_spine(NodeId n) {
 // type in the extends view, the true type seeing the infer parameters, then
 // the false type in the enclosing scope.
 void SemanticBuilder::visit_conditional_type_rest(NodeId n) {
-  const node::TsConditionalType c = ast.get<node::TsConditionalType>(n);
+  const node::TsConditionalType c = payload<node::TsConditionalType>(n);
   {
     push_scope(n, ScopeKind::Block);
     ScopeCloser closer(*this, n);
@@ -408,7 +408,7 @@ void SemanticBuilder::visit_conditional_type_rest(NodeId n) {
 
 void SemanticBuilder::visit_ts_import_type(NodeId n) {
   TypeFrame frame(*this, n);
-  const node::TsImportType t = ast.get<node::TsImportType>(n);
+  const node::TsImportType t = payload<node::TsImportType>(n);
   if (t.argument != NO_NODE) {
     if (kind(t.argument) == NodeKind::StringLiteral) {
       visit_string_leaf(t.argument);
@@ -457,7 +457,7 @@ void SemanticBuilder::visit_ts_this_parameter(NodeId n) {
   NodeFrame frame(*this, n);
   push_scope(n, ScopeKind::Parameters);
   TypeScopeExit exit(*this);
-  const NodeId annotation = kind(n) == NodeKind::TsThisParameter ? ast.get<node::TsThisParameter>(n).type_annotation
+  const NodeId annotation = kind(n) == NodeKind::TsThisParameter ? payload<node::TsThisParameter>(n).type_annotation
                                                                  : NO_NODE;
   if (annotation != NO_NODE) visit_ts_type_annotation(annotation);
 }
@@ -482,14 +482,14 @@ void SemanticBuilder::visit_ts_signature_member(NodeId m) {
   const NodeKind k = kind(m);
   if (k == NodeKind::TsPropertySignature) {
     TypeFrame frame(*this, m);
-    const node::TsPropertySignature p = ast.get<node::TsPropertySignature>(m);
+    const node::TsPropertySignature p = payload<node::TsPropertySignature>(m);
     visit_ts_signature_key(p.key, p.computed);
     if (p.type_annotation != NO_NODE) visit_ts_type_annotation(p.type_annotation);
   } else if (k == NodeKind::TsCallSignatureDeclaration) {
-    const node::TsCallSignatureDeclaration c = ast.get<node::TsCallSignatureDeclaration>(m);
+    const node::TsCallSignatureDeclaration c = payload<node::TsCallSignatureDeclaration>(m);
     visit_ts_signature(m, c.type_parameters, c.this_parameter, c.params, c.return_type);
   } else if (k == NodeKind::TsConstructSignatureDeclaration) {
-    const node::TsConstructSignatureDeclaration c = ast.get<node::TsConstructSignatureDeclaration>(m);
+    const node::TsConstructSignatureDeclaration c = payload<node::TsConstructSignatureDeclaration>(m);
     visit_ts_signature(m, c.type_parameters, NO_NODE, c.params, c.return_type);
   } else if (uint8_t(k) >= uint8_t(NodeKind::TsIndexSignature)) {
     visit_ts_index_signature(m);
@@ -504,8 +504,8 @@ void SemanticBuilder::visit_ts_method_signature(NodeId n) {
     return;
   }
   TypeFrame frame(*this, n);
-  const node::TsMethodSignature m = ast.get<node::TsMethodSignature>(n);
-  const node::TsMethodSignatureBlock blk = ast.block<node::TsMethodSignatureBlock>(m.block);
+  const node::TsMethodSignature m = payload<node::TsMethodSignature>(n);
+  const node::TsMethodSignatureBlock blk = node_block<node::TsMethodSignatureBlock>(m.block);
   visit_ts_signature_key(m.key, m.computed);
   const ScopeId scope = push_scope(n, ScopeKind::Block);
   ScopeCloser closer(*this, n);
@@ -522,16 +522,16 @@ void SemanticBuilder::visit_ts_index_signature(NodeId n) {
     visit_ts_type_other(n);
     return;
   }
-  const node::TsIndexSignature s = ast.get<node::TsIndexSignature>(n);
+  const node::TsIndexSignature s = payload<node::TsIndexSignature>(n);
   const ScopeId scope = push_scope(n, ScopeKind::Block);
   ScopeCloser closer(*this, n);
   TypeFrame frame(*this, n);
   BindingGuard guard(*this);
   install_signature_parameter_context(scope);
-  for (NodeId p : ast.list(s.params)) {
+  for (NodeId p : node_list(s.params)) {
     NodeFrame param(*this, p);
     if (kind(p) != NodeKind::TsIndexSignatureParameter) continue;
-    const node::TsIndexSignatureParameter ip = ast.get<node::TsIndexSignatureParameter>(p);
+    const node::TsIndexSignatureParameter ip = payload<node::TsIndexSignatureParameter>(p);
     if (ip.name != NO_NODE) declare_binding_identifier(ip.name);
     if (ip.type_annotation != NO_NODE) visit_ts_type_annotation(ip.type_annotation);
   }
@@ -544,12 +544,12 @@ void SemanticBuilder::visit_ts_type_other(NodeId n) {
   switch (kind(n)) {
     case NodeKind::TsInterfaceBody: {
       TypeFrame frame(*this, n);
-      for (NodeId m : ast.list(ast.get<node::TsInterfaceBody>(n).members)) visit_ts_signature_member(m);
+      for (NodeId m : node_list(payload<node::TsInterfaceBody>(n).members)) visit_ts_signature_member(m);
       return;
     }
     case NodeKind::TsInterfaceHeritage: {
       TypeFrame frame(*this, n);
-      const node::TsInterfaceHeritage h = ast.get<node::TsInterfaceHeritage>(n);
+      const node::TsInterfaceHeritage h = payload<node::TsInterfaceHeritage>(n);
       if (h.expression != NO_NODE) {
         current_reference_context =
             kind(h.expression) == NodeKind::MemberExpression ? ReferenceContext{ReferenceKind::Namespace, 0} : kTypeContext;

@@ -64,9 +64,9 @@ void SemanticBuilder::check_tuple_optional_label(NodeId n) {
 // after the label.
 void SemanticBuilder::check_tuple_rest_label(NodeId n) {
   if (!(checks & CheckMask::TupleRestLabel)) return;
-  const NodeId operand = ast.get<node::TsRestType>(n).type;
+  const NodeId operand = payload<node::TsRestType>(n).type;
   if (operand != NO_NODE && kind(operand) == NodeKind::TsNamedTupleMember) {
-    if (ast.get<node::TsNamedTupleMember>(operand).optional) push_static(span(n), text::TupleOptionalRest);
+    if (payload<node::TsNamedTupleMember>(operand).optional) push_static(span(n), text::TupleOptionalRest);
   } else if (parent_node() != NO_NODE && kind(parent_node()) == NodeKind::TsNamedTupleMember) {
     push_static(span(n), text::TupleRestLabel);
   }
@@ -85,7 +85,7 @@ void SemanticBuilder::visit_ts_entity_name(NodeId n) {
     ctx.kind = ReferenceKind::Namespace;
   while (kind(n) == NodeKind::TsQualifiedName) {
     node_stack.push_back(n);
-    n = ast.get<node::TsQualifiedName>(n).left;
+    n = payload<node::TsQualifiedName>(n).left;
   }
   current_reference_context = ctx;
   switch (kind(n)) {
@@ -116,8 +116,8 @@ void SemanticBuilder::visit_ts_function(NodeId n) {
     visit_expression(n);
     return;
   }
-  const node::TsFunction f = ast.get<node::TsFunction>(n);
-  const node::TsFunctionBlock blk = ast.block<node::TsFunctionBlock>(f.block);
+  const node::TsFunction f = payload<node::TsFunction>(n);
+  const node::TsFunctionBlock blk = node_block<node::TsFunctionBlock>(f.block);
   const ScopeId scope = push_function_scope(n, current_strict());
   ScopeCloser closer(*this, n);
   NodeFrame frame(*this, n);
@@ -156,8 +156,8 @@ void SemanticBuilder::visit_ts_interface_declaration(NodeId n) {
     visit_expression(n);
     return;
   }
-  const node::TsInterfaceDeclaration d = ast.get<node::TsInterfaceDeclaration>(n);
-  const node::TsInterfaceDeclarationBlock blk = ast.block<node::TsInterfaceDeclarationBlock>(d.block);
+  const node::TsInterfaceDeclaration d = payload<node::TsInterfaceDeclaration>(n);
+  const node::TsInterfaceDeclarationBlock blk = node_block<node::TsInterfaceDeclarationBlock>(d.block);
   const ScopeId scope = push_scope(n, ScopeKind::Block);
   NodeFrame frame(*this, n);
   ScopeCloser closer(*this, n);
@@ -168,7 +168,7 @@ void SemanticBuilder::visit_ts_interface_declaration(NodeId n) {
   if (d.name != NO_NODE) declare_binding_identifier(d.name);
   if (d.type_parameters != NO_NODE) visit_type_parameter_declaration(d.type_parameters);
   DefaultContextGuard types(*this, ReferenceContext{ReferenceKind::Type, 0});
-  for (NodeId h : ast.list(blk.heritage)) visit_ts_type(h);
+  for (NodeId h : node_list(blk.heritage)) visit_ts_type(h);
   if (blk.body != NO_NODE) visit_ts_type(blk.body);
 }
 

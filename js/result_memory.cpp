@@ -10,12 +10,13 @@ namespace ecma::bridge {
 namespace {
 
 // Only a hint: a kernel without transparent huge pages (or with them
-// disabled) ignores it, and the mapping stays the host's. Below two huge
-// pages there is rarely an aligned one inside.
+// disabled) ignores it, and the mapping stays the host's. A Buffer of more
+// than one huge page often holds an aligned one (d3.js: 3.3 MB); each saves
+// 512 faults of 4 KiB when the Buffer's pages are fresh.
 void advise_huge_pages(void* data, size_t size) {
 #ifdef MADV_HUGEPAGE
   constexpr uintptr_t kHuge = uintptr_t(2) << 20;
-  if (size < 2 * kHuge) return;
+  if (size < kHuge) return;
   const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
   const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + size) & ~(kHuge - 1);
   if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);

@@ -20,35 +20,43 @@ namespace {
 
 constexpr uint8_t flags_for(bool nl) { return nl ? TokenFlags::LineBreakBefore : 0; }
 
+// Bytes right after an ASCII name that leave it to the full scanner: an
+// escape or a non-ASCII character may continue it.
+constexpr auto NAME_TAIL_SLOW =
+    detail::make_table<uint8_t>([](uint32_t c) { return (c == '\\' || c >= 0x80) ? 1 : 0; });
+
 // Bytes after a plain decimal integer that leave it to the full scanner
 // (fractions, exponents, separators, suffixes, legacy octal, errors).
 constexpr auto NUMBER_TAIL_SLOW = detail::make_table<uint8_t>([](uint32_t c) {
   return (detail::is_ident_ascii(c) || c == '\\' || c == '.' || c >= 0x80) ? 1 : 0;
 });
 
-// `word`: a token word (the upper half 0).
+// Every scanner of the fast path returns the finished token's word with its
+// flags, or 0 when it declines. `word`: a token word (the upper half 0). The
+// span is stored here, the word by next_token_fast (see lexer.h).
 template <bool NL>
-[[gnu::always_inline]] inline bool finish(Lexer& lx, Token& token, uint64_t word, uint32_t start,
-                                          uint32_t end) {
-  token = Token{word | (uint64_t(flags_for(NL)) << 32), start, end};
+[[gnu::always_inline]] inline uint64_t finish(Lexer& lx, Token& token, uint64_t word, uint32_t start,
+                                              uint32_t end) {
+  token.start = start;
+  token.end = end;
   lx.pos = end;
-  return true;
+  return word | (uint64_t(flags_for(NL)) << 32);
 }
 
 template <bool NL>
-[[gnu::noinline]] bool fast_skip_comments(Lexer& lx, Token& token, uint32_t p);
+[[gnu::noinline]] uint64_t fast_skip_comments(Lexer& lx, Token& token, uint32_t p);
 
 template <bool NL>
-[[gnu::noinline]] bool fast_scan_other(Lexer& lx, Token& token, uint32_t p, uint8_t c);
+[[gnu::noinline]] uint64_t fast_scan_other(Lexer& lx, Token& token, uint32_t p, uint8_t c);
 
 // Numbers other than a plain integer (fractions, exponents, radix prefixes,
 // BigInts, separators, '.5'): the literal scanner is a pure function of the
 // bytes, so any literal it accepts is the full scanner's token too; errors
 // are left to the full scanner, which reports them.
 template <bool NL>
-[[gnu::noinline]] bool fast_scan_number(Lexer& lx, Token& token, uint32_t p) {
+[[gnu::noinline]] uint64_t fast_scan_number(Lexer& lx, Token& token, uint32_t p) {
   NumberScan r = scan_numeric_literal(lx.source, lx.len, p);
-  if (r.error != LEX_OK) return false;
+  if (r.error != LEX_OK) return 0;
   return finish<NL>(lx, token, token_word_of(static_cast<TokenKind>(r.kind)), p, r.pos);
 }
 
@@ -56,7 +64,7 @@ template <bool NL>
 // (both make the token's text need cooking) and unterminated templates are
 // the full scanner's.
 template <bool NL>
-[[gnu::noinline]] bool fast_scan_template(Lexer& lx, Token& token, uint32_t p) {
+[[gnu::noinline]] uint64_t fast_scan_template(Lexer& lx, Token& token, uint32_t p) {
   const uint8_t* s = lx.source;
   const uint32_t len = lx.len;
   uint32_t i = p + 1;
@@ -64,7 +72,7 @@ template <bool NL>
   uint32_t word;
   for (;;) {
     uint32_t stop = find_any_of_three_bytes('\\', '`', '$', s, i, len);
-    if (stop == NOT_FOUND || s[stop] == '\\') return false;
+    if (stop == NOT_FOUND || s[stop] == '\\') return 0;
     if (s[stop] == '`') {
       end = stop + 1;
       word = token_word_of(TokenKind::NoSubstitutionTemplate);
@@ -77,7 +85,7 @@ template <bool NL>
     }
     i = stop + 1;
   }
-  if (std::memchr(s + p + 1, '\r', end - p - 1)) return false;
+  if (std::memchr(s + p + 1, '\r', end - p - 1)) return 0;
   return finish<NL>(lx, token, word, p, end);
 }
 
@@ -85,7 +93,7 @@ template <bool NL>
 // line: its loop would keep the name test's constants in registers, which
 // every other name would pay for in copies.
 template <bool NL>
-[[gnu::noinline]] bool fast_scan_long_name(Lexer& lx, Token& token, uint32_t p) {
+[[gnu::noinline]] uint64_t fast_scan_long_name(Lexer& lx, Token& token, uint32_t p) {
   const uint8_t* s = lx.source;
   const uint32_t len = lx.len;
   uint32_t q = p + 16;
@@ -96,14 +104,14 @@ template <bool NL>
     uint32_t ends = ~ascii_name_lanes<false>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + q))) & 0xFFFF;
     if (ends) [[likely]] {
       uint32_t end = q + uint32_t(__builtin_ctz(ends));
-      if (s[end] == '\\' || s[end] >= 0x80) return false;
+      if (NAME_TAIL_SLOW[s[end]]) return 0;
       return finish<NL>(lx, token, IDENTIFIER_WORD, p, end);
     }
     q += 16;
   }
 #endif
   uint32_t end = scan_ascii_name<false>(s, q, len);
-  if (end < len && (s[end] == '\\' || s[end] >= 0x80)) return false;
+  if (end < len && NAME_TAIL_SLOW[s[end]]) return 0;
   return finish<NL>(lx, token, IDENTIFIER_WORD, p, end);
 }
 
@@ -115,71 +123,84 @@ constexpr uint32_t WIDE_MARGIN = 32;
   return uint64_t(p) + WIDE_MARGIN <= lx.len;  // 64-bit: no wrap
 }
 
-// Step 4: the token whose first byte c is at p. Names and single
-// punctuators are scanned here; the other classes go to fast_scan_other,
-// out of line, so that the common tokens need no saved registers. `Wide`:
-// the caller knows that at least sixteen bytes lie from p to the end (from
-// wide_at at the blank step before it), so the bound tests are known to pass.
+// Step 4, a name whose first byte (an ASCII letter, '$' or '_') is at p.
+// `Wide`: the caller knows that at least sixteen bytes lie from p to the
+// end (from wide_at at the blank step before it), so the bound tests are
+// known to pass.
 template <bool NL, bool Wide>
-[[gnu::always_inline]] inline bool fast_scan_at(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
+[[gnu::always_inline]] inline uint64_t fast_scan_name(Lexer& lx, Token& token, uint32_t p) {
   const uint8_t* s = lx.source;
   const uint32_t len = lx.len;
-  const CharClass cls = TOKEN_START_CLASS[c];
-  // Names are the most common tokens: test for them before the dispatch.
-  if (cls == CharClass::IdentStart) [[likely]] {
 #if defined(__SSE2__)
-    // One load serves the name's end, the test of the byte after it and the
-    // keyword key; only names of sixteen bytes or more loop.
-    if (Wide || len - p >= 16) [[likely]] {
-      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p));
-      uint32_t ends = ~ascii_name_lanes<false>(v) & 0xFFFF;
-      if (ends) [[likely]] {
-        // Lanes that stop the fast path after a name: '\\' and non-ASCII.
-        uint32_t slow = uint32_t(_mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, _mm_set1_epi8('\\')))));
-        uint32_t n = uint32_t(__builtin_ctz(ends));
-        if ((slow >> n) & 1) return false;
-        return finish<NL>(lx, token, keyword_lookup_lanes(v, n), p, p + n);
-      }
-      return fast_scan_long_name<NL>(lx, token, p);
+  // One load serves the name's end and the test of the byte after it; only
+  // names of sixteen bytes or more loop.
+  if (Wide || len - p >= 16) [[likely]] {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p));
+    uint32_t ends = ~ascii_name_lanes<false>(v) & 0xFFFF;
+    if (ends) [[likely]] {
+      uint32_t n = uint32_t(__builtin_ctz(ends));
+      // The byte after the name, loaded once its end is known: a branch
+      // that is almost never taken need not wait for it, and it saves the
+      // vector test of every lane.
+      if (NAME_TAIL_SLOW[s[p + n]]) [[unlikely]] return 0;
+      return finish<NL>(lx, token, keyword_lookup_prefix(s + p, n), p, p + n);
     }
+    return fast_scan_long_name<NL>(lx, token, p);
+  }
 #endif
-    uint32_t end = scan_ascii_name<false>(s, p + 1, len);
-    if (end < len && (s[end] == '\\' || s[end] >= 0x80)) return false;
-    uint32_t word = len - p >= 8 ? keyword_lookup_wide(s + p, end - p) : keyword_lookup(s + p, end - p);
-    return finish<NL>(lx, token, word, p, end);
-  }
-  if (cls == CharClass::SinglePunct) return finish<NL>(lx, token, SINGLE_PUNCT_TOKEN[c], p, p + 1);
-  // '.', '/' and operators are most often one byte long: decide that here,
-  // without the call, from the next byte (0 at the end: no continuation).
-  uint32_t group = uint8_t(cls) - uint8_t(FIRST_SHORT_PUNCT);
-  if (group <= uint8_t(LAST_SHORT_PUNCT) - uint8_t(FIRST_SHORT_PUNCT)) {
-    uint8_t n = Wide || p + 1 < len ? s[p + 1] : 0;
-    if (!((FOLLOW_GROUPS[n] >> group) & 1)) return finish<NL>(lx, token, SHORT_PUNCT_TOKEN[c], p, p + 1);
-  }
+  uint32_t end = scan_ascii_name<false>(s, p + 1, len);
+  if (end < len && NAME_TAIL_SLOW[s[end]]) return 0;
+  uint32_t word = len - p >= 8 ? keyword_lookup_wide(s + p, end - p) : keyword_lookup(s + p, end - p);
+  return finish<NL>(lx, token, word, p, end);
+}
+
+// Step 4 for every other first byte c at p. One-byte punctuators ('.', '/'
+// and operators too, when the next byte cannot continue them) are decided
+// here, with one branch for all of them, from the next byte (0 at the end:
+// no continuation); the other classes go to fast_scan_other, out of line,
+// so that the common tokens need no saved registers.
+// `n`: the byte after c.
+template <bool NL>
+[[gnu::always_inline]] inline uint64_t fast_scan_punct_before(Lexer& lx, Token& token, uint32_t p, uint8_t c,
+                                                              uint8_t n) {
+  if (!(FOLLOW_GROUPS[n] & LONGER_IF[c])) return finish<NL>(lx, token, ONE_BYTE_TOKEN[c], p, p + 1);
   return fast_scan_other<NL>(lx, token, p, c);
+}
+template <bool NL, bool Wide>
+[[gnu::always_inline]] inline uint64_t fast_scan_punct(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
+  return fast_scan_punct_before<NL>(lx, token, p, c, Wide || p + 1 < lx.len ? lx.source[p + 1] : 0);
+}
+
+// Step 4: the token whose first byte c is at p. Names are the most common
+// tokens: they are tested for before anything else.
+template <bool NL, bool Wide>
+[[gnu::always_inline]] inline uint64_t fast_scan_at(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
+  if (TOKEN_START_CLASS[c] == CharClass::IdentStart) [[likely]]
+    return fast_scan_name<NL, Wide>(lx, token, p);
+  return fast_scan_punct<NL, Wide>(lx, token, p, c);
 }
 
 // An operator whose next byte may continue it. Out of line, as a tail call:
 // it is the one class that calls a helper and then finishes, which would
 // make every class of fast_scan_other save registers.
 template <bool NL>
-[[gnu::noinline]] bool fast_scan_operator(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
+[[gnu::noinline]] uint64_t fast_scan_operator(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
   const uint8_t* s = lx.source;
   const uint32_t len = lx.len;
   if (p + 1 < len && !OPERATOR_CONTINUATION[s[p + 1]]) return finish<NL>(lx, token, OPERATOR_TOKEN[c], p, p + 1);
   if (c == '<' && len - p >= 4 && s[p + 1] == '!' && s[p + 2] == '-' && s[p + 3] == '-')
-    return false;  // maybe an HTML-like comment: the full scanner decides
+    return 0;  // maybe an HTML-like comment: the full scanner decides
   // '-->' first on a line or at the very start is a comment in scripts.
   if (c == '-' && (NL || lx.pos == 0) && lx.html_comments_allowed && len - p >= 3 && s[p + 1] == '-' &&
       s[p + 2] == '>')
-    return false;
+    return 0;
   OperatorMatch m = scan_operator(lx, p, c);
   return finish<NL>(lx, token, m.word, p, p + m.length);
 }
 
 // The classes Digit to Backquote.
 template <bool NL>
-[[gnu::noinline]] bool fast_scan_other(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
+[[gnu::noinline]] uint64_t fast_scan_other(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
   const uint8_t* s = lx.source;
   const uint32_t len = lx.len;
   switch (TOKEN_START_CLASS[c]) {
@@ -205,7 +226,7 @@ template <bool NL>
       return fast_scan_operator<NL>(lx, token, p, c);
     case CharClass::Quote: {
       uint32_t stop = find_string_stop(c, s, p + 1, len);
-      if (stop == NOT_FOUND || s[stop] != c) return false;
+      if (stop == NOT_FOUND || s[stop] != c) return 0;
       return finish<NL>(lx, token, token_word_of(TokenKind::StringLiteral), p, stop + 1);
     }
     case CharClass::Slash: {
@@ -219,9 +240,9 @@ template <bool NL>
     case CharClass::IdentStart:  // taken by fast_scan_at
     case CharClass::SinglePunct:
     case CharClass::Slow:
-      return false;
+      return 0;
   }
-  return false;
+  return 0;
 }
 
 // Drops the comments recorded since construction unless committed, so every
@@ -251,9 +272,9 @@ class [[nodiscard]] CommentRollback {
 // comments ended by CR, U+2028, U+2029 or the end of the source, and trivia
 // or tokens the fast path does not take.
 template <bool NL0>
-[[gnu::noinline]] bool fast_skip_comments(Lexer& lx, Token& token, uint32_t p) {
-  if (token.is(TokenKind::Eof)) return false;
-  if (lx.first_pending_comment != lx.comments.len) return false;
+[[gnu::noinline]] uint64_t fast_skip_comments(Lexer& lx, Token& token, uint32_t p) {
+  if (token.is(TokenKind::Eof)) return 0;
+  if (lx.first_pending_comment != lx.comments.len) return 0;
   const uint8_t* s = lx.source;
   const uint32_t len = lx.len;
   const uint32_t w = token.token_word();
@@ -264,7 +285,7 @@ template <bool NL0>
     if (s[p + 1] == '*') {
       bool inside = false;
       uint32_t end = find_block_comment_end(s, p + 2, len, inside);
-      if (end == NOT_FOUND) return false;
+      if (end == NOT_FOUND) return 0;
       record_comment(lx, p, end, CommentKind::Block,
                      trailing_comment_rule(w, nl, CommentKind::Block, end < len && s[end] == ';'));
       nl |= inside;
@@ -274,12 +295,12 @@ template <bool NL0>
       uint32_t lf;
       for (;;) {
         uint32_t j = find_any_of_three_bytes('\n', '\r', 0xE2, s, i, len);
-        if (j == NOT_FOUND || s[j] == '\r') return false;
+        if (j == NOT_FOUND || s[j] == '\r') return 0;
         if (s[j] == '\n') {
           lf = j;
           break;
         }
-        if (j + 2 < len && s[j + 1] == 0x80 && (s[j + 2] == 0xA8 || s[j + 2] == 0xA9)) return false;
+        if (j + 2 < len && s[j + 1] == 0x80 && (s[j + 2] == 0xA8 || s[j + 2] == 0xA9)) return 0;
         i = j + 1;
       }
       record_comment(lx, p, lf, CommentKind::Line, trailing_comment_rule(w, nl, CommentKind::Line));
@@ -287,11 +308,11 @@ template <bool NL0>
     }
     // Blanks up to the next comment or token.
     while (p < len && (s[p] == ' ' || s[p] == '\t')) ++p;
-    if (p >= len) return false;
+    if (p >= len) return 0;
     if (s[p] == '\n') {
       nl = true;
       p = skip_blank_lines(s, p, len);
-      if (p == NOT_FOUND) return false;
+      if (p == NOT_FOUND) return 0;
     }
     if (s[p] == '/' && p + 1 < len && (s[p + 1] == '*' || s[p + 1] == '/')) continue;
     break;
@@ -300,32 +321,37 @@ template <bool NL0>
   for (uint32_t i = rollback.saved(); i < lx.comments.len; ++i)
     if (!lx.comments[i].trailing) lx.comments[i].anchor = p;
   lx.first_pending_comment = lx.comments.len;
-  bool ok = nl ? fast_scan_at<true, false>(lx, token, p, s[p]) : fast_scan_at<false, false>(lx, token, p, s[p]);
+  uint64_t ok = nl ? fast_scan_at<true, false>(lx, token, p, s[p]) : fast_scan_at<false, false>(lx, token, p, s[p]);
   if (ok) rollback.commit();
   return ok;
 }
 
 // The token after an LF and its indentation.
-[[gnu::noinline]] bool fast_after_newline(Lexer& lx, Token& token, uint32_t p) {
+[[gnu::noinline]] uint64_t fast_after_newline(Lexer& lx, Token& token, uint32_t p) {
   p = skip_blank_lines(lx.source, p, lx.len);
   // NOT_FOUND is never wide_at, so the common case needs only that test.
   if (wide_at(lx, p)) [[likely]]
     return fast_scan_at<true, true>(lx, token, p, lx.source[p]);
-  if (p == NOT_FOUND) return false;
+  if (p == NOT_FOUND) return 0;
   return fast_scan_at<true, false>(lx, token, p, lx.source[p]);
 }
 
 // The same when wide_at(lf) holds, which covers the sixteen bytes after the
 // LF: indentation shorter than that needs neither a loop nor a bound test,
 // and the token after it still has sixteen bytes.
-[[gnu::noinline]] bool fast_after_newline_wide(Lexer& lx, Token& token, uint32_t lf) {
+[[gnu::noinline]] uint64_t fast_after_newline_wide(Lexer& lx, Token& token, uint32_t lf) {
 #if defined(__SSE2__)
   static_assert(WIDE_MARGIN >= 32);
   const uint8_t* s = lx.source;
-  uint32_t other = non_blank_lanes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + lf + 1)));
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + lf + 1));
+  uint32_t other = non_blank_lanes(v);
   if (other) [[likely]] {
-    uint32_t p = lf + 1 + uint32_t(__builtin_ctz(other));
-    return fast_scan_at<true, true>(lx, token, p, s[p]);
+    uint32_t k = uint32_t(__builtin_ctz(other));
+    uint32_t p = lf + 1 + k;
+    // Whether the token is a name comes from the lanes already loaded, not
+    // from a load of its first byte and a table load after it.
+    if ((ascii_name_start_lanes(v) >> k) & 1) return fast_scan_name<true, true>(lx, token, p);
+    return fast_scan_punct<true, true>(lx, token, p, s[p]);
   }
 #endif
   return fast_after_newline(lx, token, lf);
@@ -333,14 +359,14 @@ template <bool NL0>
 
 // next_token_fast within WIDE_MARGIN bytes of the end: every bound tested.
 // Also the whole fast path when it is switched off.
-[[gnu::noinline]] bool fast_near_end(Lexer& lx, Token& token, uint32_t p) {
+[[gnu::noinline]] uint64_t fast_near_end(Lexer& lx, Token& token, uint32_t p) {
   const uint8_t* s = lx.source;
   const uint32_t len = lx.len;
-  if (p >= lx.fast_path_len) return false;
+  if (p >= lx.fast_path_len) return 0;
   uint8_t b = s[p];
   if (b == '\n') return fast_after_newline(lx, token, p);
   p += b == ' ';
-  if (p >= len) return false;
+  if (p >= len) return 0;
   return fast_scan_at<false, false>(lx, token, p, s[p]);
 }
 
@@ -351,7 +377,7 @@ void set_fast_path_enabled(Lexer& lx, bool enabled) {
   lx.fast_path_wide_end = enabled && lx.len >= WIDE_MARGIN ? lx.len - (WIDE_MARGIN - 1) : 0;
 }
 
-bool next_token_fast(Lexer& lx, Token& token) {
+uint64_t next_token_fast_word(Lexer& lx, Token& token) {
   const uint8_t* s = lx.source;
   uint32_t p = lx.pos;
   // One test for the whole token: far from the end (all but the last few
@@ -359,12 +385,22 @@ bool next_token_fast(Lexer& lx, Token& token) {
   // A switched-off fast path has bounds of 0, so it fails here too.
   if (p >= lx.fast_path_wide_end) [[unlikely]]
     return fast_near_end(lx, token, p);
-  uint8_t b = s[p];
+  // The first four bytes in one load: after a blank the token's first byte
+  // and the one after it (all a punctuator needs) are taken from it, not
+  // loaded again once the new position is known.
+  uint32_t head;
+  std::memcpy(&head, s + p, 4);
+  uint8_t b = uint8_t(head);
   if (b == '\n') return fast_after_newline_wide(lx, token, p);
   // One blank is stepped over without a branch (whether one is there is
   // the least predictable fact about a token); WIDE_MARGIN - 1 bytes stay.
-  p += b == ' ';
-  return fast_scan_at<false, true>(lx, token, p, s[p]);
+  uint32_t blank = b == ' ';
+  p += blank;
+  head >>= 8 * blank;
+  const uint8_t c = uint8_t(head);
+  if (TOKEN_START_CLASS[c] == CharClass::IdentStart) [[likely]]
+    return fast_scan_name<false, true>(lx, token, p);
+  return fast_scan_punct_before<false>(lx, token, p, c, uint8_t(head >> 8));
 }
 
 }  // namespace ecma

@@ -10,20 +10,20 @@
 
 #include <cstdint>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "ecma_parser/lexer/token.h"
 
 namespace ecma {
 
-struct KeywordSlot {
-  uint64_t key_low;
+// A slot is split over two arrays of 8-byte entries (the low key; the high
+// key and the word), so that the slot index addresses both with a scaled
+// index and no multiply-and-add of its own sits between the hash and the
+// loads.
+struct KeywordSlotHigh {
   uint32_t key_high;
   uint32_t word;
 };
-static_assert(sizeof(KeywordSlot) == 16);
+static_assert(sizeof(KeywordSlotHigh) == 8);
 
 inline constexpr uint64_t KEYWORD_HASH_MULTIPLIER = 0xF52B58533D7A32D9ull;
 
@@ -33,13 +33,17 @@ constexpr uint32_t keyword_slot(uint64_t key_low, uint32_t key_high) {
 
 namespace detail {
 struct KeywordTable {
-  KeywordSlot slots[256];
+  uint64_t key_low[256];
+  KeywordSlotHigh high[256];
   bool collision;
 };
 
 constexpr KeywordTable build_keyword_table() {
   KeywordTable t{};
-  for (auto& s : t.slots) s = KeywordSlot{0, 0, IDENTIFIER_WORD};
+  for (uint32_t i = 0; i < 256; ++i) {
+    t.key_low[i] = 0;
+    t.high[i] = KeywordSlotHigh{0, IDENTIFIER_WORD};
+  }
   for (uint32_t k = 1; k <= 0x9F; ++k) {
     const char* name = token_bits::KIND_INFO.v[k].spelling;
     if (!token_bits::is_keyword_spelling(name)) continue;
@@ -53,9 +57,10 @@ constexpr KeywordTable build_keyword_table() {
         high |= uint32_t(uint8_t(name[n])) << (8 * (n - 8));
     }
     if (n < 2 || n > 11) t.collision = true;
-    KeywordSlot& slot = t.slots[keyword_slot(low, high)];
-    if (slot.key_low != 0) t.collision = true;
-    slot = KeywordSlot{low, high, token_bits::KIND_INFO.v[k].word};
+    uint32_t slot = keyword_slot(low, high);
+    if (t.key_low[slot] != 0) t.collision = true;
+    t.key_low[slot] = low;
+    t.high[slot] = KeywordSlotHigh{high, token_bits::KIND_INFO.v[k].word};
   }
   return t;
 }
@@ -64,7 +69,6 @@ constexpr KeywordTable build_keyword_table() {
 inline constexpr detail::KeywordTable KEYWORD_TABLE_DATA = detail::build_keyword_table();
 static_assert(!KEYWORD_TABLE_DATA.collision,
               "every keyword has 2 to 11 bytes and a slot of its own");
-inline constexpr const KeywordSlot* KEYWORD_TABLE = KEYWORD_TABLE_DATA.slots;
 
 namespace detail {
 [[gnu::always_inline]] inline uint64_t load_le(const uint8_t* p, uint32_t n) {
@@ -76,11 +80,12 @@ namespace detail {
 // The word comes back in 64 bits, so that a token word built from it needs
 // no widening step.
 [[gnu::always_inline]] inline uint64_t keyword_probe(uint64_t low, uint32_t high) {
-  const KeywordSlot& slot = KEYWORD_TABLE_DATA.slots[keyword_slot(low, high)];
+  const uint32_t index = keyword_slot(low, high);
+  const KeywordSlotHigh& slot = KEYWORD_TABLE_DATA.high[index];
   // Keyword or not is data dependent: select, never branch. GCC turns a
   // ternary here into a branch, so x86-64 gets its cmov spelled out (a
   // 32-bit cmov clears the upper half, which is 0 in both choices).
-  uint64_t diff = (slot.key_low ^ low) | (slot.key_high ^ high);
+  uint64_t diff = (KEYWORD_TABLE_DATA.key_low[index] ^ low) | (slot.key_high ^ high);
 #if defined(__x86_64__)
   uint64_t word = IDENTIFIER_WORD;
   __asm__("test %[diff], %[diff]\n\tcmovz %[kw], %k[word]"
@@ -131,25 +136,33 @@ namespace detail {
   return detail::keyword_probe(low, high);
 }
 
-#if defined(__SSE2__)
 namespace detail {
-// Sixteen 0xFF then sixteen 0: the load at 16 - n keeps the first n lanes.
-alignas(32) inline constexpr uint8_t FIRST_LANES_MASK[32] = {
-    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+// Per name length n (0..16): the masks that keep the first n bytes of the
+// 8-byte low key and the 4-byte high key. From 12 bytes on the high mask keeps
+// byte 11, a name byte (never 0), which no keyword's key has.
+// Two arrays, so that the length indexes each with a scaled index.
+inline constexpr auto KEY_MASKS = [] {
+  struct Table {
+    uint64_t low[17];
+    uint32_t high[17];
+  } t{};
+  for (uint32_t n = 0; n <= 16; ++n) {
+    t.low[n] = n >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * n)) - 1;
+    t.high[n] = n >= 12 ? ~uint32_t(0) : n <= 8 ? 0 : (uint32_t(1) << (8 * (n - 8))) - 1;
+  }
+  return t;
+}();
 }  // namespace detail
 
-// The same for a name whose first `n` bytes are the low lanes of `head`
-// (the sixteen source bytes from its start), 1 <= n <= 16, n = 16 for longer
-// names. The key is the masked vector itself, so no length steers anything:
-// past 11 bytes lane 11 is a name byte, never 0, and every keyword's key has
-// 0 there.
-[[gnu::always_inline]] inline uint64_t keyword_lookup_lanes(__m128i head, uint32_t n) {
-  __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(detail::FIRST_LANES_MASK + (16 - n)));
-  __m128i key = _mm_and_si128(head, keep);
-  uint64_t low = uint64_t(_mm_cvtsi128_si64(key));
-  uint32_t high = uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(key, 8)));
+// The same for a name of `n` bytes (1 <= n <= 16; n = 16 for longer names)
+// with at least twelve readable bytes from its start. The key is two scalar
+// loads masked by a table entry of the length: the loads do not wait for the
+// length, and the key is ready a few cycles after it (the word feeds the
+// parser's next branch, so its latency counts on every mispredicted one).
+[[gnu::always_inline]] inline uint64_t keyword_lookup_prefix(const uint8_t* name, uint32_t n) {
+  uint64_t low = detail::load_le(name, 8) & detail::KEY_MASKS.low[n];
+  uint32_t high = uint32_t(detail::load_le(name + 8, 4)) & detail::KEY_MASKS.high[n];
   return detail::keyword_probe(low, high);
 }
-#endif
 
 }  // namespace ecma

@@ -93,7 +93,19 @@ void set_fast_path_enabled(Lexer& lx, bool enabled);
 // previous token's). True: the next token is in `token`, `pos` is past it and
 // comments met on the way are recorded and attached. False: nothing at all
 // has changed; run next_token from the same position.
-bool next_token_fast(Lexer& lx, Token& token);
+//
+// The scan (next_token_fast_word) stores the new token's start and end and
+// returns its word (0 when it declines); the word is stored here, inline, so
+// that a caller's next test of the token (the parser's dispatch on it) takes
+// the word from the returned register instead of waiting for a load that
+// must be forwarded from the scanner's store.
+uint64_t next_token_fast_word(Lexer& lx, Token& token);
+[[gnu::always_inline]] inline bool next_token_fast(Lexer& lx, Token& token) {
+  uint64_t word = next_token_fast_word(lx, token);
+  if (word == 0) return false;
+  token.word = word;
+  return true;
+}
 
 // Full scanner: every input. LEX_OK with the token written, or an error code
 // with `token` unchanged and `pos` where the error is to be shown.

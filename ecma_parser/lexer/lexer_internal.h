@@ -119,6 +119,16 @@ template <bool Jsx>
   if constexpr (Jsx) extra = _mm_or_si128(extra, _mm_cmpeq_epi8(v, _mm_set1_epi8('-')));
   return uint32_t(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letters, digits), extra)));
 }
+
+// Bit k set where byte k of v may start an ASCII name ([A-Za-z$_]): the
+// lanes TOKEN_START_CLASS puts in IdentStart.
+[[gnu::always_inline]] inline uint32_t ascii_name_start_lanes(__m128i v) {
+  const __m128i letter_bias = _mm_set1_epi8(char(0x80 - 'a'));
+  const __m128i letter_limit = _mm_set1_epi8(char(-128 + 26));
+  __m128i letters = _mm_cmplt_epi8(_mm_add_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), letter_bias), letter_limit);
+  __m128i extra = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('$')), _mm_cmpeq_epi8(v, _mm_set1_epi8('_')));
+  return uint32_t(_mm_movemask_epi8(_mm_or_si128(letters, extra)));
+}
 #endif
 
 // ASCII name loop from `q` while IDENT_STOP (or the JSX table) is 0. With

@@ -63,6 +63,10 @@ static_assert([] {
 
 constexpr uint8_t power_of(uint32_t word) { return uint8_t(word >> 8) & OperatorInfo::PowerMask; }
 
+static_assert(power_of(token_word_of(TokenKind::Lt)) >= Parser::MIN_TS_LINK_POWER &&
+              power_of(token_word_of(TokenKind::LtLt)) >= Parser::MIN_TS_LINK_POWER &&
+              power_of(token_word_of(TokenKind::Bang)) >= Parser::MIN_TS_LINK_POWER);
+
 }  // namespace
 
 // ---- The chain --------------------------------------------------------------
@@ -71,8 +75,7 @@ ParseResult Parser::parse_expression_chain(uint8_t min_power, bool binding_cover
   if (!enter_recursion()) [[unlikely]]
     return ParseResult::failed();
   ParseResult operand;
-  constexpr uint64_t ESCAPE_BIT = uint64_t(TokenFlags::HasEscape) << 32;
-  if ((token.word & (0xFFFFFFFFull | ESCAPE_BIT)) == IDENTIFIER_WORD) [[likely]] {
+  if (at_plain_name()) [[likely]] {
     // The commonest operand, a name without escapes, built in place (a plain
     // name is never a keyword, so no role check applies) and before the
     // advance, so that only its id is live across the scan; a failed advance
@@ -109,9 +112,11 @@ ParseResult Parser::parse_expression_chain(uint8_t min_power, bool binding_cover
   // The test is the chain's own first decision: no member/call continuation
   // (power below 20, no TypeScript '<', '<<' or '!') and no operator of at
   // least the minimum power.
+  // The TypeScript links bind at 12 or more: below that (',', ')', ';', most
+  // operators) the dialect is not asked.
   const uint8_t p = token.binding_power();
-  if (p < min_power && p < 20 &&
-      !(is_ts() && (at(TokenKind::Lt) || at(TokenKind::LtLt) || at(TokenKind::Bang)))) [[likely]]
+  if (p < min_power && (p < MIN_TS_LINK_POWER || (p < 20 && !(is_ts() && (at(TokenKind::Lt) || at(TokenKind::LtLt) ||
+                                                                          at(TokenKind::Bang)))))) [[likely]]
     return operand;
   return continue_expression_chain(operand.node, min_power);
 }

@@ -374,32 +374,33 @@ ParseResult Parser::parse_parameter_default() {
 }
 
 Parser::ParameterTail Parser::parse_parameter_initializer(bool cover_has_default, NodeId cover_default) {
-  ParameterTail tail{0, NO_NODE, 0, NO_NODE, 0};
-  const ParameterTail failed{2, NO_NODE, 0, NO_NODE, 0};
+  const ParameterTail failed = ParameterTail::make(NO_NODE, NO_NODE, 2, 0, 0);
+  uint8_t optional = 0, has_type = 0, has_initializer = 0;
+  NodeId type = NO_NODE, initializer = NO_NODE;
   if (at(TokenKind::Question)) {
     if (!advance_token_plain()) return failed;
-    tail.optional = 1;
+    optional = 1;
   }
   if (at(TokenKind::Colon)) {
     ParseResult a = parse_ts_type_annotation();
     if (!a.is_ok()) return failed;
-    tail.has_type = 1;
-    tail.type = a.node;
+    has_type = 1;
+    type = a.node;
   }
   if (at(TokenKind::Eq)) {
     ParseResult init = parse_parameter_default();
     if (!init.is_ok()) return failed;
-    tail.has_initializer = 1;
-    tail.initializer = init.node;
+    has_initializer = 1;
+    initializer = init.node;
   } else if (cover_has_default) {
-    tail.has_initializer = 1;
-    tail.initializer = cover_default;
+    has_initializer = 1;
+    initializer = cover_default;
   }
-  if (tail.has_initializer && (context_flags & ContextFlags::AMBIENT_CONTEXT)) {
-    Span s = node_span(tail.initializer);
+  if (has_initializer && (context_flags & ContextFlags::AMBIENT_CONTEXT)) {
+    Span s = node_span(initializer);
     push_error(s.start, s.end, ParserText::AmbientParameterInitializer);
   }
-  return tail;
+  return ParameterTail::make(type, initializer, has_type, has_initializer, optional);
 }
 
 }  // namespace ecma

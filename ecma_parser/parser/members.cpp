@@ -53,6 +53,36 @@ static_assert([] {
 
 constexpr bool is_closed_expression(NodeKind k) { return CONTINUATION_CAP[uint8_t(k)] < 22; }
 
+constexpr uint8_t MIN_SPECIAL_OPERATOR_POWER = 12;
+static_assert([] {
+  for (TokenKind k : {TokenKind::PlusPlus, TokenKind::MinusMinus, TokenKind::As, TokenKind::Satisfies,
+                      TokenKind::Bang, TokenKind::In, TokenKind::Instanceof})
+    if ((token_word_of(k) >> 8 & OperatorInfo::PowerMask) < MIN_SPECIAL_OPERATOR_POWER) return false;
+  return true;
+}());
+
+// A ScratchMark taken only when a list first moves to the stack: most
+// argument lists never do, and then nothing is read or cut at all.
+class [[nodiscard]] LateScratchMark {
+ public:
+  explicit LateScratchMark(HeapVec<uint32_t>& stack) : stack_(stack) {}
+  ~LateScratchMark() {
+    if (taken_ && stack_.size() > mark_) stack_.erase(stack_.begin() + mark_, stack_.end());
+  }
+  LateScratchMark(const LateScratchMark&) = delete;
+  LateScratchMark& operator=(const LateScratchMark&) = delete;
+  void take() {
+    mark_ = uint32_t(stack_.size());
+    taken_ = true;
+  }
+  uint32_t mark() const { return mark_; }
+
+ private:
+  HeapVec<uint32_t>& stack_;
+  uint32_t mark_ = 0;
+  bool taken_ = false;
+};
+
 }  // namespace
 
 // ---- The chain ----------------------------------------------------------------
@@ -77,14 +107,17 @@ ParseResult Parser::member_call_chain_loop(NodeId operand, bool optional_seen, u
       continue;
     }
     if (at(TokenKind::LParen)) {
-      r = parse_call(e, false, NO_NODE, false);
+      r = parse_plain_call(e);
       if (!r.is_ok()) return r;
       e = r.node;
       continue;
     }
     // The usual end of a chain (',', ')', ';', an operator) leaves the same
     // way: no other link has a power below 20 but TypeScript's '<', '<<', '!'.
-    if (token.binding_power() < 20 && !is_ts()) goto done;
+    {
+      const uint8_t p = token.binding_power();
+      if (p < MIN_TS_LINK_POWER || (p < 20 && !is_ts())) goto done;
+    }
     switch (token.kind()) {
       case TokenKind::QuestionDot:
         if (!advance_token_plain()) return ParseResult::failed();
@@ -137,7 +170,8 @@ ParseResult Parser::continue_expression_chain(NodeId left, uint8_t min_power) {
   // closed expression (`a++(b)` ends after `a++`).
   {
     uint8_t p = token.binding_power();
-    bool continues = p >= 20 || (is_ts() && (at(TokenKind::Lt) || at(TokenKind::LtLt) || at(TokenKind::Bang)));
+    bool continues = p >= 20 || (p >= MIN_TS_LINK_POWER && is_ts() &&
+                                 (at(TokenKind::Lt) || at(TokenKind::LtLt) || at(TokenKind::Bang)));
     if (continues && !is_closed_expression(ast.nodes.kind_unchecked(left))) {
       ParseResult r = member_call_chain_loop(left, false, 0);
       if (!r.is_ok()) return r;
@@ -148,22 +182,27 @@ ParseResult Parser::continue_expression_chain(NodeId left, uint8_t min_power) {
     uint32_t word = token.token_word();
     uint8_t p = token.binding_power();
     if (p == 0 || p < min_power) break;
-    switch (token.kind()) {
-      case TokenKind::PlusPlus:
-      case TokenKind::MinusMinus:
-      case TokenKind::As:
-      case TokenKind::Satisfies:
-        if (token.line_break_before()) return ParseResult::ok(left);
-        break;
-      case TokenKind::Bang:
-        if (!is_ts() || token.line_break_before()) return ParseResult::ok(left);
-        p = 20;
-        break;
-      case TokenKind::In:
-      case TokenKind::Instanceof:
-        if (token.line_break_before() && token.has_escape()) return ParseResult::ok(left);
-        break;
-      default: break;
+    // The operators with a rule of their own all bind at 12 or more: the
+    // common ones below (comparisons, logical operators, assignments, ',')
+    // skip the test.
+    if (p >= MIN_SPECIAL_OPERATOR_POWER) {
+      switch (token.kind()) {
+        case TokenKind::PlusPlus:
+        case TokenKind::MinusMinus:
+        case TokenKind::As:
+        case TokenKind::Satisfies:
+          if (token.line_break_before()) return ParseResult::ok(left);
+          break;
+        case TokenKind::Bang:
+          if (!is_ts() || token.line_break_before()) return ParseResult::ok(left);
+          p = 20;
+          break;
+        case TokenKind::In:
+        case TokenKind::Instanceof:
+          if (token.line_break_before() && token.has_escape()) return ParseResult::ok(left);
+          break;
+        default: break;
+      }
     }
     if (p > CONTINUATION_CAP[uint8_t(ast.nodes.kind_unchecked(left))]) break;
     ParseResult r;
@@ -192,9 +231,13 @@ ParseResult Parser::parse_dot_member(NodeId object) {
   NodeId property;
   if (token.is_identifier_name() && !token.has_escape()) [[likely]] {
     const Token t = token_fields();
-    property = push_node(Span{t.start, t.end}, node::IdentifierName{.name = StringRef{t.start, t.end}});
-    const NodeId member = push_node(Span{node_span(object).start, t.end},
-                                    node::MemberExpression{.object = object, .property = property});
+    // Room for both nodes is made once (a grow may add a single slot).
+    while (ast.nodes.cap - ast.nodes.len < 2) [[unlikely]]
+      grow_node_store();
+    const uint32_t object_start = node_span(object).start;
+    property = ast.nodes.push_with_room(Span{t.start, t.end}, node::IdentifierName{.name = StringRef{t.start, t.end}});
+    const NodeId member = ast.nodes.push_with_room(Span{object_start, t.end},
+                                                   node::MemberExpression{.object = object, .property = property});
     if (!advance_token_plain()) [[unlikely]] {
       ast.nodes.truncate(property);
       return ParseResult::failed();
@@ -218,8 +261,7 @@ ParseResult Parser::parse_dot_member(NodeId object) {
 
 ParseResult Parser::parse_computed_member(NodeId object, bool optional) {
   uint32_t start = node_span(object).start;
-  const Token bracket = token_fields();
-  const Span open{bracket.start, bracket.end};
+  const uint32_t open_start = token.start;  // '[' is one byte
   if (!advance_token_plain()) return ParseResult::failed();
   ParseResult property;
   {
@@ -228,7 +270,8 @@ ParseResult Parser::parse_computed_member(NodeId object, bool optional) {
   }
   if (!property.is_ok()) return property;
   if (!at(TokenKind::RBracket)) {
-    push_expected_but_found_opened(token.start, token.end, ParserText::ExpectedComputedMemberClose, open,
+    push_expected_but_found_opened(token.start, token.end, ParserText::ExpectedComputedMemberClose,
+                                   Span{open_start, open_start + 1},
                                    ParserText::ExpectedComputedMemberCloseHelp);
     return ParseResult::failed();
   }
@@ -266,15 +309,15 @@ ParseResult Parser::parse_ts_non_null_expression(NodeId expression) {
 // Most calls pass at most four arguments: those ids wait in locals and go to
 // extra_data in one copy; only a longer list moves them to the scratch stack.
 Parser::ArgumentList Parser::parse_arguments(ParserText close_text, ParserText close_help) {
-  const Token open_token = token_fields();
-  const Span open{open_token.start, open_token.end};
+  // '(' is one byte: only its start stays live across the list.
+  const uint32_t open_start = token.start;
   if (!advance_token_plain()) return {ParseResult::FAILED, {}};
   ListRange arguments;
   {
     constexpr uint32_t IN_PLACE = 4;
     NodeId first[IN_PLACE];
     uint32_t count = 0;
-    ScratchMark mark(list_scratch);
+    LateScratchMark mark(list_scratch);
     BracketedFlags brackets(grammar_flags, context_flags);
     while (!at(TokenKind::RParen) && !at(TokenKind::Eof)) {
       NodeId argument;
@@ -284,6 +327,23 @@ Parser::ArgumentList Parser::parse_arguments(ParserText close_text, ParserText c
         ParseResult r = parse_expression_chain(3, false);
         if (!r.is_ok()) return {ParseResult::FAILED, {}};
         argument = push_node(Span{start, node_span(r.node).end}, node::SpreadElement{.argument = r.node});
+      } else if (at_plain_name()) [[likely]] {
+        // A plain name, built as the chain's entry builds it (recursion check
+        // first). Most such arguments end there (`f(a, b)`); the rest go
+        // straight into the chain loop, without the frame of the entry.
+        if (!enter_recursion()) [[unlikely]]
+          return {ParseResult::FAILED, {}};
+        const Token t = token_fields();
+        argument = push_node(Span{t.start, t.end}, node::IdentifierReference{.name = StringRef{t.start, t.end}});
+        if (!advance_token_plain()) [[unlikely]] {
+          ast.nodes.truncate(argument);
+          return {ParseResult::FAILED, {}};
+        }
+        if (!at(TokenKind::Comma) && !at(TokenKind::RParen)) {
+          ParseResult r = continue_expression_chain(argument, 3);
+          if (!r.is_ok()) return {ParseResult::FAILED, {}};
+          argument = r.node;
+        }
       } else {
         ParseResult r = parse_expression_chain(3, false);
         if (!r.is_ok()) return {ParseResult::FAILED, {}};
@@ -292,7 +352,10 @@ Parser::ArgumentList Parser::parse_arguments(ParserText close_text, ParserText c
       if (count < IN_PLACE) [[likely]] {
         first[count] = argument;
       } else {
-        if (count == IN_PLACE) list_scratch.insert(list_scratch.end(), first, first + IN_PLACE);
+        if (count == IN_PLACE) {
+          mark.take();
+          list_scratch.insert(list_scratch.end(), first, first + IN_PLACE);
+        }
         list_scratch.push_back(argument);
       }
       ++count;
@@ -303,7 +366,7 @@ Parser::ArgumentList Parser::parse_arguments(ParserText close_text, ParserText c
                                   : move_scratch_to_extra_data(list_scratch, mark.mark());
   }
   if (!at(TokenKind::RParen)) {
-    push_expected_but_found_opened(token.start, token.end, close_text, open, close_help);
+    push_expected_but_found_opened(token.start, token.end, close_text, Span{open_start, open_start + 1}, close_help);
     return {ParseResult::FAILED, {}};
   }
   if (!advance_token_plain()) return {ParseResult::FAILED, {}};
@@ -316,6 +379,16 @@ ParseResult Parser::parse_call(NodeId callee, bool has_type_arguments, NodeId ty
   if (list.status != ParseResult::OK) return ParseResult::failed();
   return ParseResult::ok(push_call_expression(start, lexer.prev_token_end, callee, has_type_arguments,
                                               type_arguments, list.arguments, optional));
+}
+
+// The member loop's call (no type arguments, not optional): the general
+// routine keeps its three other parameters in stack slots across the whole
+// argument list.
+ParseResult Parser::parse_plain_call(NodeId callee) {
+  const uint32_t start = node_span(callee).start;
+  ArgumentList list = parse_arguments(ParserText::ExpectedCallClose, ParserText::ExpectedCallCloseHelp);
+  if (list.status != ParseResult::OK) return ParseResult::failed();
+  return ParseResult::ok(push_call_expression(start, lexer.prev_token_end, callee, false, NO_NODE, list.arguments, false));
 }
 
 NodeId Parser::push_call_expression(uint32_t start, uint32_t end, NodeId callee, bool has_type_arguments,

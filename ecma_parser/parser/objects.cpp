@@ -228,7 +228,7 @@ uint32_t Parser::literal_last_end(uint32_t open_start, NodeId last_element) {
 }
 
 Parser::LiteralListResult Parser::parse_object_literal() {
-  const LiteralListResult failed{ParseResult::FAILED, 0, 0, 0, 0};
+  const LiteralListResult failed = LiteralListResult::failed();
   if (!enter_recursion()) return failed;
   const uint32_t open_start = token.start;
   if (!advance_token_plain()) return failed;
@@ -270,7 +270,7 @@ Parser::LiteralListResult Parser::parse_object_literal() {
   const uint32_t close_end = token.end;
   if (!advance_token_plain()) return failed;
   ListRange run = move_scratch_to_extra_data(cover_scratch, mark.mark());
-  return LiteralListResult{ParseResult::OK, run.start, run.end, open_start, close_end};
+  return LiteralListResult::of(run, open_start, close_end);
 }
 
 ParseResult Parser::parse_object_property() {
@@ -428,7 +428,7 @@ ParseResult Parser::parse_object_method(uint32_t property_start, NodeId key, uin
 // ---- Array literals ----------------------------------------------------------------
 
 Parser::LiteralListResult Parser::parse_array_literal() {
-  const LiteralListResult failed{ParseResult::FAILED, 0, 0, 0, 0};
+  const LiteralListResult failed = LiteralListResult::failed();
   if (!enter_recursion()) return failed;
   const uint32_t open_start = token.start;
   if (!advance_token_plain()) return failed;
@@ -445,7 +445,7 @@ Parser::LiteralListResult Parser::parse_array_literal() {
         const uint32_t close_end = token.end;
         if (!advance_token_plain()) return failed;
         ListRange run = move_scratch_to_extra_data(cover_scratch, mark.mark());
-        return LiteralListResult{ParseResult::OK, run.start, run.end, open_start, close_end};
+        return LiteralListResult::of(run, open_start, close_end);
       }
       case TokenKind::Eof:
         push_unterminated(open_start, literal_last_end(open_start, last_element), ParserText::UnterminatedArray,

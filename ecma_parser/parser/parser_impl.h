@@ -128,11 +128,21 @@ struct Checkpoint {
 };
 
 // Saves one byte (or any small value) and writes it back on scope exit.
+// The value is read alone: GCC merges the reads of two guards over adjacent
+// flag bytes (BracketedFlags) into one 2-byte load, which this core does not
+// forward from the 1-byte stores that last wrote those bytes (it waits for
+// them to retire); the empty asm keeps the read at its own width.
 template <class T>
 class [[nodiscard]] SavedValue {
+  static T read_alone(const T& ref) {
+    T v = ref;
+    if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) asm("" : "+r"(v));
+    return v;
+  }
+
  public:
-  explicit SavedValue(T& ref) : ref_(ref), saved_(ref) {}
-  SavedValue(T& ref, T value) : ref_(ref), saved_(ref) { ref = value; }
+  explicit SavedValue(T& ref) : ref_(ref), saved_(read_alone(ref)) {}
+  SavedValue(T& ref, T value) : ref_(ref), saved_(read_alone(ref)) { ref = value; }
   ~SavedValue() { ref_ = saved_; }
   SavedValue(const SavedValue&) = delete;
   SavedValue& operator=(const SavedValue&) = delete;
@@ -150,8 +160,12 @@ class [[nodiscard]] SavedValue {
 class [[nodiscard]] BracketedFlags {
  public:
   BracketedFlags(uint8_t& grammar, uint8_t& context, uint8_t grammar_also = 0, uint8_t context_clear = 0)
-      : grammar_(grammar, uint8_t(grammar | GrammarFlags::IN | grammar_also)),
-        context_(context, uint8_t((context & ~context_clear) | ContextFlags::ARROW_RETURN_TYPE_ALLOWED)) {}
+      : grammar_(grammar), context_(context) {
+    // The new bytes come from the saved ones: a second read of the two flags
+    // would be merged into one wide load again.
+    grammar = uint8_t(grammar_.saved() | GrammarFlags::IN | grammar_also);
+    context = uint8_t((context_.saved() & ~context_clear) | ContextFlags::ARROW_RETURN_TYPE_ALLOWED);
+  }
   BracketedFlags(const BracketedFlags&) = delete;
   BracketedFlags& operator=(const BracketedFlags&) = delete;
 
@@ -269,10 +283,18 @@ class Parser {
       grow_node_store();
     return ast.nodes.push_with_room(span, payload);
   }
+  // A node of a payload-less kind chosen at run time (a table lookup where a
+  // switch over typed pushes would be an indirect jump).
+  [[gnu::always_inline]] NodeId push_empty_node(Span span, NodeKind kind) {
+    if (ast.nodes.len == ast.nodes.cap) [[unlikely]]
+      grow_node_store();
+    return ast.nodes.push_raw_with_room(span, kind, NodeData{});
+  }
   // Room for more nodes, sized from the density of the source read so far.
   [[gnu::noinline]] void grow_node_store();
   NodeKind node_kind(NodeId id) const { return ast.nodes.kind(id); }
-  Span node_span(NodeId id) const { return ast.nodes.span(id); }
+  // Field by field, as pushes write it (see NodeStore::store_span).
+  Span node_span(NodeId id) const { return ast.nodes.check(id), NodeStore::load_span(&ast.nodes.spans[id]); }
   template <NodePayload T>
   T node_get(NodeId id) const {
     return ast.nodes.get<T>(id);
@@ -430,30 +452,33 @@ class Parser {
   // An Expression (comma level) with 'in' as the current IN flag says.
   ParseResult parse_expression() { return parse_expression_chain(1, false); }
   ParseResult parse_sub_statement(StatementContext ctx);
-  ParseResult parse_block_statement();
-  ParseResult parse_empty_statement();
+  // The statement forms parse_statement dispatches to stay out of line (see
+  // there); ECMA_STATEMENT marks them.
+#define ECMA_STATEMENT [[gnu::noinline]] ParseResult
+  ECMA_STATEMENT parse_block_statement();
+  ECMA_STATEMENT parse_empty_statement();
   ParseResult parse_parenthesized_expression(ParserText missing_open, ParserText missing_close);
-  ParseResult parse_if_statement();
-  ParseResult parse_while_statement();
-  ParseResult parse_do_while_statement();
-  ParseResult parse_break_or_continue(bool is_break);
-  ParseResult parse_break_statement() { return parse_break_or_continue(true); }
-  ParseResult parse_continue_statement() { return parse_break_or_continue(false); }
+  ECMA_STATEMENT parse_if_statement();
+  ECMA_STATEMENT parse_while_statement();
+  ECMA_STATEMENT parse_do_while_statement();
+  ECMA_STATEMENT parse_break_or_continue(bool is_break);
   ParseResult parse_label_identifier();
-  ParseResult parse_return_statement();
-  ParseResult parse_throw_statement();
-  ParseResult parse_with_statement();
-  ParseResult parse_debugger_statement();
-  ParseResult parse_async_statement();
-  ParseResult parse_await_statement();
-  ParseResult parse_using_statement();
-  ParseResult parse_let_statement();
-  ParseResult parse_const_statement();
+  ECMA_STATEMENT parse_return_statement();
+  ECMA_STATEMENT parse_throw_statement();
+  ECMA_STATEMENT parse_with_statement();
+  ECMA_STATEMENT parse_debugger_statement();
+  ECMA_STATEMENT parse_async_statement();
+  ECMA_STATEMENT parse_await_statement();
+  ECMA_STATEMENT parse_using_statement();
+  ECMA_STATEMENT parse_let_statement();
+  ECMA_STATEMENT parse_const_statement();
+  ECMA_STATEMENT parse_var_statement();
+  ECMA_STATEMENT parse_function_statement();
   uint32_t peek_using_identifier();
   void check_await_using_context(uint32_t start, uint32_t end);
-  ParseResult parse_switch_statement();
-  ParseResult parse_try_statement();
-  ParseResult parse_expression_or_labeled_statement();
+  ECMA_STATEMENT parse_switch_statement();
+  ECMA_STATEMENT parse_try_statement();
+  ECMA_STATEMENT parse_expression_or_labeled_statement();
 
   // ---- Variable declarations (variables.cpp) ------------------------------
   ParseResult parse_variable_declaration(VariableKind kind, bool declare, uint32_t start);
@@ -464,7 +489,7 @@ class Parser {
   NodeId binding_under_defaults(NodeId binding) const;
 
   // ---- for statements (for_statement.cpp) ---------------------------------
-  ParseResult parse_for_statement();
+  ECMA_STATEMENT parse_for_statement();
   ParseResult parse_for_head(uint32_t for_start, bool is_await);
   ParseResult parse_for_declaration_head(uint32_t for_start, bool is_await, VariableKind kind,
                                          uint32_t decl_start);
@@ -480,6 +505,7 @@ class Parser {
 #include "ecma_parser/parser/module_decls.inc"
 #include "ecma_parser/parser/type_decls.inc"
 #include "ecma_parser/parser/ts_decl_decls.inc"
+#undef ECMA_STATEMENT
 };
 
 // A script attempt built by reparse_as_script, with its program parts.

@@ -35,15 +35,13 @@ ParseResult Parser::parse_primary_expression(uint8_t min_power) {
     case TokenKind::TemplateHead: return parse_template_literal(false);
     case TokenKind::LBracket: {
       LiteralListResult list = parse_array_literal();
-      if (list.status != ParseResult::OK) return ParseResult::failed();
-      return ParseResult::ok(push_node(Span{list.span_start, list.span_end},
-                                       node::ArrayExpression{.elements = ListRange{list.start, list.end}}));
+      if (!list.is_ok()) return ParseResult::failed();
+      return ParseResult::ok(push_node(list.span(), node::ArrayExpression{.elements = list.run()}));
     }
     case TokenKind::LBrace: {
       LiteralListResult list = parse_object_literal();
-      if (list.status != ParseResult::OK) return ParseResult::failed();
-      return ParseResult::ok(push_node(Span{list.span_start, list.span_end},
-                                       node::ObjectExpression{.properties = ListRange{list.start, list.end}}));
+      if (!list.is_ok()) return ParseResult::failed();
+      return ParseResult::ok(push_node(list.span(), node::ObjectExpression{.properties = list.run()}));
     }
     case TokenKind::Lt:
       if (is_jsx()) {
@@ -93,42 +91,50 @@ ParseResult Parser::push_unexpected_token() {
   return ParseResult::failed();
 }
 
+// The literals below push their node before the advance, as plain names
+// do: only its id is live across the scan (no other value is kept in a saved
+// register or spilled), and a failed advance takes it back. `true`, `false`,
+// `null` and `this` are keywords: their advance reports an escaped spelling.
+ParseResult Parser::advance_after_literal(NodeId id, bool keyword) {
+  if (!(keyword ? bump_token() : advance_token_plain())) [[unlikely]] {
+    ast.nodes.truncate(id);
+    return ParseResult::failed();
+  }
+  return ParseResult::ok(id);
+}
+
 ParseResult Parser::parse_boolean_literal() {
-  Token t = token_fields();
-  if (!bump_token()) return ParseResult::failed();
-  return ParseResult::ok(push_node(Span{t.start, t.end}, node::BooleanLiteral{.value = t.is(TokenKind::True)}));
+  const Token t = token_fields();
+  return advance_after_literal(push_node(Span{t.start, t.end}, node::BooleanLiteral{.value = t.is(TokenKind::True)}), true);
 }
 
 ParseResult Parser::parse_null_literal() {
-  Token t = token_fields();
-  if (!bump_token()) return ParseResult::failed();
-  return ParseResult::ok(push_node(Span{t.start, t.end}, node::NullLiteral{}));
+  const Token t = token_fields();
+  return advance_after_literal(push_node(Span{t.start, t.end}, node::NullLiteral{}), true);
 }
 
 ParseResult Parser::parse_this_expression() {
-  Token t = token_fields();
-  if (!bump_token()) return ParseResult::failed();
-  return ParseResult::ok(push_node(Span{t.start, t.end}, node::ThisExpression{}));
+  const Token t = token_fields();
+  return advance_after_literal(push_node(Span{t.start, t.end}, node::ThisExpression{}), true);
 }
 
 // A numeric token becomes a NumericLiteral with its double value, or a
 // BigIntLiteral that keeps its digits (prefix included, 'n' excluded).
 ParseResult Parser::parse_numeric_literal() {
-  Token t = token_fields();
+  const Token t = token_fields();
   uint8_t kind = uint8_t(t.kind());
   if (kind < FIRST_NUMERIC_KIND || kind > LAST_NUMERIC_KIND) [[unlikely]]
     fatal("internal error: entered unreachable code");
-  // Short decimal integers come with their value from the lexer; it is read
-  // before the advance, which may scan another number.
-  double value = 0;
-  bool known = known_decimal_value(lexer, t, value);
-  if (!bump_token()) return ParseResult::failed();
-  Span span{t.start, t.end};
+  const Span span{t.start, t.end};
   if (t.is(TokenKind::BigIntLiteral))
-    return ParseResult::ok(push_node(span, node::BigIntLiteral{.digits = StringRef{t.start, t.end - 1}}));
-  if (!known) value = numeric_literal_value(NumericKind(kind), source() + t.start, t.end - t.start);
-  return ParseResult::ok(
-      push_node(span, node::NumericLiteral{.value = value, .raw_start = t.start, .raw_end = t.end}));
+    return advance_after_literal(push_node(span, node::BigIntLiteral{.digits = StringRef{t.start, t.end - 1}}), false);
+  // Short decimal integers come with their value from the lexer (read before
+  // the advance, which may scan another number).
+  double value = 0;
+  if (!known_decimal_value(lexer, t, value))
+    value = numeric_literal_value(NumericKind(kind), source() + t.start, t.end - t.start);
+  return advance_after_literal(
+      push_node(span, node::NumericLiteral{.value = value, .raw_start = t.start, .raw_end = t.end}), false);
 }
 
 // The current '/' or '/=' starts a regular-expression literal: scan its body
@@ -250,9 +256,15 @@ StringRef Parser::cook_string_text(uint32_t start, uint32_t end) {
 
 ParseResult Parser::parse_string_literal() {
   if (!at(TokenKind::StringLiteral)) return fail_expected(ParserText::ExpectedStringLiteral);
-  Token t = token_fields();
-  if (!bump_token()) return ParseResult::failed();
-  StringRef value = t.has_escape() ? cook_string_text(t.start + 1, t.end - 1) : StringRef{t.start + 1, t.end - 1};
+  const Token t = token_fields();
+  if (!t.has_escape()) [[likely]]
+    return advance_after_literal(push_node(Span{t.start, t.end}, node::StringLiteral{.value = StringRef{t.start + 1, t.end - 1},
+                                                                                      .raw_start = t.start,
+                                                                                      .raw_end = t.end}),
+                                 false);
+  // An escaped text is cooked (and interned) after the advance, as names are.
+  if (!advance_token_plain()) return ParseResult::failed();
+  StringRef value = cook_string_text(t.start + 1, t.end - 1);
   return ParseResult::ok(push_node(Span{t.start, t.end},
                                    node::StringLiteral{.value = value, .raw_start = t.start, .raw_end = t.end}));
 }

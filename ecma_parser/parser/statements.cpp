@@ -15,10 +15,14 @@ namespace ecma {
 
 // ---- Dispatch --------------------------------------------------------------------------
 
+// A thin dispatcher: every statement form is its own out-of-line routine
+// entered by a tail jump, so this frame saves no registers. With the forms
+// inlined it pushed and popped six registers for every statement, the
+// expression statements (most of them) included.
 ParseResult Parser::parse_statement() {
   if (!enter_recursion()) [[unlikely]]
     return ParseResult::failed();
-  if (is_ts()) {
+  if (is_ts() && at_ts_declaration_word()) {
     uint32_t ts = is_ts_declaration_start();
     if (ts == 2) return ParseResult::failed();
     if (ts == 1) return parse_ts_declaration();
@@ -29,19 +33,11 @@ ParseResult Parser::parse_statement() {
     case TokenKind::For: return parse_for_statement();
     case TokenKind::While: return parse_while_statement();
     case TokenKind::Do: return parse_do_while_statement();
-    case TokenKind::Break: return parse_break_statement();
-    case TokenKind::Continue: return parse_continue_statement();
-    case TokenKind::Function: {
-      FunctionResult f = parse_function(FunctionFlags{}, NO_OFFSET);
-      if (f.result == FunctionParseResult::Failed) return ParseResult::failed();
-      return ParseResult::ok(f.node);
-    }
+    case TokenKind::Break: return parse_break_or_continue(true);
+    case TokenKind::Continue: return parse_break_or_continue(false);
+    case TokenKind::Function: return parse_function_statement();
     case TokenKind::Return: return parse_return_statement();
-    case TokenKind::Var: {
-      uint32_t start = token.start;
-      if (!bump_token()) return ParseResult::failed();
-      return parse_variable_declaration(VariableKind::Var, false, start);
-    }
+    case TokenKind::Var: return parse_var_statement();
     case TokenKind::Const: return parse_const_statement();
     case TokenKind::Try: return parse_try_statement();
     case TokenKind::Throw: return parse_throw_statement();
@@ -62,6 +58,18 @@ ParseResult Parser::parse_statement() {
     default:
       return parse_expression_or_labeled_statement();
   }
+}
+
+ParseResult Parser::parse_function_statement() {
+  FunctionResult f = parse_function(FunctionFlags{}, NO_OFFSET);
+  if (f.result == FunctionParseResult::Failed) return ParseResult::failed();
+  return ParseResult::ok(f.node);
+}
+
+ParseResult Parser::parse_var_statement() {
+  uint32_t start = token.start;
+  if (!bump_token()) return ParseResult::failed();
+  return parse_variable_declaration(VariableKind::Var, false, start);
 }
 
 ParseResult Parser::parse_const_statement() {
@@ -136,9 +144,14 @@ Parser::PrologueList Parser::parse_prologue_statement_list() {
   }
   const ListRange directives = push_list(
       ast.extra_data, std::span<const NodeId>(statement_scratch.data() + mark.mark(), directives_end - mark.mark()));
+  // The first run is one 8-byte word from here on: kept as two fields across
+  // the second push, it was spilled as a 4-byte store and read back with an
+  // 8-byte load, which this core does not forward.
+  uint64_t directives_word = PrologueList::of(directives, ListRange{}).directives_word;
+  asm("" : "+r"(directives_word));
   const ListRange statements = push_list(ast.extra_data, std::span<const NodeId>(statement_scratch.data() + directives_end,
                                                                                  statement_scratch.size() - directives_end));
-  return PrologueList::of(directives, statements);
+  return PrologueList{directives_word, PrologueList::of(ListRange{}, statements).statements_word};
 }
 
 ParseResult Parser::finish_directive(NodeId literal, uint32_t start, uint32_t end) {

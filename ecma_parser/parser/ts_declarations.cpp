@@ -150,18 +150,17 @@ ParseResult Parser::parse_ts_declaration() {
 }
 
 Parser::TsDeclarationHead Parser::parse_ts_declaration_head() {
-  TsDeclarationHead head;
-  if (!bump_token()) return head;  // the keyword
+  const TsDeclarationHead failed = TsDeclarationHead::make(0, NO_NODE, NO_NODE);
+  if (!bump_token()) return failed;  // the keyword
   ParseResult name = parse_binding_identifier();
-  if (!name.is_ok()) return head;
-  head.name = name.node;
+  if (!name.is_ok()) return failed;
+  NodeId type_parameters = NO_NODE;
   if (at(TokenKind::Lt) || at(TokenKind::LtLt)) {
     ParseResult tp = parse_ts_declaration_type_parameters();
-    if (!tp.is_ok()) return head;
-    head.type_parameters = tp.node;
+    if (!tp.is_ok()) return TsDeclarationHead::make(0, name.node, NO_NODE);
+    type_parameters = tp.node;
   }
-  head.ok = true;
-  return head;
+  return TsDeclarationHead::make(1, name.node, type_parameters);
 }
 
 Parser::MemberListResult Parser::parse_ts_braced_members(bool type_level) {

@@ -38,7 +38,7 @@ ParseResult Parser::parse_ts_interface_declaration(uint32_t start, bool declare)
 
 // Entry {',' Entry}; Entry := Identifier {'.' (IdentifierName | PrivateName)} [TypeArguments]
 Parser::HeritageListResult Parser::parse_ts_heritage_list(bool implements, uint32_t mark) {
-  HeritageListResult failed{};
+  const HeritageListResult failed = HeritageListResult::make(2, ListRange{});
   for (;;) {
     uint32_t entry_start = token.start;
     ParseResult first = parse_identifier_reference();
@@ -79,7 +79,7 @@ Parser::HeritageListResult Parser::parse_ts_heritage_list(bool implements, uint3
       break;
     }
   }
-  return HeritageListResult{implements ? 1u : 0u, move_list_scratch_to_extra_data(mark)};
+  return HeritageListResult::make(implements ? 1u : 0u, move_list_scratch_to_extra_data(mark));
 }
 
 }  // namespace ecma

@@ -61,6 +61,20 @@ constexpr std::array<bool, 256> KEYWORD_TYPE = [] {
   return t;
 }();
 
+// The node kind of each keyword type by token kind. Every keyword type has an
+// empty payload, so one table lookup and one push build any of them: a switch
+// over the typed pushes was an indirect jump that mispredicted on most
+// annotations of a declaration file (`string`, `number`, `void` in turn).
+constexpr std::array<NodeKind, 256> KEYWORD_TYPE_NODE = [] {
+  std::array<NodeKind, 256> t{};
+#define ECMA_KIND(token_kind, node_kind)                            \
+  static_assert(node::node_kind{}.encode() == NodeData{});          \
+  t[kind_byte(K::token_kind)] = node::node_kind::KIND;
+  ECMA_TS_KEYWORD_TYPES(ECMA_KIND)
+#undef ECMA_KIND
+  return t;
+}();
+
 // Bytes that may start trivia after a word: blanks, line breaks, '/' and any
 // non-ASCII byte (a Unicode blank or line terminator).
 constexpr std::array<bool, 256> TRIVIA_START = [] {
@@ -511,15 +525,10 @@ ParseResult Parser::parse_ts_keyword_type_entry() {
 }
 
 ParseResult Parser::parse_ts_keyword_type() {
-  const Span span{token.start, token.end};
-  NodeId id;
-  switch (token.kind()) {
-#define ECMA_PUSH(token_kind, node_kind) \
-  case K::token_kind: id = push_node(span, node::node_kind{}); break;
-    ECMA_TS_KEYWORD_TYPES(ECMA_PUSH)
-#undef ECMA_PUSH
-    default: fatal("internal error: entered unreachable code");
-  }
+  const uint8_t kind = uint8_t(token.word);
+  if (!KEYWORD_TYPE[kind]) [[unlikely]]
+    fatal("internal error: entered unreachable code");
+  const NodeId id = push_empty_node(Span{token.start, token.end}, KEYWORD_TYPE_NODE[kind]);
   if (!bump_token()) return ParseResult::failed();
   return ParseResult::ok(id);
 }

@@ -181,7 +181,10 @@ TEST(ResultBuffer, SpansCommentsAndDiagnosticsInUtf16) {
 TEST(ResultBuffer, NodeSpansAroundTheAsciiPrefixMatchTheMap) {
   // ASCII up to byte 300, then characters in several 256-byte blocks: spans
   // wholly before, straddling, after, at and one past the end of the source,
-  // in an order that goes back and forth, with an odd node count.
+  // in an order that goes back and forth, with an odd node count. The writer
+  // shifts pairs of spans that lie inside one window between two characters
+  // at once: pairs inside the first, a middle and the last window, pairs that
+  // leave them forward and backward, and a pair reaching past the end.
   std::string src(300, 'a');
   src += "\xE2\x82\xAC";
   src += std::string(500, 'b');
@@ -190,7 +193,9 @@ TEST(ResultBuffer, NodeSpansAroundTheAsciiPrefixMatchTheMap) {
   const uint32_t len = uint32_t(src.size());
   const Span spans[] = {{0, 10},    {5, 299},  {299, 300}, {300, 301}, {0, len},    {301, 304},
                         {10, 20},   {304, 900}, {805, 809}, {809, 811}, {len, len}, {len + 1, len + 7},
-                        {100, 200}, {0, 0},    {811, len}};
+                        {100, 200}, {0, 0},    {811, len},  {320, 330}, {310, 790},  {400, 500},
+                        {303, 304}, {812, 820}, {830, len},  {0, 5},     {6, 7},      {812, 813},
+                        {len, len}, {len - 1, len + 1}, {350, 360}, {370, 380}, {12, 13}, {0, len}};
   Fixture f(src);
   for (const Span& sp : spans) f.ast.nodes.push_raw(sp, NodeKind::IdentifierReference, NodeData{});
   f.ast.root = 0;

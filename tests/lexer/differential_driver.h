@@ -113,7 +113,9 @@ DriveResult drive(Lexer& lx, Token& tok, std::vector<bool>& braces, OnToken&& on
     if (tok.is(TokenKind::LBrace)) braces.push_back(false);
     if (tok.is(TokenKind::TemplateHead) || tok.is(TokenKind::TemplateMiddle)) braces.push_back(true);
     on_token(tok);
-    prev = tok;
+    // Field by field: a whole copy just after the scanner's field stores
+    // would wait for them to reach the cache (see token_by_fields).
+    prev = token_by_fields(tok);
     have_prev = true;
     if (tok.is(TokenKind::Eof)) {
       r.reached_eof = true;

@@ -372,6 +372,15 @@ TEST(ScannerTest, FastPathTakesEveryIndentWidth) {
   }
 }
 
+// Every first byte of a token after an LF, with and without indentation,
+// far from the end: the newline step tells names from the rest by its own
+// lanes, which must agree with the first-byte table.
+TEST(ScannerTest, EveryFirstByteAfterALineBreakAgrees) {
+  for (uint32_t c = 0; c < 256; ++c)
+    for (const char* indent : {"", "  ", "\t\t\t"})
+      lex_both(std::string("a\n") + indent + char(c) + "b = c; // padding to keep the token far from the end");
+}
+
 // The value the fast path accumulates for short decimal integers is the one
 // the parser would compute from the text, and it belongs to its span only.
 TEST(ScannerTest, FastPathDecimalValuesMatchTheTextsValue) {

@@ -101,11 +101,10 @@ TEST(TokenTest, KeywordLookupCoversEveryKeyword) {
       auto wide = [&](uint32_t n) { return keyword_lookup_wide(reinterpret_cast<const uint8_t*>(padded.data()), n); };
       std::string prefix = padded.substr(0, name.size() + (tail == "x" ? 1 : 0));
       EXPECT_EQ(wide(uint32_t(prefix.size())), lookup(prefix)) << prefix;
-#if defined(__SSE2__)
       std::string head = padded + std::string(16, ' ');
-      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(head.data()));
-      EXPECT_EQ(keyword_lookup_lanes(v, uint32_t(prefix.size())), lookup(prefix)) << prefix;
-#endif
+      EXPECT_EQ(keyword_lookup_prefix(reinterpret_cast<const uint8_t*>(head.data()), uint32_t(prefix.size())),
+                lookup(prefix))
+          << prefix;
     }
     // Every keyword is scanned as such by both scanners, at the end of the
     // source and with bytes after it.
@@ -129,11 +128,8 @@ TEST(TokenTest, KeywordLookupCoversEveryKeyword) {
                               : IDENTIFIER_WORD;
     EXPECT_EQ(keyword_lookup_wide(bytes, n), want) << n;
     EXPECT_EQ(keyword_lookup(bytes, n), want) << n;
-#if defined(__SSE2__)
-    // The vector form reads sixteen bytes and sees only the first n.
-    EXPECT_EQ(keyword_lookup_lanes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)), n < 16 ? n : 16), want)
-        << n;
-#endif
+    // The masked form reads twelve bytes and sees only the first n.
+    EXPECT_EQ(keyword_lookup_prefix(bytes, n < 16 ? n : 16), want) << n;
   }
   EXPECT_EQ(lookup("i"), IDENTIFIER_WORD);
   EXPECT_EQ(lookup(""), IDENTIFIER_WORD);
