@@ -1,0 +1,139 @@
+// Semantic analysis timed apart from the parse.
+//
+// parser_bench --semantic times parse + analysis as one figure, which swings
+// with the machine's load as much as a change moves it. Here each run parses
+// a file (timed), then analyses the tree it just built (timed apart), so the
+// analysis/parse ratio of one process is comparable between builds run one
+// after the other. --kept times the analysis alone over trees kept from one
+// parse (the best round), --tiny the per-call cost on tiny sources.
+//
+// Usage: semantic_split_bench [--runs N] [--kept N] [--tiny] [file ...]
+//   (no files: the JavaScript group of build/corpus, as parser_bench has it)
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "allocator/arena.h"
+#include "ecma_parser/parser/parser.h"
+#include "ecma_semantic/semantic.h"
+
+using namespace ecma;
+
+namespace {
+
+bool ends_with(std::string_view s, std::string_view x) {
+  return s.size() >= x.size() && s.substr(s.size() - x.size()) == x;
+}
+Lang lang_from(std::string_view p) {
+  if (ends_with(p, ".d.ts")) return Lang::Dts;
+  if (ends_with(p, ".tsx")) return Lang::Tsx;
+  if (ends_with(p, ".ts")) return Lang::Ts;
+  if (ends_with(p, ".jsx")) return Lang::Jsx;
+  return Lang::Js;
+}
+SourceType source_type_from(std::string_view p) {
+  if (ends_with(p, ".mjs") || ends_with(p, ".mts")) return SourceType::Module;
+  if (ends_with(p, ".cjs") || ends_with(p, ".cts")) return SourceType::CommonJs;
+  return SourceType::Unambiguous;
+}
+
+// A parse kept alive: the tree refers to the arena and the source.
+struct Kept {
+  std::unique_ptr<Arena> arena;
+  std::unique_ptr<ParseOutput> out;
+};
+Kept parse(const std::string& text, SourceType st, Lang lang) {
+  Kept k;
+  k.arena = std::make_unique<Arena>(std::clamp<uint64_t>(uint64_t(text.size()) * 8, 64 * 1024, uint64_t(64) << 20));
+  Parser p = new_parser(*k.arena, reinterpret_cast<const uint8_t*>(text.data()), text.size(),
+                        ParserConfig::make(true, true, st, lang));
+  reserve_for_source(p);
+  prime_parser(p);
+  ChosenAttempt c = parse_for_source_type(std::move(p));
+  k.out = std::make_unique<ParseOutput>(finish_parse(std::move(c.parser), c.program));
+  return k;
+}
+double now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int runs = 10, kept_rounds = 0;
+  bool tiny = false;
+  std::vector<std::string> files;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
+    else if (!std::strcmp(argv[i], "--kept") && i + 1 < argc) kept_rounds = std::max(1, std::atoi(argv[++i]));
+    else if (!std::strcmp(argv[i], "--tiny")) tiny = true;
+    else files.push_back(argv[i]);
+  }
+  if (tiny) {
+    for (const char* src : {"x;", "let a = 1; function f(b) { return a + b; }"}) {
+      const std::string text = src;
+      Kept k = parse(text, SourceType::Module, Lang::Js);
+      double best = 1e30;
+      for (int r = 0; r < 20; ++r) {
+        const double t0 = now();
+        for (int i = 0; i < 20000; ++i) DiagnosticList d = run_semantic_analysis(k.out->ast);
+        best = std::min(best, (now() - t0) / 20000);
+      }
+      std::printf("%-45s %6.0f ns per analysis call\n", src, best * 1e9);
+    }
+    return 0;
+  }
+  if (files.empty())
+    for (const char* f : {"typescript.js", "three.cjs", "react-dom.development.js", "lodash.js", "jquery.js", "d3.js"})
+      files.push_back(std::string("build/corpus/") + f);
+  std::vector<std::string> texts;
+  for (const std::string& f : files) {
+    std::ifstream in(f, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "cannot read %s\n", f.c_str());
+      return 2;
+    }
+    texts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  if (kept_rounds) {
+    std::vector<Kept> trees;
+    for (size_t i = 0; i < files.size(); ++i) trees.push_back(parse(texts[i], source_type_from(files[i]), lang_from(files[i])));
+    double best = 1e30;
+    for (int r = 0; r < kept_rounds; ++r) {
+      const double t0 = now();
+      for (Kept& k : trees) DiagnosticList d = run_semantic_analysis(k.out->ast);
+      best = std::min(best, now() - t0);
+    }
+    std::printf("analysis of the kept trees: best round %.3f ms\n", best * 1e3);
+    return 0;
+  }
+  double parse_total = 0, sem_total = 0;
+  for (size_t i = 0; i < files.size(); ++i) {
+    const SourceType st = source_type_from(files[i]);
+    const Lang lang = lang_from(files[i]);
+    double bp = 1e30, bs = 1e30;
+    size_t diagnostics = 0;
+    for (int r = 0; r < runs; ++r) {
+      const double t0 = now();
+      Kept k = parse(texts[i], st, lang);
+      const double t1 = now();
+      diagnostics = run_semantic_analysis(k.out->ast).size();
+      const double t2 = now();
+      bp = std::min(bp, t1 - t0);
+      bs = std::min(bs, t2 - t1);
+    }
+    parse_total += bp;
+    sem_total += bs;
+    const std::string name = files[i].substr(files[i].rfind('/') + 1);
+    std::printf("%-28s parse %8.3f ms  analysis %8.3f ms  analysis/parse %.3f  %zu diag\n", name.c_str(), bp * 1e3,
+                bs * 1e3, bs / bp, diagnostics);
+  }
+  std::printf("%-28s parse %8.3f ms  analysis %8.3f ms  analysis/parse %.3f  parse+semantic share %.1f%%\n", "total",
+              parse_total * 1e3, sem_total * 1e3, sem_total / parse_total, 100 * parse_total / (parse_total + sem_total));
+  return 0;
+}
