@@ -271,6 +271,11 @@ class [[nodiscard]] CommentRollback {
 // see: comments before the first token, unterminated block comments, line
 // comments ended by CR, U+2028, U+2029 or the end of the source, and trivia
 // or tokens the fast path does not take.
+//
+// Nothing is pending on entry, so each record is written whole at once: a
+// trailing one with its anchor, any other with the next token's start
+// written afterwards (the only field not known yet), and only when there is
+// such a record.
 template <bool NL0>
 [[gnu::noinline]] uint64_t fast_skip_comments(Lexer& lx, Token& token, uint32_t p) {
   if (token.is(TokenKind::Eof)) return 0;
@@ -278,16 +283,23 @@ template <bool NL0>
   const uint8_t* s = lx.source;
   const uint32_t len = lx.len;
   const uint32_t w = token.token_word();
+  const bool record = lx.record_comments;
   CommentRollback rollback(lx);
   bool nl = NL0;
+  bool pending = false;  // a record waits for the next token's start
+  auto record_one = [&](uint32_t start, uint32_t end, CommentKind kind, bool trails) {
+    pending |= !trails;
+    lx.comments.push(Comment{start, end, trails ? lx.prev_token_end : 0, kind, uint16_t(trails)});
+  };
   for (;;) {
     // s[p] == '/' and s[p + 1] is '*' or '/'.
     if (s[p + 1] == '*') {
       bool inside = false;
       uint32_t end = find_block_comment_end(s, p + 2, len, inside);
       if (end == NOT_FOUND) return 0;
-      record_comment(lx, p, end, CommentKind::Block,
-                     trailing_comment_rule(w, nl, CommentKind::Block, end < len && s[end] == ';'));
+      if (record)
+        record_one(p, end, CommentKind::Block,
+                   trailing_comment_rule(w, nl, CommentKind::Block, end < len && s[end] == ';'));
       nl |= inside;
       p = end;
     } else {
@@ -303,7 +315,7 @@ template <bool NL0>
         if (j + 2 < len && s[j + 1] == 0x80 && (s[j + 2] == 0xA8 || s[j + 2] == 0xA9)) return 0;
         i = j + 1;
       }
-      record_comment(lx, p, lf, CommentKind::Line, trailing_comment_rule(w, nl, CommentKind::Line));
+      if (record) record_one(p, lf, CommentKind::Line, trailing_comment_rule(w, nl, CommentKind::Line));
       p = lf;
     }
     // Blanks up to the next comment or token.
@@ -318,10 +330,15 @@ template <bool NL0>
     break;
   }
   // Anchor this call's pending comments to the token at p, then scan it.
-  for (uint32_t i = rollback.saved(); i < lx.comments.len; ++i)
-    if (!lx.comments[i].trailing) lx.comments[i].anchor = p;
+  if (pending)
+    for (uint32_t i = rollback.saved(); i < lx.comments.len; ++i)
+      if (!lx.comments[i].trailing) lx.comments[i].anchor = p;
   lx.first_pending_comment = lx.comments.len;
-  uint64_t ok = nl ? fast_scan_at<true, false>(lx, token, p, s[p]) : fast_scan_at<false, false>(lx, token, p, s[p]);
+  uint64_t ok;
+  if (wide_at(lx, p)) [[likely]]
+    ok = nl ? fast_scan_at<true, true>(lx, token, p, s[p]) : fast_scan_at<false, true>(lx, token, p, s[p]);
+  else
+    ok = nl ? fast_scan_at<true, false>(lx, token, p, s[p]) : fast_scan_at<false, false>(lx, token, p, s[p]);
   if (ok) rollback.commit();
   return ok;
 }

@@ -151,68 +151,31 @@ inline constexpr uint64_t LOWS = 0x7F7F7F7F7F7F7F7Full;
   return NOT_FOUND;
 }
 
+// Whether a lane of `lanes` (bits over the bytes from `base`, each an LF,
+// CR or 0xE2) is a line terminator: any LF or CR is; 0xE2 only as the lead
+// byte of U+2028 / U+2029 (other characters of that block, such as dashes,
+// are common in comments).
+[[gnu::always_inline]] inline bool lanes_break_line(const uint8_t* s, uint32_t len, uint32_t base,
+                                                    uint32_t lanes) {
+  for (; lanes; lanes &= lanes - 1) {
+    uint32_t j = base + uint32_t(__builtin_ctz(lanes));
+    if (s[j] != 0xE2) return true;
+    if (j + 2 < len && s[j + 1] == 0x80 && (s[j + 2] == 0xA8 || s[j + 2] == 0xA9)) return true;
+  }
+  return false;
+}
+
 // Searches from `from` (just after "/*") for the closing "*/": the offset
 // just past it, or NOT_FOUND. Sets `line_break` when the comment crosses LF,
-// CR, U+2028 or U+2029; once set, only "*/" is looked for.
-inline uint32_t find_block_comment_end(const uint8_t* s, uint32_t from, uint32_t len,
+// CR, U+2028 or U+2029. One pass: with SSE2 each sixteen-byte step matches
+// the pair directly (the '*' lanes of one load and the '/' lanes of the load
+// one byte on, so the leading '*' of each line of a doc comment costs
+// nothing) and, until a line break is known, the line-break lanes of the
+// same load; once one is, only the pair is looked for.
+[[gnu::always_inline]] inline uint32_t find_block_comment_end(const uint8_t* s, uint32_t from, uint32_t len,
                                        bool& line_break) {
   using namespace search_detail;
   uint32_t i = from;
-  while (!line_break) {
-    // Stops at '*', LF, CR and 0xE2 (the lead byte of U+2028 / U+2029).
-    uint32_t j = NOT_FOUND;
-#if defined(__SSE2__)
-    if (i < len) {
-      const __m128i star = _mm_set1_epi8('*'), lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
-      const __m128i e2 = _mm_set1_epi8(char(0xE2));
-      while (len - i >= 16) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, star), _mm_cmpeq_epi8(v, lf)),
-                                   _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, e2)));
-        if (uint32_t m = uint32_t(_mm_movemask_epi8(hit))) {
-          j = i + uint32_t(__builtin_ctz(m));
-          break;
-        }
-        i += 16;
-      }
-    }
-#else
-    while (len - i >= 16 && i < len) {
-      uint64_t v = load8(s + i), w = load8(s + i + 8);
-      uint64_t m = eq_mask(v, '*') | eq_mask(v, '\n') | eq_mask(v, '\r') | eq_mask(v, 0xE2);
-      if (m) {
-        j = i + first_lane(m);
-        break;
-      }
-      uint64_t n = eq_mask(w, '*') | eq_mask(w, '\n') | eq_mask(w, '\r') | eq_mask(w, 0xE2);
-      if (n) {
-        j = i + 8 + first_lane(n);
-        break;
-      }
-      i += 16;
-    }
-#endif
-    if (j == NOT_FOUND) {
-      for (; i < len; ++i) {
-        uint8_t c = s[i];
-        if (c == '*' || c == '\n' || c == '\r' || c == 0xE2) break;
-      }
-      if (i >= len) return NOT_FOUND;
-      j = i;
-    }
-    uint8_t c = s[j];
-    if (c == '*') {
-      if (j + 1 < len && s[j + 1] == '/') return j + 2;
-    } else if (c == 0xE2) {
-      if (j + 2 < len && s[j + 1] == 0x80 && (s[j + 2] == 0xA8 || s[j + 2] == 0xA9)) line_break = true;
-    } else {
-      line_break = true;
-    }
-    i = j + 1;
-  }
-  // Only "*/" matters from here on. With SSE2 the pair is matched directly
-  // (the '*' lanes of one load and the '/' lanes of the load one byte on),
-  // so the leading '*' of each line of a doc comment costs nothing.
 #if defined(__SSE2__)
   if (i < len) {
     const __m128i star = _mm_set1_epi8('*'), slash = _mm_set1_epi8('/');
@@ -221,29 +184,52 @@ inline uint32_t find_block_comment_end(const uint8_t* s, uint32_t from, uint32_t
       __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k + 1));
       return _mm_and_si128(_mm_cmpeq_epi8(v, star), _mm_cmpeq_epi8(w, slash));
     };
-    // Long comments (documentation blocks) go 64 bytes per test and branch;
-    // the block holding the end is then searched sixteen bytes at a time.
-    while (len - i >= 65) {
-      __m128i any = _mm_or_si128(_mm_or_si128(pair_at(i), pair_at(i + 16)),
-                                 _mm_or_si128(pair_at(i + 32), pair_at(i + 48)));
-      if (_mm_movemask_epi8(any)) break;
-      i += 64;
+    if (!line_break) {
+      const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), e2 = _mm_set1_epi8(char(0xE2));
+      while (len - i >= 17) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 1));
+        uint32_t pair = uint32_t(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(v, star), _mm_cmpeq_epi8(w, slash))));
+        __m128i brk = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)), _mm_cmpeq_epi8(v, e2));
+        uint32_t breaks = uint32_t(_mm_movemask_epi8(brk));
+        if (pair) {
+          uint32_t k = uint32_t(__builtin_ctz(pair));
+          uint32_t before = breaks & ((1u << k) - 1);
+          if (before && lanes_break_line(s, len, i, before)) line_break = true;
+          return i + k + 2;
+        }
+        i += 16;
+        if (breaks && lanes_break_line(s, len, i - 16, breaks)) {
+          line_break = true;
+          break;
+        }
+      }
     }
-    while (len - i >= 17) {
-      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-      __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 1));
-      __m128i pair = _mm_and_si128(_mm_cmpeq_epi8(v, star), _mm_cmpeq_epi8(w, slash));
-      if (uint32_t m = uint32_t(_mm_movemask_epi8(pair))) return i + uint32_t(__builtin_ctz(m)) + 2;
-      i += 16;
+    if (line_break) {
+      // Long comments (documentation blocks) go 64 bytes per test and
+      // branch; the block holding the end is then searched sixteen bytes at
+      // a time.
+      while (len - i >= 65) {
+        __m128i any = _mm_or_si128(_mm_or_si128(pair_at(i), pair_at(i + 16)),
+                                   _mm_or_si128(pair_at(i + 32), pair_at(i + 48)));
+        if (_mm_movemask_epi8(any)) break;
+        i += 64;
+      }
+      while (len - i >= 17) {
+        if (uint32_t m = uint32_t(_mm_movemask_epi8(pair_at(i)))) return i + uint32_t(__builtin_ctz(m)) + 2;
+        i += 16;
+      }
     }
   }
 #endif
-  while (i < len) {
-    const void* star = std::memchr(s + i, '*', len - i);
-    if (!star) return NOT_FOUND;
-    uint32_t j = uint32_t(static_cast<const uint8_t*>(star) - s);
-    if (j + 1 < len && s[j + 1] == '/') return j + 2;
-    i = j + 1;
+  // The last bytes (everything without SSE2), one at a time.
+  for (; i < len; ++i) {
+    uint8_t c = s[i];
+    if (c == '*') {
+      if (i + 1 < len && s[i + 1] == '/') return i + 2;
+    } else if (!line_break && (c == '\n' || c == '\r' || c == 0xE2)) {
+      line_break = lanes_break_line(s, len, i, 1);
+    }
   }
   return NOT_FOUND;
 }
