@@ -7,6 +7,8 @@
 // has no padding, so no load may pass the end. The word form uses the exact
 // zero-byte test (no borrow between lanes), so every lane's answer is exact
 // and the lowest marked lane is the first match on a little-endian host.
+// The block-comment search has no word form: without SSE2 it goes one byte
+// at a time.
 #pragma once
 
 #include <cstdint>
