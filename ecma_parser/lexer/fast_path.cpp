@@ -182,9 +182,11 @@ template <bool NL, bool Wide>
 
 // An operator whose next byte may continue it. Out of line, as a tail call:
 // it is the one class that calls a helper and then finishes, which would
-// make every class of fast_scan_other save registers.
+// make every class of fast_scan_other save registers. The operator match is
+// inlined here (flatten), so that whether this function saves registers
+// around a call does not depend on how the compiler laid out the helper.
 template <bool NL>
-[[gnu::noinline]] uint64_t fast_scan_operator(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
+[[gnu::noinline, gnu::flatten]] uint64_t fast_scan_operator(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
   const uint8_t* s = lx.source;
   const uint32_t len = lx.len;
   if (p + 1 < len && !OPERATOR_CONTINUATION[s[p + 1]]) return finish<NL>(lx, token, OPERATOR_TOKEN[c], p, p + 1);

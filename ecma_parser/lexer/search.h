@@ -7,6 +7,8 @@
 // has no padding, so no load may pass the end. The word form uses the exact
 // zero-byte test (no borrow between lanes), so every lane's answer is exact
 // and the lowest marked lane is the first match on a little-endian host.
+// The block-comment search has no word form: without SSE2 it goes one byte
+// at a time.
 #pragma once
 
 #include <cstdint>
@@ -207,12 +209,16 @@ inline constexpr uint64_t LOWS = 0x7F7F7F7F7F7F7F7Full;
     }
     if (line_break) {
       // Long comments (documentation blocks) go 64 bytes per test and
-      // branch; the block holding the end is then searched sixteen bytes at
-      // a time.
+      // branch; the block holding the end gives it from its four masks, so
+      // no byte is tested twice.
       while (len - i >= 65) {
-        __m128i any = _mm_or_si128(_mm_or_si128(pair_at(i), pair_at(i + 16)),
-                                   _mm_or_si128(pair_at(i + 32), pair_at(i + 48)));
-        if (_mm_movemask_epi8(any)) break;
+        __m128i p0 = pair_at(i), p1 = pair_at(i + 16), p2 = pair_at(i + 32), p3 = pair_at(i + 48);
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(p0, p1), _mm_or_si128(p2, p3)))) {
+          uint64_t m = uint64_t(uint32_t(_mm_movemask_epi8(p0))) | (uint64_t(uint32_t(_mm_movemask_epi8(p1))) << 16) |
+                       (uint64_t(uint32_t(_mm_movemask_epi8(p2))) << 32) |
+                       (uint64_t(uint32_t(_mm_movemask_epi8(p3))) << 48);
+          return i + uint32_t(__builtin_ctzll(m)) + 2;
+        }
         i += 64;
       }
       while (len - i >= 17) {
