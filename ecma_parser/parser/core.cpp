@@ -49,6 +49,7 @@ Parser new_parser(Arena& arena, const uint8_t* source, uint64_t len, ParserConfi
   p.collect_comments = config.collect_comments();
   p.source_type = st;
   p.lang = lang;
+  p.typescript = lang_is_typescript(lang);
   p.goal_flags = 0;
   p.grammar_flags = GrammarFlags::IN;
   p.context_flags = ContextFlags::ARROW_RETURN_TYPE_ALLOWED | (lang == Lang::Dts ? ContextFlags::AMBIENT_CONTEXT : 0);

@@ -264,9 +264,13 @@ class Parser {
   StatementContext statement_context = StatementContext::StatementList;  // saved around each sub-statement
   uint8_t preserve_parens = 0;   // from the config
   uint8_t collect_comments = 0;  // from the config
+  // lang_is_typescript(lang), set with lang by new_parser: the dialect test
+  // of every routine is then one byte load instead of a range check and a
+  // mask bit.
+  uint8_t typescript = 0;
 
   // ---- Small queries ------------------------------------------------------
-  bool is_ts() const { return lang_is_typescript(lang); }
+  bool is_ts() const { return typescript != 0; }
   bool is_jsx() const { return lang_has_jsx(lang); }
   const uint8_t* source() const { return lexer.source; }
   uint32_t source_len() const { return lexer.len; }
