@@ -179,7 +179,6 @@ void SemanticBuilder::annex_b_hoisting() {
       var_symbol = append_symbol(name_ref.start, name_ref.end, SymbolFlags::FunctionScopedVariable, v, name);
     }
     const DeclarationId d = append_declaration(var_symbol, v, cand.node, SymbolFlags::FunctionScopedVariable);
-    index_shadowable_symbol(var_symbol);
     hoisted_for_node.find_or_insert(arena, cand.node, d);
     const NodeEntity e = entity(cand.node);
     if (e.kind != NodeEntityKind::Symbol) fatal("function name is bound");

@@ -47,7 +47,14 @@ SymbolId SemanticBuilder::append_symbol(uint32_t start, uint32_t end, uint32_t f
     }
   }
   SymbolId s = SymbolId::of_index(symbols.len);
-  symbols.push(Symbol{DeclarationId::of_index(symbol_declarations.len), start, end, flags});
+  // Field by field, as append_declaration does.
+  if (symbols.len == symbols.cap) [[unlikely]]
+    symbols.grow_to(uint64_t(symbols.len) + 1);
+  Symbol& r = symbols.data[symbols.len++];
+  r.first_declaration = DeclarationId::of_index(symbol_declarations.len);
+  r.name_start = start;
+  r.name_end = end;
+  r.flags = flags;
   return s;
 }
 
@@ -81,16 +88,6 @@ void SemanticBuilder::add_merged(SymbolId s, DeclarationId d) {
     l.cap = cap;
   }
   l.data[l.len++] = d;
-}
-
-void SemanticBuilder::index_shadowable_symbol(SymbolId s) {
-  const Symbol& sym = symbols[s.index()];
-  if (!(sym.flags & SHADOWABLE_NAME_KINDS)) return;
-  const ScopeId scope = symbol_declarations[sym.first_declaration.index()].scope;
-  // Key: the scope and the name's position (not its text).
-  uint64_t key = (uint64_t(scope.raw) << 32) ^ (uint64_t(sym.name_start) << 16) ^ sym.name_end ^
-                 (uint64_t(sym.name_end) << 48);
-  shadowable_symbols.find_or_insert(arena, key, s);
 }
 
 SymbolId SemanticBuilder::union_root(SymbolId s) {
@@ -272,7 +269,6 @@ SemanticBuilder::Declared SemanticBuilder::declare_symbol(const DeclarationReque
     s = append_symbol(r.name_start, r.name_end, r.includes, r.scope, r.name, r.entry_known ? &r.scope_entry : nullptr);
   }
   DeclarationId d = append_declaration(s, r.scope, r.node, r.includes);
-  index_shadowable_symbol(s);
   if (record_node) set_entity_symbol(r.node, s);
   return Declared{d, s};
 }
@@ -395,34 +391,6 @@ bool SemanticBuilder::plain_target_only(uint32_t includes) const {
   return namespace_frames.empty() || namespace_frames.back().state == 2;
 }
 
-void SemanticBuilder::declare_binding_identifier(NodeId n) {
-  const StringRef ref = ast.get<node::BindingIdentifier>(n).name;
-  const Name name = name_of(ref);
-  const uint32_t includes = binding_context.includes;
-  grow_scope_tables();
-  // Most bindings are a new name in a plain scope: one probe finds the name
-  // absent and gives the slot its insert takes; the redeclaration check then
-  // has no candidate symbol to examine.
-  if (includes && plain_target_only(includes)) {
-    const NameMap<SymbolId>::Probe p = name_map(binding_context.scope).probe(name);
-    if (!p.found) {
-      declare_fresh_binding(n, ref, name, p.slot);
-      return;
-    }
-  }
-  Target target;
-  const bool have_target = check_binding_identifier(n, name, target, false);
-  if (!includes) return;
-  if (!have_target) target = choose_target(name);
-  DeclarationRequest req{binding_context.scope, target.flags, binding_context.excludes, ref.start, ref.end, name, n, false, SymbolId{}};
-  if (target.mode == TargetMode::Plain || target.mode == TargetMode::RedirectedTypeParameter) {
-    req.entry_known = true;
-    req.scope_entry = target.scope_entry;
-  }
-  const DeclarationId d = declare_binding(req, target);
-  record_hoisted_var(d, name);
-}
-
 namespace {
 
 // Per first byte, the lengths (bit L) of the names whose binding checks go
@@ -444,32 +412,72 @@ bool may_be_checked_word(std::string_view name) {
 
 }  // namespace
 
-void SemanticBuilder::declare_fresh_binding(NodeId n, StringRef ref, const Name& name, uint32_t slot) {
-  const ScopeId scope = binding_context.scope;
-  const uint32_t flags = declaration_flags(binding_context.includes, false);
-  if (may_be_checked_word(name.text) || binding_context.export_context == ExportContext::Export) [[unlikely]] {
-    Target target;
-    target.flags = flags;
-    check_binding_identifier(n, name, target, true);
-  } else {
-    // What entering and leaving the node leaves behind; only the
-    // redeclaration check applies to such a name.
-    current_reference_context = default_reference_context;
-    if ((checks & CheckMask::Redeclaration) && enclosing_redeclaration_possible(scope, flags, binding_context.excludes))
-      check_enclosing_redeclaration(scope, scope, flags, binding_context.excludes, name, n);
-  }
+inline void SemanticBuilder::finish_fresh_binding(NodeId n, StringRef ref, const Name& name, ScopeId scope, uint32_t flags,
+                                                  uint32_t slot) {
   // The steps of a plain declaration of a new symbol: no shadowable symbol
   // holds the name whose span it would take.
   const SymbolId s = append_symbol(ref.start, ref.end, flags, ScopeId{}, name);
   const DeclarationId d = append_declaration(s, scope, n, flags);
-  if (flags & SHADOWABLE_NAME_KINDS) index_shadowable_symbol(s);
   set_entity_symbol(n, s);
   // The checks insert into no name map, so the probed slot is still free.
   NameMap<SymbolId>& map = name_map(scope);
   if (map.count == kPresizeAt) [[unlikely]]
     slot = presize_scope_map(scope, map, name, slot);
   map.insert_absent(arena, name, slot, s);
-  if (is_hoisted_var(flags, scope)) record_hoisted_var(d, name);
+  if (is_hoisted_var(flags, scope)) [[unlikely]]
+    record_hoisted_var(d, name);
+}
+
+void SemanticBuilder::declare_binding_identifier(NodeId n) {
+  const StringRef ref = ast.get<node::BindingIdentifier>(n).name;
+  const Name name = name_of(ref);
+  const uint32_t includes = binding_context.includes;
+  grow_scope_tables();
+  // Most bindings are a new name in a plain scope: one probe finds the name
+  // absent and gives the slot its insert takes; the redeclaration check then
+  // has no candidate symbol to examine. Those whose name no word check can
+  // meet and that are not exported are declared here, in one frame.
+  if (includes && plain_target_only(includes)) {
+    const ScopeId scope = binding_context.scope;
+    const NameMap<SymbolId>::Probe p = name_map(scope).probe(name);
+    if (!p.found) {
+      if (may_be_checked_word(name.text) || binding_context.export_context == ExportContext::Export) [[unlikely]]
+        return declare_fresh_binding(n, ref, name, p.slot);
+      // What entering and leaving the node leaves behind; only the
+      // redeclaration check applies to such a name.
+      current_reference_context = default_reference_context;
+      const uint32_t flags = declaration_flags(includes, false);
+      if ((checks & CheckMask::Redeclaration) &&
+          enclosing_redeclaration_possible(scope, flags, binding_context.excludes, name)) [[unlikely]]
+        check_enclosing_redeclaration(scope, scope, flags, binding_context.excludes, name, n);
+      return finish_fresh_binding(n, ref, name, scope, flags, p.slot);
+    }
+  }
+  declare_bound_name(n, ref, name);
+}
+
+void SemanticBuilder::declare_bound_name(NodeId n, StringRef ref, const Name& name) {
+  const uint32_t includes = binding_context.includes;
+  Target target;
+  const bool have_target = check_binding_identifier(n, name, target, false);
+  if (!includes) return;
+  if (!have_target) target = choose_target(name);
+  DeclarationRequest req{binding_context.scope, target.flags, binding_context.excludes, ref.start, ref.end, name, n, false, SymbolId{}};
+  if (target.mode == TargetMode::Plain || target.mode == TargetMode::RedirectedTypeParameter) {
+    req.entry_known = true;
+    req.scope_entry = target.scope_entry;
+  }
+  const DeclarationId d = declare_binding(req, target);
+  record_hoisted_var(d, name);
+}
+
+void SemanticBuilder::declare_fresh_binding(NodeId n, StringRef ref, const Name& name, uint32_t slot) {
+  const ScopeId scope = binding_context.scope;
+  const uint32_t flags = declaration_flags(binding_context.includes, false);
+  Target target;
+  target.flags = flags;
+  check_binding_identifier(n, name, target, true);
+  finish_fresh_binding(n, ref, name, scope, flags, slot);
 }
 
 uint32_t SemanticBuilder::presize_scope_map(ScopeId scope, NameMap<SymbolId>& map, const Name& name, uint32_t slot) {

@@ -213,7 +213,6 @@ void SemanticBuilder::visit_global_augmentation(NodeId n) {
       s = append_symbol(ref.start, ref.end, flags, ROOT_SCOPE, name_of(ref));
       append_declaration(s, ROOT_SCOPE, g.name, flags);
     }
-    index_shadowable_symbol(s);
     if (g.name != NO_NODE) set_entity_symbol(g.name, s);
     const ExportTableId table = export_table_for_symbol(s);
     export_scopes.push(ExportScope{table, ExportScopeKind::Namespace});

@@ -114,7 +114,6 @@ void SemanticBuilder::run_walk() {
     SymbolId s = SymbolId::of_index(symbols.len);
     symbols.push(Symbol{DeclarationId::of_index(symbol_declarations.len), 0, 0, flags});
     symbol_declarations.push(Declaration{s, ROOT_SCOPE, root, flags});
-    index_shadowable_symbol(s);
     ExportTableId table = export_table_for_symbol(s);
     export_scopes.push(ExportScope{table, ExportScopeKind::SourceModule});
     scope_export_ranges.push(ScopeExportRange{MODULE_SCOPE, export_scopes.len - 1, 1});

@@ -85,7 +85,7 @@ struct NameMap {
   }
   // Inserts a name that `probe` found absent at `slot`; nothing may have been
   // inserted since.
-  V& insert_absent(Arena& arena, const Name& n, uint32_t slot, const V& value) {
+  [[gnu::always_inline]] V& insert_absent(Arena& arena, const Name& n, uint32_t slot, const V& value) {
     const uint32_t tag = tag_of(n.hash);
     ++count;
     filter |= filter_bit(n.hash);
@@ -118,6 +118,11 @@ struct NameMap {
     return p.found ? *p.found : insert_absent(arena, n, p.slot, init);
   }
   V* find(const Name& n) { return probe(n).found; }
+  // False only when `n` is surely absent: an empty table, or a small one
+  // whose filter lacks the name's bit. Reads no slot.
+  bool may_contain(const Name& n) const {
+    return slots && (mask >= kBitsCapacity || (filter & filter_bit(n.hash)));
+  }
   const V* find(const Name& n) const { return const_cast<NameMap*>(this)->find(n); }
   // Inserts or overwrites.
   void set(Arena& arena, const Name& n, const V& value) { find_or_insert(arena, n, value) = value; }

@@ -779,6 +779,11 @@ class SemanticBuilder {
   bool plain_target_only(uint32_t includes) const;
   // A binding whose name its plain scope's map lacks (`slot`: where the probe ended).
   [[gnu::noinline]] void declare_fresh_binding(NodeId n, StringRef ref, const Name& name, uint32_t slot);
+  // Its records and insert, once the checks are done.
+  [[gnu::always_inline]] inline void finish_fresh_binding(NodeId n, StringRef ref, const Name& name, ScopeId scope,
+                                                   uint32_t flags, uint32_t slot);
+  // Every other binding: the checks, the target, the general declaring steps.
+  [[gnu::noinline]] void declare_bound_name(NodeId n, StringRef ref, const Name& name);
   // A scope map that reaches this many names is grown at once to the size
   // its body suggests, instead of doubling step by step (each step re-places
   // every name); returns where the name now goes.
@@ -813,7 +818,15 @@ class SemanticBuilder {
     if (symbol_declarations.len == 0xFFFFFFFFu) [[unlikely]]
       throw_limit("length exceeds index type range");
     const DeclarationId d = DeclarationId::of_index(symbol_declarations.len);
-    symbol_declarations.push(Declaration{symbol, scope, node, flags});
+    // Field by field into the slot: a record built in a temporary is packed
+    // in vector registers first, several instructions per field.
+    if (symbol_declarations.len == symbol_declarations.cap) [[unlikely]]
+      symbol_declarations.grow_to(uint64_t(symbol_declarations.len) + 1);
+    Declaration& r = symbol_declarations.data[symbol_declarations.len++];
+    r.symbol = symbol;
+    r.scope = scope;
+    r.node = node;
+    r.flags = flags;
     if (is_ts()) note_scoped_declaration(symbol, scope, node, flags);
     return d;
   }
@@ -821,7 +834,6 @@ class SemanticBuilder {
                          const SymbolId* known_entry = nullptr);
   void add_merged(SymbolId s, DeclarationId d);
   const DeclarationList& merged_of(SymbolId s) const;
-  void index_shadowable_symbol(SymbolId s);
   void union_symbols(SymbolId a, SymbolId b);
   uint32_t merge_declaration_flags(uint32_t flags, SymbolId s, ScopeId filter) const;
   SymbolId find_scope_symbol(SymbolId found, ScopeId scope, const Name& name);
@@ -889,12 +901,27 @@ class SemanticBuilder {
   // `lazy_scope`: the scope whose hoisted vars a lexical name meets.
   void check_enclosing_redeclaration(ScopeId lazy_scope, ScopeId scope, uint32_t flags, uint32_t excludes,
                                      const Name& name, NodeId node);
-  // Whether a binding can meet one of that check's rules: parameters, and
-  // vars declared in their var scope itself (most bindings), meet none.
-  bool enclosing_redeclaration_possible(ScopeId scope, uint32_t flags, uint32_t excludes) const {
+  // Whether that check can find anything for a binding that is new in its
+  // scope: parameters and vars declared in their var scope itself meet none
+  // of its rules, and the others only a name that one of the maps it reads
+  // may hold, which their filters answer without reading a slot (most
+  // bindings). The check itself stays the judge of the rest.
+  bool enclosing_redeclaration_possible(ScopeId scope, uint32_t flags, uint32_t excludes, const Name& name) const {
     constexpr uint32_t fsv = SymbolFlags::FunctionScopedVariable;
-    return (excludes & fsv) || !(flags & fsv) ||
-           (!(flags & (SymbolFlags::Parameter | SymbolFlags::CatchParameter)) && current_scope != scope);
+    if (!scope) return true;
+    if (excludes & fsv) {
+      if (const NameMap<DeclarationId>* lazy = scope_lazy_maps[scope.index()]; lazy && lazy->may_contain(name)) return true;
+    }
+    if (flags & fsv) {
+      if (flags & (SymbolFlags::Parameter | SymbolFlags::CatchParameter)) return false;
+      for (ScopeId t = current_scope; t && t != scope; t = scopes[t.index()].parent)
+        if (scope_name_maps[t.index()].may_contain(name)) return true;
+      return false;
+    }
+    // Only a function body or a catch clause's block looks at its parent.
+    const Scope& sc = scopes[scope.index()];
+    return (sc.kind == ScopeKind::FunctionBody || sc.kind == ScopeKind::Block) && sc.parent &&
+           scope_name_maps[sc.parent.index()].may_contain(name);
   }
   void check_cross_scope_redeclaration(const RedeclarationRequest& r) { check_redeclaration(r); }
   bool exported_local_conflict(ScopeId scope, uint32_t new_flags, SymbolId symbol);
@@ -1219,7 +1246,6 @@ class SemanticBuilder {
   HeapVec<NamespaceFrame> namespace_frames;          // namespace visitors push and pop
   bool has_source_module = false;                    // set once by the entry
   SourceModuleState source_module;                   // entry, then the default-export declarations
-  IntMap<SymbolId> shadowable_symbols;               // index_shadowable_symbol
   ArenaVec<Symbol> symbols;                          // appended by the declaring steps
   IntMap<SymbolUnionNode> symbol_unions;             // union_symbols
   ArenaVec<Reference> references;                    // expression and statement visitors

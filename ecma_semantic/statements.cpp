@@ -451,7 +451,6 @@ void SemanticBuilder::visit_export_as_namespace(NodeId n) {
   if (symbols.len == 0xFFFFFFFFu) throw_limit("length exceeds index type range");
   symbols.push(Symbol{DeclarationId::of_index(symbol_declarations.len), ref.start, ref.end, flags});
   append_declaration(s, MODULE_SCOPE, name, flags);
-  index_shadowable_symbol(s);
   set_entity_symbol(name, s);
 }
 
