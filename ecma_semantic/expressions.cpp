@@ -603,7 +603,7 @@ void SemanticBuilder::visit_arrow(NodeId n) {
     if (blk.return_type != NO_NODE) visit_ts_type_annotation(blk.return_type);
     if (blk.body != NO_NODE) {
       if (kind(blk.body) == NodeKind::FunctionBody)
-        visit_function_body(blk.body);
+        visit_function_body(blk.body, a.params != NO_NODE && params_contain_expression(a.params));
       else
         visit_expression(blk.body);
     }
