@@ -237,7 +237,22 @@ void SemanticBuilder::visit_formal_parameters(NodeId n) {
     binding_context.export_context = ExportContext::None;
     const bool own_scope = is_ts();
     if (own_scope) push_scope(n, ScopeKind::Parameters);
-    for (NodeId item : node_list(p.items)) visit_parameter(item);
+    for (NodeId item : node_list(p.items)) {
+      // A plain name (most parameters) is declared here, with what
+      // visit_formal_parameter would do for it: no call, no further tests.
+      if (kind(item) == NodeKind::FormalParameter) {
+        const node::FormalParameter fp = payload<node::FormalParameter>(item);
+        if (fp.pattern != NO_NODE && fp.type_annotation == NO_NODE && kind(fp.pattern) == NodeKind::BindingIdentifier) {
+          const node::FormalParameterBlock blk = node_block<node::FormalParameterBlock>(fp.block);
+          if (blk.decorators.empty() && blk.initializer == NO_NODE) {
+            NodeFrame param(*this, item);
+            declare_binding_identifier(fp.pattern);
+            continue;
+          }
+        }
+      }
+      visit_parameter(item);
+    }
     if (p.rest != NO_NODE) {
       NodeFrame rest(*this, p.rest);
       visit_formal_parameter_rest(p.rest);
