@@ -61,8 +61,12 @@ void SemanticBuilder::visit_variable_declaration(NodeId n) {
       binding_context.includes = SymbolFlags::BlockScopedVariable | (d.kind == 1 ? 0 : SymbolFlags::Const) | amb;
       binding_context.excludes = 0x8007F;
     }
-    for (NodeId decl : node_list(d.declarators)) prefetch_binding_name(payload<node::VariableDeclarator>(decl).id);
-    for (NodeId decl : node_list(d.declarators)) {
+    const std::span<const NodeId> declarators = node_list(d.declarators);
+    // The names of later declarators start loading now; a lone one is read
+    // at once, where a prefetch would hide nothing.
+    if (declarators.size() > 1)
+      for (NodeId decl : declarators) prefetch_binding_name(payload<node::VariableDeclarator>(decl).id);
+    for (NodeId decl : declarators) {
       NodeFrame df(*this, decl);
       const node::VariableDeclarator vd = payload<node::VariableDeclarator>(decl);
       if (vd.id != NO_NODE) {

@@ -506,9 +506,23 @@ void SemanticBuilder::record_identifier_reference(NodeId n) {
   // check_identifier_reference); most names have none and are done here.
   constexpr uint64_t kCheckedLengths = (1u << 3) | (1u << 5) | (1u << 6) | (1u << 7) | (1u << 9) | (1u << 10);
   const uint32_t len = name_ref.end - name_ref.start;
-  if (name_ref.end <= source_len && name_ref.start <= name_ref.end &&
-      (len >= 64 || !((kCheckedLengths >> len) & 1)))
-    return;
+  if (name_ref.end <= source_len && name_ref.start <= name_ref.end) {
+    if (len >= 64 || !((kCheckedLengths >> len) & 1)) return;
+    // Many names share a length with one of the words: their first and last
+    // bytes (one line of source) settle nearly all of them without the call.
+    // Per length: let; yield, await; static, public; package, private;
+    // interface, protected, arguments; implements.
+    static constexpr char kEnds[11][3][2] = {{}, {}, {}, {{'l', 't'}, {'l', 't'}, {'l', 't'}}, {},
+                                             {{'y', 'd'}, {'a', 't'}, {'a', 't'}}, {{'s', 'c'}, {'p', 'c'}, {'p', 'c'}},
+                                             {{'p', 'e'}, {'p', 'e'}, {'p', 'e'}}, {},
+                                             {{'i', 'e'}, {'p', 'd'}, {'a', 's'}}, {{'i', 's'}, {'i', 's'}, {'i', 's'}}};
+    const char* text = source_bytes + name_ref.start;
+    const char c = text[0];
+    const char e = text[len - 1];
+    if (!(((c == kEnds[len][0][0]) & (e == kEnds[len][0][1])) | ((c == kEnds[len][1][0]) & (e == kEnds[len][1][1])) |
+          ((c == kEnds[len][2][0]) & (e == kEnds[len][2][1]))))
+      return;
+  }
   check_identifier_reference(n, name_ref);
 }
 
@@ -589,7 +603,7 @@ void SemanticBuilder::visit_arrow(NodeId n) {
     if (blk.return_type != NO_NODE) visit_ts_type_annotation(blk.return_type);
     if (blk.body != NO_NODE) {
       if (kind(blk.body) == NodeKind::FunctionBody)
-        visit_function_body(blk.body);
+        visit_function_body(blk.body, a.params != NO_NODE && params_contain_expression(a.params));
       else
         visit_expression(blk.body);
     }

@@ -11,9 +11,24 @@ void SemanticBuilder::visit_function(NodeId n) {
   const node::Function f = payload<node::Function>(n);
   const node::FunctionBlock blk = node_block<node::FunctionBlock>(f.block);
   prefetch_binding_name(f.id);
-  if (blk.params != NO_NODE)
-    for (NodeId item : node_list(payload<node::FormalParameters>(blk.params).items))
-      if (kind(item) == NodeKind::FormalParameter) prefetch_binding_name(payload<node::FormalParameter>(item).pattern);
+  // The loop that starts loading the parameter names also settles, for the
+  // common list of plain names, that the body needs no scope of its own.
+  bool params_expression = false;
+  if (blk.params != NO_NODE) {
+    const node::FormalParameters fp = payload<node::FormalParameters>(blk.params);
+    bool plain = fp.rest == NO_NODE;
+    for (NodeId item : node_list(fp.items)) {
+      if (kind(item) != NodeKind::FormalParameter) {
+        plain = false;
+        continue;
+      }
+      const node::FormalParameter p = payload<node::FormalParameter>(item);
+      prefetch_binding_name(p.pattern);
+      plain = plain && p.pattern != NO_NODE && kind(p.pattern) == NodeKind::BindingIdentifier &&
+              node_block<node::FormalParameterBlock>(p.block).initializer == NO_NODE;
+    }
+    params_expression = !plain && params_contain_expression(blk.params);
+  }
   const bool expression = f.is_expression;
   bool if_body = false;
   if (!expression && !node_stack.empty() && kind(node_stack.back()) == NodeKind::IfStatement) {
@@ -70,7 +85,7 @@ void SemanticBuilder::visit_function(NodeId n) {
       }
       if (blk.params != NO_NODE) visit_formal_parameters(blk.params);
       if (blk.return_type != NO_NODE) visit_ts_type_annotation(blk.return_type);
-      if (blk.body != NO_NODE) visit_function_body(blk.body);
+      if (blk.body != NO_NODE) visit_function_body(blk.body, params_expression);
     }
     if (checks && (checks & CheckMask::FunctionDeclarationPosition) && !expression)
       check_function_position(n, enclosing_strict);
@@ -222,7 +237,22 @@ void SemanticBuilder::visit_formal_parameters(NodeId n) {
     binding_context.export_context = ExportContext::None;
     const bool own_scope = is_ts();
     if (own_scope) push_scope(n, ScopeKind::Parameters);
-    for (NodeId item : node_list(p.items)) visit_parameter(item);
+    for (NodeId item : node_list(p.items)) {
+      // A plain name (most parameters) is declared here, with what
+      // visit_formal_parameter would do for it: no call, no further tests.
+      if (kind(item) == NodeKind::FormalParameter) {
+        const node::FormalParameter fp = payload<node::FormalParameter>(item);
+        if (fp.pattern != NO_NODE && fp.type_annotation == NO_NODE && kind(fp.pattern) == NodeKind::BindingIdentifier) {
+          const node::FormalParameterBlock blk = node_block<node::FormalParameterBlock>(fp.block);
+          if (blk.decorators.empty() && blk.initializer == NO_NODE) {
+            NodeFrame param(*this, item);
+            declare_binding_identifier(fp.pattern);
+            continue;
+          }
+        }
+      }
+      visit_parameter(item);
+    }
     if (p.rest != NO_NODE) {
       NodeFrame rest(*this, p.rest);
       visit_formal_parameter_rest(p.rest);

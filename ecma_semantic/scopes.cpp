@@ -243,15 +243,11 @@ bool SemanticBuilder::pattern_contains_expression(NodeId n) const {
   return false;
 }
 
-void SemanticBuilder::visit_function_body(NodeId body) {
-  NodeId owner = node_stack.empty() ? NO_NODE : node_stack.back();
-  if (owner != NO_NODE) {
-    NodeId params = owner_parameters(ast, owner);
-    if (params != NO_NODE && params_contain_expression(params)) {
-      ScopeId function_scope = current_scope;
-      ScopeId body_scope = push_scope(body, ScopeKind::FunctionBody);
-      scope_ref(function_scope).link = body_scope;
-    }
+void SemanticBuilder::visit_function_body(NodeId body, bool params_expression) {
+  if (params_expression) {
+    ScopeId function_scope = current_scope;
+    ScopeId body_scope = push_scope(body, ScopeKind::FunctionBody);
+    scope_ref(function_scope).link = body_scope;
   }
   NodeFrame frame(*this, body);
   ScopeCloser closer(*this, body);

@@ -618,7 +618,9 @@ class SemanticBuilder {
   }
   bool in_ambient_context() const;
   void visit_directive(NodeId directive);
-  void visit_function_body(NodeId body);
+  // `params_expression`: the owner's parameters hold an expression, so the
+  // body gets a scope of its own.
+  void visit_function_body(NodeId body, bool params_expression);
   void visit_block_statement(NodeId block);
   void visit_catch_clause(NodeId clause);
   bool params_contain_expression(NodeId params) const;
