@@ -283,11 +283,20 @@ Parser::ParameterListResult Parser::parse_formal_parameters(FormalParameterKind 
     NodeId type = NO_NODE, initializer = NO_NODE;
     bool optional = false;
     if (ts) {
-      ParameterTail tail = parse_parameter_initializer(binding.has_default == 1, binding.default_value);
-      if (tail.has_type == 2) return failed;
-      type = tail.has_type ? tail.type : NO_NODE;
-      initializer = tail.has_initializer ? tail.initializer : NO_NODE;
-      optional = tail.optional;
+      // Taken apart by its two words: the registers it comes back in are
+      // spilled, and a byte load from the flags word would wait on that store.
+      const ParameterTail tail = parse_parameter_initializer(binding.has_default == 1, binding.default_value);
+      static_assert(offsetof(ParameterTail, initializer) == 4 && offsetof(ParameterTail, has_type) == 8 &&
+                    offsetof(ParameterTail, has_initializer) == 9 && offsetof(ParameterTail, optional) == 10);
+      uint64_t nodes;
+      uint32_t flags;
+      std::memcpy(&nodes, &tail, sizeof nodes);
+      std::memcpy(&flags, reinterpret_cast<const char*>(&tail) + sizeof nodes, sizeof flags);
+      const uint8_t has_type = uint8_t(flags), has_initializer = uint8_t(flags >> 8);
+      if (has_type == 2) return failed;
+      type = has_type ? NodeId(nodes) : NO_NODE;
+      initializer = has_initializer ? NodeId(nodes >> 32) : NO_NODE;
+      optional = uint8_t(flags >> 16);
     } else if (at(TokenKind::Eq)) {
       ParseResult init = parse_parameter_default();
       if (!init.is_ok()) return failed;

@@ -53,7 +53,7 @@ NodeId Parser::ts_optional_conversion(NodeId element) {
 ParseResult Parser::parse_ts_tuple_element(bool after_dots) {
   if (token.token_word() == IDENTIFIER_WORD) {
     const Token identifier = token_fields();
-    const LexerSnapshot before = lexer_snapshot(lexer, token);
+    const LexerSnapshot before = lexer_snapshot(lexer, token_fields());
     if (advance_quietly()) {
       bool named = at(K::Colon);
       bool scanned = true;

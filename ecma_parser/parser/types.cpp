@@ -427,7 +427,7 @@ uint32_t Parser::peek_ts_jsdoc_nullable_postfix() {
 }
 
 bool Parser::advance_quietly() {
-  LexerSnapshot snapshot = lexer_snapshot(lexer, token);
+  LexerSnapshot snapshot = lexer_snapshot(lexer, token_fields());  // field-wise, as in lookahead()
   lexer.prev_token_end = token.end;
   if (lex_next(lexer, token) == LEX_OK) return true;
   lexer_restore(lexer, token, snapshot);
