@@ -3,6 +3,8 @@
 // the given length because the source carries no padding.
 #include "ecma_parser/lexer/util.h"
 
+#include "ecma_parser/lexer/search.h"
+
 #include <cstring>
 
 namespace ecma {
@@ -116,22 +118,12 @@ std::optional<uint32_t> decode_identifier_escapes(const uint8_t* src, uint32_t l
 
 namespace {
 
-// Offset of the first CR or backslash at or after `i`, or `len`. Eight bytes
-// a step while 32 or more remain, then byte by byte.
+// Offset of the first CR or backslash at or after `i`, or `len`. Long escaped
+// strings (shader sources, markup) are copied between such stops, so the
+// shared byte search takes sixteen bytes per step.
 inline uint32_t find_cr_or_backslash(const uint8_t* text, uint32_t len, uint32_t i) {
-  constexpr uint64_t ONES = 0x0101010101010101ull;
-  constexpr uint64_t HIGHS = 0x8080808080808080ull;
-  while (len - i >= 32) {
-    uint64_t w;
-    std::memcpy(&w, text + i, 8);
-    uint64_t a = w ^ (ONES * '\r');
-    uint64_t b = w ^ (ONES * '\\');
-    uint64_t hit = ((a - ONES) & ~a) | ((b - ONES) & ~b);
-    if (hit & HIGHS) break;
-    i += 8;
-  }
-  while (i < len && text[i] != '\r' && text[i] != '\\') ++i;
-  return i;
+  const uint32_t at = find_any_of_three_bytes('\r', '\\', '\\', text, i, len);
+  return at == NOT_FOUND ? len : at;
 }
 
 constexpr auto SIMPLE_ESCAPE = [] {

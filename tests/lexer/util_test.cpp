@@ -197,7 +197,7 @@ TEST(Cooking, EscapeTable) {
   for (const auto& c : cases) EXPECT_EQ(cook(c.raw), c.cooked) << testing::PrintToString(c.raw);
 }
 
-TEST(Cooking, LongTextTakesTheWordLoop) {
+TEST(Cooking, LongTextTakesTheWideSearch) {
   std::string head(100, 'x');
   std::string tail(40, 'y');
   EXPECT_EQ(cook(head + "\\n" + tail + "\r\n" + head), head + "\n" + tail + "\n" + head);
