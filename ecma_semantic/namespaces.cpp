@@ -529,7 +529,7 @@ void SemanticBuilder::bind_ts_module_declaration(NodeId n, bool string_name) {
           const Name key = name_of(ref);
           const ExportTableId table = export_table_for_symbol(prev);
           const SymbolId existing = lookup_export_name(table, key);
-          DeclarationRequest req{binding_context.scope, part_includes, ns_excludes, ref.start, ref.end, key, part};
+          DeclarationRequest req{binding_context.scope, part_includes, ns_excludes, ref.start, ref.end, key, part, false, SymbolId{}};
           const DeclarationId decl = declare_export_table_member(table, ScopeId{}, ScopeId{}, req, existing);
           prev = symbol_declarations[decl.index()].symbol;
           set_entity_symbol(part, prev);
