@@ -1333,6 +1333,17 @@ class SemanticBuilder {
   // Type argument lists of nested type references being visited (node << 32 |
   // next argument); set and emptied by visit_ts_type_reference.
   HeapVec<uint64_t> type_argument_work;
+  // Signatures being visited along a chain of function-type return types,
+  // with what their guards would restore; set and emptied by
+  // visit_ts_signature.
+  struct SignatureLevel {
+    NodeId node;
+    ReferenceContext type_saved;        // the type frame's saved default
+    ReferenceContext annotation_saved;  // the return type annotation's saved default
+    BindingContext binding_saved;
+    bool has_annotation;  // the return type was entered in the loop
+  };
+  HeapVec<SignatureLevel> signature_work;
 
   // Namespace instance state (namespaces.cpp).
   IntMap<InstanceMemo> instance_state_memo;             // module_declaration_instance_state

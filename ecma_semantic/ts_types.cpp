@@ -440,17 +440,75 @@ void SemanticBuilder::install_signature_parameter_context(ScopeId scope) {
 // Function and constructor types, call and construct signatures: a Block
 // scope opened before the node is pushed, the parameter context, then type
 // parameters, this parameter, parameters and return type.
+//
+// A return type that is itself a function or constructor type
+// (`(a: A) => (b: B) => ...`) is entered in this loop instead of a nested
+// call: the parser takes such chains with little stack per link, so the walk
+// must take them with none. Each level's saved state goes on
+// signature_work; the levels are left innermost first, each undoing what
+// the recursive form's guards undo, in their order (the return type's
+// annotation, then the binding context, the type frame and the scope).
 void SemanticBuilder::visit_ts_signature(NodeId n, NodeId type_parameters, NodeId this_parameter, NodeId params,
                                          NodeId return_type) {
-  const ScopeId scope = push_scope(n, ScopeKind::Block);
-  ScopeCloser closer(*this, n);
-  TypeFrame frame(*this, n);
-  BindingGuard guard(*this);
-  install_signature_parameter_context(scope);
-  if (type_parameters != NO_NODE) visit_type_parameter_declaration(type_parameters);
-  if (this_parameter != NO_NODE) visit_ts_this_parameter(this_parameter);
-  if (params != NO_NODE) visit_formal_parameters(params);
-  if (return_type != NO_NODE) visit_ts_type_annotation(return_type);
+  const size_t base = signature_work.size();
+  for (;;) {
+    const ScopeId scope = push_scope(n, ScopeKind::Block);
+    signature_work.push_back(SignatureLevel{n, default_reference_context, {}, binding_context, false});
+    // The type frame.
+    default_reference_context = kTypeContext;
+    current_reference_context = kTypeContext;
+    node_stack.push_back(n);
+    install_signature_parameter_context(scope);
+    if (type_parameters != NO_NODE) visit_type_parameter_declaration(type_parameters);
+    if (this_parameter != NO_NODE) visit_ts_this_parameter(this_parameter);
+    if (params != NO_NODE) visit_formal_parameters(params);
+    if (return_type == NO_NODE) break;
+    const NodeId inner =
+        kind(return_type) == NodeKind::TsTypeAnnotation ? payload<node::TsTypeAnnotation>(return_type).type : NO_NODE;
+    const NodeKind inner_kind = inner != NO_NODE ? kind(inner) : NodeKind::TsTypeAnnotation;
+    if (inner_kind != NodeKind::TsFunctionType && inner_kind != NodeKind::TsConstructorType) {
+      visit_ts_type_annotation(return_type);
+      break;
+    }
+    // The return type's annotation as visit_ts_type_annotation enters it
+    // (the signature is on top of node_stack, so it opens a ReturnType
+    // scope), then the inner type as visit_ts_type enters it.
+    push_scope(return_type, ScopeKind::ReturnType);
+    SignatureLevel& level = signature_work.back();
+    level.annotation_saved = default_reference_context;
+    level.has_annotation = true;
+    store_context(default_reference_context, kTypeContext);
+    enter_node(return_type);
+    n = inner;
+    if (inner_kind == NodeKind::TsFunctionType) {
+      const node::TsFunctionType f = payload<node::TsFunctionType>(n);
+      type_parameters = f.type_parameters;
+      this_parameter = f.this_parameter;
+      params = f.params;
+      return_type = f.return_type;
+    } else {
+      const node::TsConstructorType f = payload<node::TsConstructorType>(n);
+      type_parameters = f.type_parameters;
+      this_parameter = NO_NODE;
+      params = f.params;
+      return_type = f.return_type;
+    }
+  }
+  while (signature_work.size() > base) {
+    const SignatureLevel level = signature_work.back();
+    signature_work.pop_back();
+    if (level.has_annotation) {
+      leave_to_parent();
+      node_stack.pop_back();
+      store_context(default_reference_context, level.annotation_saved);
+      store_context(current_reference_context, level.annotation_saved);
+    }
+    binding_context = level.binding_saved;
+    node_stack.pop_back();
+    default_reference_context = level.type_saved;
+    current_reference_context = level.type_saved;
+    pop_scopes_of_node(level.node);
+  }
 }
 
 void SemanticBuilder::visit_ts_this_parameter(NodeId n) {

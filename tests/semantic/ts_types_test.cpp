@@ -96,5 +96,42 @@ TEST(SemanticTypes, SignatureParametersAreDeclared) {
             "cannot be redeclared here @21-22");
 }
 
+
+TEST(SemanticTypes, ChainedFunctionTypes) {
+  // Return types that are function or constructor types are walked in a
+  // loop: each link still gets its Block scope inside the ReturnType scope
+  // of the link before it, and its parameters are declared there.
+  Analysed a = analyse("type F = (a: A) => new (b: typeof a) => (c: C, c: C) => R;", Options{SourceType::Module, Lang::Ts});
+  ASSERT_EQ(a.parsed_result().diagnostic_count(), 0u);
+  const auto refs = a.b().reference_list();
+  std::vector<std::string> names;
+  for (const Reference& r : refs) names.push_back(std::string(a.b().reference_name(r)) + ":" + kind_name(r.kind));
+  EXPECT_EQ(names, (std::vector<std::string>{"A:type", "a:query", "C:type", "C:type", "R:type"}));
+  ASSERT_EQ(refs.size(), 5u);
+  // Each reference's scope chain out to the module, innermost first:
+  // parameters (P) in their link's Block (B), which lies in the ReturnType
+  // scope (R) of the link before it; the alias has its own Block.
+  auto chain = [&](ScopeId s) {
+    std::string out;
+    for (; s != MODULE_SCOPE; s = a.b().scope(s).parent) {
+      const ScopeKind k = a.b().scope(s).kind;
+      out += k == ScopeKind::Parameters ? 'P' : k == ScopeKind::Block ? 'B' : k == ScopeKind::ReturnType ? 'R' : '?';
+    }
+    return out;
+  };
+  const char* expected[] = {"PBB", "PBRBB", "PBRBRBB", "PBRBRBB", "RBRBRBB"};
+  for (size_t i = 0; i < refs.size(); ++i) EXPECT_EQ(chain(refs[i].scope), expected[i]) << i;
+  // Each link's parameter is declared in its own Block.
+  const char* params[] = {"a", "b", "c"};
+  for (size_t i = 0; i < 3; ++i) {
+    const ScopeId link = a.b().scope(refs[i].scope).parent;
+    EXPECT_TRUE(bool(a.b().scope_symbol(link, params[i]))) << i;
+  }
+  // The innermost link's duplicate parameter is reported as at any depth.
+  ASSERT_EQ(a.diagnostics().size(), 1u);
+  EXPECT_NE(a.describe(0, false).find("Identifier 'c' has already been declared"), std::string::npos);
+  EXPECT_EQ(a.b().current(), MODULE_SCOPE);
+}
+
 }  // namespace
 }  // namespace ecma::test
