@@ -524,7 +524,7 @@ ParseResult Parser::parse_ts_keyword_type_entry() {
   return r;
 }
 
-ParseResult Parser::parse_ts_keyword_type() {
+inline ParseResult Parser::parse_ts_keyword_type() {
   const uint8_t kind = uint8_t(token.word);
   if (!KEYWORD_TYPE[kind]) [[unlikely]]
     fatal("internal error: entered unreachable code");
