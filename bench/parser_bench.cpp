@@ -44,6 +44,7 @@
 #include "allocator/arena.h"
 #include "ecma_parser/parser/parser.h"
 #include "ecma_semantic/semantic.h"
+#include "js/path_helpers.h"
 
 namespace fs = std::filesystem;
 using namespace ecma;
@@ -129,24 +130,8 @@ struct Group {
   std::vector<Input> inputs;
 };
 
-bool ends_with(std::string_view s, std::string_view suffix) {
-  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
-}
-
-// What the module's path helpers answer for a path.
-Lang lang_from_path(std::string_view p) {
-  if (ends_with(p, ".d.ts") || ends_with(p, ".d.mts") || ends_with(p, ".d.cts")) return Lang::Dts;
-  if (ends_with(p, ".tsx")) return Lang::Tsx;
-  if (ends_with(p, ".ts") || ends_with(p, ".mts") || ends_with(p, ".cts")) return Lang::Ts;
-  if (ends_with(p, ".jsx")) return Lang::Jsx;
-  return Lang::Js;
-}
-
-SourceType source_type_from_path(std::string_view p) {
-  if (ends_with(p, ".mjs") || ends_with(p, ".mts")) return SourceType::Module;
-  if (ends_with(p, ".cjs") || ends_with(p, ".cts")) return SourceType::CommonJs;
-  return SourceType::Unambiguous;
-}
+using bridge::lang_from_path;
+using bridge::source_type_from_path;
 
 bool read_file(const fs::path& path, std::string& out) {
   std::ifstream in(path, std::ios::binary);

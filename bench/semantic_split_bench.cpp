@@ -23,26 +23,12 @@
 #include "allocator/arena.h"
 #include "ecma_parser/parser/parser.h"
 #include "ecma_semantic/semantic.h"
+#include "js/path_helpers.h"
+#include "js/path_helpers.h"
 
 using namespace ecma;
 
 namespace {
-
-bool ends_with(std::string_view s, std::string_view x) {
-  return s.size() >= x.size() && s.substr(s.size() - x.size()) == x;
-}
-Lang lang_from(std::string_view p) {
-  if (ends_with(p, ".d.ts")) return Lang::Dts;
-  if (ends_with(p, ".tsx")) return Lang::Tsx;
-  if (ends_with(p, ".ts")) return Lang::Ts;
-  if (ends_with(p, ".jsx")) return Lang::Jsx;
-  return Lang::Js;
-}
-SourceType source_type_from(std::string_view p) {
-  if (ends_with(p, ".mjs") || ends_with(p, ".mts")) return SourceType::Module;
-  if (ends_with(p, ".cjs") || ends_with(p, ".cts")) return SourceType::CommonJs;
-  return SourceType::Unambiguous;
-}
 
 // A parse kept alive: the tree refers to the arena and the source.
 struct Kept {
@@ -102,7 +88,7 @@ int main(int argc, char** argv) {
   }
   if (kept_rounds) {
     std::vector<Kept> trees;
-    for (size_t i = 0; i < files.size(); ++i) trees.push_back(parse(texts[i], source_type_from(files[i]), lang_from(files[i])));
+    for (size_t i = 0; i < files.size(); ++i) trees.push_back(parse(texts[i], bridge::source_type_from_path(files[i]), bridge::lang_from_path(files[i])));
     double best = 1e30;
     for (int r = 0; r < kept_rounds; ++r) {
       const double t0 = now();
@@ -114,8 +100,8 @@ int main(int argc, char** argv) {
   }
   double parse_total = 0, sem_total = 0;
   for (size_t i = 0; i < files.size(); ++i) {
-    const SourceType st = source_type_from(files[i]);
-    const Lang lang = lang_from(files[i]);
+    const SourceType st = bridge::source_type_from_path(files[i]);
+    const Lang lang = bridge::lang_from_path(files[i]);
     double bp = 1e30, bs = 1e30;
     size_t diagnostics = 0;
     for (int r = 0; r < runs; ++r) {
