@@ -502,26 +502,31 @@ void SemanticBuilder::record_identifier_reference(NodeId n) {
   append_reference(n, ctx.kind, flags);
   if (!(checks & (CheckMask::StrictReservedWord | CheckMask::ArgumentsInClassInitializer | CheckMask::AwaitIdentifier)))
     return;
-  // Every name one of the checks can meet has one of these lengths (see
-  // check_identifier_reference); most names have none and are done here.
-  constexpr uint64_t kCheckedLengths = (1u << 3) | (1u << 5) | (1u << 6) | (1u << 7) | (1u << 9) | (1u << 10);
-  const uint32_t len = name_ref.end - name_ref.start;
-  if (name_ref.end <= source_len && name_ref.start <= name_ref.end) {
-    if (len >= 64 || !((kCheckedLengths >> len) & 1)) return;
-    // Many names share a length with one of the words: their first and last
-    // bytes (one line of source) settle nearly all of them without the call.
-    // Per length: let; yield, await; static, public; package, private;
-    // interface, protected, arguments; implements.
-    static constexpr char kEnds[11][3][2] = {{}, {}, {}, {{'l', 't'}, {'l', 't'}, {'l', 't'}}, {},
-                                             {{'y', 'd'}, {'a', 't'}, {'a', 't'}}, {{'s', 'c'}, {'p', 'c'}, {'p', 'c'}},
-                                             {{'p', 'e'}, {'p', 'e'}, {'p', 'e'}}, {},
-                                             {{'i', 'e'}, {'p', 'd'}, {'a', 's'}}, {{'i', 's'}, {'i', 's'}, {'i', 's'}}};
-    const char* text = source_bytes + name_ref.start;
-    const char c = text[0];
-    const char e = text[len - 1];
-    if (!(((c == kEnds[len][0][0]) & (e == kEnds[len][0][1])) | ((c == kEnds[len][1][0]) & (e == kEnds[len][1][1])) |
-          ((c == kEnds[len][2][0]) & (e == kEnds[len][2][1]))))
-      return;
+  // Every name one of the checks can meet has one of the lengths below and
+  // the first and last bytes of one of its words: per length, the words'
+  // first | last << 8 (let; yield, await; static, public; package, private;
+  // interface, protected, arguments; implements); zero where no word has it.
+  // The test takes no branch on the length (nearly every name fails it, at
+  // an unpredictable point of a branchy test): a name of another length
+  // reads two constant bytes instead of the source (cold, one line per name),
+  // whose key matches no word.
+  static constexpr uint16_t kEnds[64][3] = {{}, {}, {}, {0x746C, 0x746C, 0x746C}, {},
+                                            {0x6479, 0x7461, 0x7461}, {0x6373, 0x6370, 0x6370},
+                                            {0x6570, 0x6570, 0x6570}, {}, {0x6569, 0x6470, 0x7361},
+                                            {0x7369, 0x7369, 0x7369}};
+  static constexpr char kNoWord[2] = {1, 1};
+  if (name_ref.end <= source_len && name_ref.start <= name_ref.end) [[likely]] {
+    const uint32_t len = name_ref.end - name_ref.start;
+    // A name of 64 bytes or more takes its length's row modulo 64: at worst a
+    // call the full comparison answers.
+    const uint16_t* words = kEnds[len & 63];
+    // Masks rather than conditionals, so that the compiler keeps them branch-free.
+    const uintptr_t checked = uintptr_t(0) - uintptr_t(words[0] != 0);
+    const char* text = reinterpret_cast<const char*>((uintptr_t(source_bytes + name_ref.start) & checked) |
+                                                     (uintptr_t(kNoWord) & ~checked));
+    const uint32_t last = (len - 1) & uint32_t(checked);
+    const uint16_t key = uint16_t(uint8_t(text[0]) | unsigned(uint8_t(text[last])) << 8);
+    if (!((key == words[0]) | (key == words[1]) | (key == words[2]))) return;
   }
   check_identifier_reference(n, name_ref);
 }

@@ -651,6 +651,30 @@ class SemanticBuilder {
   // Visits a statement list. While one statement is visited, the next one's
   // record is fetched: it lies past the whole subtree of the one before.
   void visit_statement_list(ListRange list);
+  // Starts loading the records and kinds of the nodes [lo, hi] (a subtree:
+  // children are stored before their parents): the root's and, as the walk
+  // reaches its first leaves first, the lowest ones. A statement's nested
+  // lists prefetch their own statements in turn.
+  void prefetch_subtree(NodeId lo, NodeId hi) const {
+    constexpr uint32_t kMaxNodes = 256;  // 4 KiB of records: larger caps measured no better
+    prefetch_line(&node_payloads[hi]);
+    const NodeId top = hi - lo > kMaxNodes ? lo + kMaxNodes : hi;
+    const char* p = reinterpret_cast<const char*>(&node_payloads[lo]);
+    const char* e = reinterpret_cast<const char*>(&node_payloads[top]);
+    for (; p <= e; p += 64) prefetch_line(p);
+    const char* k = reinterpret_cast<const char*>(&node_kinds[lo]);
+    const char* ke = reinterpret_cast<const char*>(&node_kinds[top]);
+    for (; k <= ke; k += 64) prefetch_line(k);
+  }
+  // A prefetch the compiler keeps: it deletes a loop of __builtin_prefetch
+  // calls as a loop without effects.
+  static void prefetch_line(const void* a) {
+#if defined(__x86_64__)
+    asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(a)));
+#else
+    __builtin_prefetch(a);
+#endif
+  }
   // Per-kind routines stay out of line: every level of nesting pays for the
   // dispatcher's frame, which must stay small.
   void visit_statement_inner(NodeId n);

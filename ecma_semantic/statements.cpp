@@ -18,13 +18,14 @@ void SemanticBuilder::visit_statement(NodeId n) {
 void SemanticBuilder::visit_statement_list(ListRange list) {
   const std::span<const NodeId> sts = node_list(list);
   if (sts.empty()) return;
-  // A statement's record sits after its whole subtree, far from the records
-  // the walk of the one before reads: its load starts now. Only a prefetch:
-  // loads that branch on it would stall here on the miss. The last statement
-  // is visited after the loop, so that the loop has one exit test.
+  // A statement's subtree is stored between the one before and its own
+  // record, far from the records the walk of the one before reads: its
+  // loads start now, one statement ahead. Only prefetches: loads that branch
+  // on them would stall here on the miss. The last statement is visited
+  // after the loop, so that the loop has one exit test.
   const size_t last = sts.size() - 1;
   for (size_t i = 0; i < last; ++i) {
-    if (sts[i + 1] < node_count) __builtin_prefetch(&node_payloads[sts[i + 1]]);
+    if (sts[i + 1] < node_count && sts[i] < sts[i + 1]) prefetch_subtree(sts[i] + 1, sts[i + 1]);
     visit_statement(sts[i]);
   }
   visit_statement(sts[last]);
