@@ -651,20 +651,22 @@ class SemanticBuilder {
   // Visits a statement list. While one statement is visited, the next one's
   // record is fetched: it lies past the whole subtree of the one before.
   void visit_statement_list(ListRange list);
-  // Starts loading the records and kinds of the nodes [lo, hi] (a subtree:
-  // children are stored before their parents): the root's and, as the walk
-  // reaches its first leaves first, the lowest ones. A statement's nested
-  // lists prefetch their own statements in turn.
+  // Starts loading the records and kinds of the subtree [lo, hi] (children
+  // are stored before their parents): the root's and, as the walk reaches
+  // the lowest nodes first, those of the 64 nodes from lo. A statement's
+  // nested lists prefetch their own statements in turn. A fixed count of
+  // lines, unrolled: a loop to the subtree's end mispredicted its exit on
+  // nearly every statement, and the lines past a small subtree hold the
+  // statements after it. Prefetches never fault; the addresses are formed
+  // as integers.
   void prefetch_subtree(NodeId lo, NodeId hi) const {
-    constexpr uint32_t kMaxNodes = 256;  // 4 KiB of records: larger caps measured no better
     prefetch_line(&node_payloads[hi]);
-    const NodeId top = hi - lo > kMaxNodes ? lo + kMaxNodes : hi;
-    const char* p = reinterpret_cast<const char*>(&node_payloads[lo]);
-    const char* e = reinterpret_cast<const char*>(&node_payloads[top]);
-    for (; p <= e; p += 64) prefetch_line(p);
-    const char* k = reinterpret_cast<const char*>(&node_kinds[lo]);
-    const char* ke = reinterpret_cast<const char*>(&node_kinds[top]);
-    for (; k <= ke; k += 64) prefetch_line(k);
+    prefetch_line(&node_kinds[hi]);
+    const uintptr_t p = uintptr_t(&node_payloads[lo]);
+    for (uint32_t j = 0; j < 16; ++j) prefetch_line(reinterpret_cast<const void*>(p + 64 * j));
+    const uintptr_t k = uintptr_t(&node_kinds[lo]);
+    prefetch_line(reinterpret_cast<const void*>(k));
+    prefetch_line(reinterpret_cast<const void*>(k + 64));
   }
   // A prefetch the compiler keeps: it deletes a loop of __builtin_prefetch
   // calls as a loop without effects.
