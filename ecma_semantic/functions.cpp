@@ -11,6 +11,15 @@ void SemanticBuilder::visit_function(NodeId n) {
   const node::Function f = payload<node::Function>(n);
   const node::FunctionBlock blk = node_block<node::FunctionBlock>(f.block);
   prefetch_binding_name(f.id);
+  // The body's statement list and the records after the parameters (its
+  // first statements) start loading while the name and parameters are
+  // declared: the statement list's own prefetch covers only a function's
+  // first nodes.
+  if (blk.body != NO_NODE && blk.body < node_count) {
+    const node::FunctionBody fb = payload<node::FunctionBody>(blk.body);
+    if (fb.statements.start < extra.len) prefetch_line(extra.data + fb.statements.start);
+    if (blk.params != NO_NODE && blk.params < blk.body) prefetch_subtree(blk.params + 1, blk.body);
+  }
   // The loop that starts loading the parameter names also settles, for the
   // common list of plain names, that the body needs no scope of its own.
   bool params_expression = false;

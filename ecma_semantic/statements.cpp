@@ -21,8 +21,11 @@ void SemanticBuilder::visit_statement_list(ListRange list) {
   // A statement's subtree is stored between the one before and its own
   // record, far from the records the walk of the one before reads: its
   // loads start now, one statement ahead. Only prefetches: loads that branch
-  // on them would stall here on the miss. The last statement is visited
-  // after the loop, so that the loop has one exit test.
+  // on them would stall here on the miss. The first statement's subtree
+  // ends at its record; the nodes just below it are the likeliest start.
+  // The last statement is visited after the loop, so that the loop has one
+  // exit test.
+  if (sts[0] < node_count) prefetch_subtree(sts[0] > 32 ? sts[0] - 32 : 0, sts[0]);
   const size_t last = sts.size() - 1;
   for (size_t i = 0; i < last; ++i) {
     if (sts[i + 1] < node_count && sts[i] < sts[i + 1]) prefetch_subtree(sts[i] + 1, sts[i + 1]);
