@@ -663,6 +663,7 @@ class SemanticBuilder {
     prefetch_line(&node_payloads[hi]);
     prefetch_line(&node_kinds[hi]);
     const uintptr_t p = uintptr_t(&node_payloads[lo]);
+#pragma GCC unroll 16
     for (uint32_t j = 0; j < 16; ++j) prefetch_line(reinterpret_cast<const void*>(p + 64 * j));
     const uintptr_t k = uintptr_t(&node_kinds[lo]);
     prefetch_line(reinterpret_cast<const void*>(k));
