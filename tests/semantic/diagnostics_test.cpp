@@ -128,7 +128,11 @@ TEST(SemanticDiagnostics, ChildrenReportBeforeTheirParent) {
 TEST(SemanticDiagnostics, CheapFiltersKeepEveryCandidate) {
   // The identifier and literal checks skip reading the source for names of
   // other lengths, sloppy code and short literals: every word length, near
-  // misses, and literal forms on both sides of the filters.
+  // misses, and literal forms on both sides of the filters. Names of 64
+  // bytes or more share the filter's rows of the short words (their length
+  // modulo 64), with the words' first and last letters: the full comparison
+  // answers them.
+  const std::string long_names = "'use strict'; +l" + std::string(65, 'x') + "t, +y" + std::string(67, 'x') + "d;";
   expect_cases({
       {"'use strict'; +let, +static, +public, +package, +private, +interface, +protected, +implements, "
        "+yield, +lex, +stat, +publik, +argumentz;",
@@ -143,6 +147,7 @@ TEST(SemanticDiagnostics, CheapFiltersKeepEveryCandidate) {
         "'implements' is reserved in strict mode and cannot be used as an identifier @83-93",
         "'yield' is reserved in strict mode and cannot be used as an identifier @96-101"}},
       {"+let, +static, +implements, +yield;", SourceType::Script, {}},
+      {long_names.c_str(), SourceType::Script, {}},
       {"'use strict'; 0.5, 7, 10, 1000, 08, 010, 09e3, 0x1F;", SourceType::Script,
        {"Decimals with leading zeros are not allowed in strict mode @32-34",
         "Octal literals are not allowed in strict mode @36-39",
