@@ -7,10 +7,24 @@
 // place, so both paths always agree. The first byte is classified with one table load; the
 // line-break state is a template parameter so that each shape has a plain
 // and a line-break twin without a runtime test for the flag.
+//
+// With GCC on x86-64 the hottest scanners have a second copy built for
+// AVX2 (the end of this file), picked once at load time when the processor
+// has it: byte shuffles classify a name's bytes in half the instructions of
+// the SSE2 range compares, and after an LF one 32-byte step takes the
+// indentation and the name after it. Every token goes through one indirect
+// jump to the copy in use; the other shapes share the baseline scanners.
 #include "ecma_parser/lexer/keywords.h"
 #include "ecma_parser/lexer/lexer_internal.h"
 #include "ecma_parser/lexer/search.h"
 #include "ecma_parser/lexer/number.h"
+
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__SSE2__)
+#define ECMA_FAST_HAS_AVX2 1
+#include <immintrin.h>
+#else
+#define ECMA_FAST_HAS_AVX2 0
+#endif
 
 namespace ecma {
 
@@ -389,6 +403,183 @@ template <bool NL0>
   return fast_scan_at<false, false>(lx, token, p, s[p]);
 }
 
+#if ECMA_FAST_HAS_AVX2
+// ---- The AVX2 copy ---------------------------------------------------------
+
+// 32-byte constants (both 16-byte halves alike: byte shuffles look up
+// within each half). A byte b continues an ASCII name exactly when
+// name_lo[b & 15] & name_hi[b >> 4] is not 0: name_hi has one bit per high
+// nibble 0..7, name_lo the bits of the high nibbles whose byte with that
+// low nibble is a name byte. Bytes from 0x80 find 0 (the shuffle gives 0 for
+// an index with its top bit set, and name_hi is 0 from nibble 8 on).
+struct alignas(32) WideConstants {
+  uint8_t name_lo[32];
+  uint8_t name_hi[32];
+  uint8_t nibble[32];
+  uint8_t lf[32];
+  uint8_t space[32];
+  uint8_t tab[32];
+};
+
+constexpr WideConstants make_wide_constants() {
+  WideConstants t{};
+  for (uint32_t i = 0; i < 32; ++i) {
+    uint32_t n = i & 15;
+    t.name_hi[i] = n < 8 ? uint8_t(1u << n) : 0;
+    t.nibble[i] = 0x0F;
+    t.lf[i] = '\n';
+    t.space[i] = ' ';
+    t.tab[i] = '\t';
+  }
+  for (uint32_t b = 0; b < 0x80; ++b)
+    if (detail::is_ident_ascii(b)) {
+      t.name_lo[b & 15] |= uint8_t(1u << (b >> 4));
+      t.name_lo[16 + (b & 15)] |= uint8_t(1u << (b >> 4));
+    }
+  return t;
+}
+constexpr WideConstants WIDE_CONSTANTS = make_wide_constants();
+
+// The constants through a pointer the compiler cannot see through: for
+// AVX2 it would otherwise rebuild every splat vector from an immediate
+// (three instructions each) instead of loading it.
+[[gnu::always_inline]] inline const WideConstants* wide_constants() {
+  const WideConstants* k = &WIDE_CONSTANTS;
+  __asm__("" : "+r"(k));
+  return k;
+}
+
+template <class V>
+[[gnu::always_inline, gnu::target("avx2")]] inline V wide_load(const uint8_t* p) {
+  if constexpr (sizeof(V) == 16)
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(p));
+  else
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+// Bit k set where byte k of v does not continue an ASCII name.
+[[gnu::always_inline, gnu::target("avx2")]] inline uint32_t wide_name_end_lanes(__m128i v, const WideConstants* k) {
+  __m128i lo = _mm_shuffle_epi8(wide_load<__m128i>(k->name_lo), v);
+  __m128i hi = _mm_shuffle_epi8(wide_load<__m128i>(k->name_hi),
+                                _mm_and_si128(_mm_srli_epi16(v, 4), wide_load<__m128i>(k->nibble)));
+  return uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(lo, hi), _mm_setzero_si128())));
+}
+[[gnu::always_inline, gnu::target("avx2")]] inline uint32_t wide_name_end_lanes(__m256i v, const WideConstants* k) {
+  __m256i lo = _mm256_shuffle_epi8(wide_load<__m256i>(k->name_lo), v);
+  __m256i hi = _mm256_shuffle_epi8(wide_load<__m256i>(k->name_hi),
+                                   _mm256_and_si256(_mm256_srli_epi16(v, 4), wide_load<__m256i>(k->nibble)));
+  return uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(lo, hi), _mm256_setzero_si256())));
+}
+
+// A name from p whose bytes before q continue it: 32 bytes per step, the
+// last ones one at a time.
+template <bool NL>
+[[gnu::noinline, gnu::target("avx2")]] uint64_t wide_scan_long_name(Lexer& lx, Token& token, uint32_t p, uint32_t q) {
+  const uint8_t* s = lx.source;
+  const uint32_t len = lx.len;
+  const WideConstants* k = wide_constants();
+  uint32_t end = NOT_FOUND;
+  for (; len - q >= 32; q += 32) {
+    uint32_t ends = wide_name_end_lanes(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + q)), k);
+    if (ends) {
+      end = q + uint32_t(__builtin_ctz(ends));
+      break;
+    }
+  }
+  if (end == NOT_FOUND) {
+    while (q < len && !IDENT_STOP[s[q]]) ++q;
+    end = q;
+  }
+  if (end < len && NAME_TAIL_SLOW[s[end]]) return 0;
+  return finish<NL>(lx, token, IDENTIFIER_WORD, p, end);
+}
+
+// fast_scan_name for a name at p with sixteen bytes from p to the end.
+template <bool NL>
+[[gnu::always_inline, gnu::target("avx2")]] inline uint64_t wide_scan_name(Lexer& lx, Token& token, uint32_t p) {
+  const uint8_t* s = lx.source;
+  uint32_t ends = wide_name_end_lanes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p)), wide_constants());
+  if (ends) [[likely]] {
+    uint32_t n = uint32_t(__builtin_ctz(ends));
+    if (NAME_TAIL_SLOW[s[p + n]]) [[unlikely]] return 0;
+    return finish<NL>(lx, token, keyword_lookup_prefix(s + p, n), p, p + n);
+  }
+  return wide_scan_long_name<NL>(lx, token, p, p + 16);
+}
+
+// fast_after_newline_wide: the sixteen bytes after the LF hold the
+// indentation and often the whole name after it, classified by the same
+// load; a longer one takes a load of its own.
+[[gnu::noinline, gnu::target("avx2")]] uint64_t wide_after_newline(Lexer& lx, Token& token, uint32_t lf) {
+  static_assert(WIDE_MARGIN >= 32);
+  const uint8_t* s = lx.source;
+  const WideConstants* k = wide_constants();
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + lf + 1));
+  __m128i blank = _mm_or_si128(_mm_cmpeq_epi8(v, wide_load<__m128i>(k->lf)),
+                               _mm_cmpeq_epi8(v, wide_load<__m128i>(k->space)));
+  blank = _mm_or_si128(blank, _mm_cmpeq_epi8(v, wide_load<__m128i>(k->tab)));
+  uint32_t other = ~uint32_t(_mm_movemask_epi8(blank)) & 0xFFFF;
+  if (other) [[likely]] {
+    uint32_t at = uint32_t(__builtin_ctz(other));
+    uint32_t p = lf + 1 + at;
+    uint8_t c = s[p];
+    if (TOKEN_START_CLASS[c] == CharClass::IdentStart) {
+      uint32_t ends = wide_name_end_lanes(v, k) & (~0u << at);
+      if (ends) [[likely]] {
+        uint32_t end = lf + 1 + uint32_t(__builtin_ctz(ends));
+        if (NAME_TAIL_SLOW[s[end]]) [[unlikely]] return 0;
+        return finish<true>(lx, token, keyword_lookup_prefix(s + p, end - p), p, end);
+      }
+      return wide_scan_name<true>(lx, token, p);
+    }
+    return fast_scan_punct<true, true>(lx, token, p, c);
+  }
+  return fast_after_newline(lx, token, lf);
+}
+
+// next_token_fast_word with the scanners above.
+[[gnu::target("avx2")]] uint64_t wide_scan(Lexer& lx, Token& token) {
+  const uint8_t* s = lx.source;
+  uint32_t p = lx.pos;
+  if (p >= lx.fast_path_wide_end) [[unlikely]]
+    return fast_near_end(lx, token, p);
+  uint32_t head;
+  std::memcpy(&head, s + p, 4);
+  uint8_t b = uint8_t(head);
+  if (b == '\n') return wide_after_newline(lx, token, p);
+  uint32_t blank = b == ' ';
+  p += blank;
+  head >>= 8 * blank;
+  const uint8_t c = uint8_t(head);
+  if (TOKEN_START_CLASS[c] == CharClass::IdentStart) [[likely]]
+    return wide_scan_name<false>(lx, token, p);
+  return fast_scan_punct_before<false>(lx, token, p, c, uint8_t(head >> 8));
+}
+#endif
+
+uint64_t baseline_scan(Lexer& lx, Token& token);
+
+using FastScan = uint64_t (*)(Lexer&, Token&);
+
+bool avx2_available() {
+#if ECMA_FAST_HAS_AVX2
+  __builtin_cpu_init();  // this may run among the static initialisers
+  return __builtin_cpu_supports("avx2");
+#else
+  return false;
+#endif
+}
+
+FastScan scan_for(bool wide) {
+#if ECMA_FAST_HAS_AVX2
+  if (wide) return wide_scan;
+#endif
+  return baseline_scan;
+}
+
+// The copy in use: set at load time, switched by set_fast_path_vectors.
+FastScan fast_scan = scan_for(avx2_available());
+
 }  // namespace
 
 void set_fast_path_enabled(Lexer& lx, bool enabled) {
@@ -396,7 +587,16 @@ void set_fast_path_enabled(Lexer& lx, bool enabled) {
   lx.fast_path_wide_end = enabled && lx.len >= WIDE_MARGIN ? lx.len - (WIDE_MARGIN - 1) : 0;
 }
 
-uint64_t next_token_fast_word(Lexer& lx, Token& token) {
+bool set_fast_path_vectors(bool wide) {
+  bool ok = !wide || avx2_available();
+  fast_scan = scan_for(wide && ok);
+  return ok;
+}
+
+uint64_t next_token_fast_word(Lexer& lx, Token& token) { return fast_scan(lx, token); }
+
+namespace {
+uint64_t baseline_scan(Lexer& lx, Token& token) {
   const uint8_t* s = lx.source;
   uint32_t p = lx.pos;
   // One test for the whole token: far from the end (all but the last few
@@ -421,5 +621,6 @@ uint64_t next_token_fast_word(Lexer& lx, Token& token) {
     return fast_scan_name<false, true>(lx, token, p);
   return fast_scan_punct_before<false>(lx, token, p, c, uint8_t(head >> 8));
 }
+}  // namespace
 
 }  // namespace ecma
