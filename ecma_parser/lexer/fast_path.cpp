@@ -507,6 +507,13 @@ template <bool NL>
   return wide_scan_long_name<NL>(lx, token, p, p + 16);
 }
 
+// The same out of line, for a name that reaches past the newline step's
+// lanes: its registers are not the common path's.
+template <bool NL>
+[[gnu::noinline, gnu::target("avx2")]] uint64_t wide_scan_name_out_of_line(Lexer& lx, Token& token, uint32_t p) {
+  return wide_scan_name<NL>(lx, token, p);
+}
+
 // fast_after_newline_wide: the sixteen bytes after the LF hold the
 // indentation and often the whole name after it, classified by the same
 // load; a longer one takes a load of its own.
@@ -524,13 +531,14 @@ template <bool NL>
     uint32_t p = lf + 1 + at;
     uint8_t c = s[p];
     if (TOKEN_START_CLASS[c] == CharClass::IdentStart) {
-      uint32_t ends = wide_name_end_lanes(v, k) & (~0u << at);
+      // The name's lanes counted from its first byte.
+      uint32_t ends = wide_name_end_lanes(v, k) >> at;
       if (ends) [[likely]] {
-        uint32_t end = lf + 1 + uint32_t(__builtin_ctz(ends));
-        if (NAME_TAIL_SLOW[s[end]]) [[unlikely]] return 0;
-        return finish<true>(lx, token, keyword_lookup_prefix(s + p, end - p), p, end);
+        uint32_t n = uint32_t(__builtin_ctz(ends));
+        if (NAME_TAIL_SLOW[s[p + n]]) [[unlikely]] return 0;
+        return finish<true>(lx, token, keyword_lookup_prefix(s + p, n), p, p + n);
       }
-      return wide_scan_name<true>(lx, token, p);
+      return wide_scan_name_out_of_line<true>(lx, token, p);
     }
     return fast_scan_punct<true, true>(lx, token, p, c);
   }
@@ -547,13 +555,11 @@ template <bool NL>
   std::memcpy(&head, s + p, 4);
   uint8_t b = uint8_t(head);
   if (b == '\n') return wide_after_newline(lx, token, p);
-  uint32_t blank = b == ' ';
-  p += blank;
-  head >>= 8 * blank;
-  const uint8_t c = uint8_t(head);
+  p += b == ' ';
+  const uint8_t c = s[p];
   if (TOKEN_START_CLASS[c] == CharClass::IdentStart) [[likely]]
     return wide_scan_name<false>(lx, token, p);
-  return fast_scan_punct_before<false>(lx, token, p, c, uint8_t(head >> 8));
+  return fast_scan_punct_before<false>(lx, token, p, c, s[p + 1]);
 }
 #endif
 
