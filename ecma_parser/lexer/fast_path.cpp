@@ -60,6 +60,11 @@ template <bool NL>
 template <bool NL>
 [[gnu::noinline]] uint64_t fast_skip_comments(Lexer& lx, Token& token, uint32_t p);
 
+// The comment skipper of the copy in use, by line-break state (see the end
+// of the file).
+using CommentSkip = uint64_t (*)(Lexer&, Token&, uint32_t);
+CommentSkip comment_skip[2] = {fast_skip_comments<false>, fast_skip_comments<true>};
+
 template <bool NL>
 [[gnu::noinline]] uint64_t fast_scan_other(Lexer& lx, Token& token, uint32_t p, uint8_t c);
 
@@ -247,7 +252,7 @@ template <bool NL>
     }
     case CharClass::Slash: {
       uint8_t n = p + 1 < len ? s[p + 1] : 0;
-      if (n == '*' || n == '/') return fast_skip_comments<NL>(lx, token, p);
+      if (n == '*' || n == '/') return comment_skip[NL](lx, token, p);
       if (n == '=') return finish<NL>(lx, token, token_word_of(TokenKind::SlashEq), p, p + 2);
       return finish<NL>(lx, token, token_word_of(TokenKind::Slash), p, p + 1);
     }
@@ -282,82 +287,11 @@ class [[nodiscard]] CommentRollback {
   bool committed_ = false;
 };
 
-// Comments between the token being replaced and the next one, then that
-// token. Gives up (undoing its records) on every shape the full scanner must
-// see: comments before the first token, unterminated block comments, line
-// comments ended by CR, U+2028, U+2029 or the end of the source, and trivia
-// or tokens the fast path does not take.
-//
-// Nothing is pending on entry, so each record is written whole at once: a
-// trailing one with its anchor, any other with the next token's start
-// written afterwards (the only field not known yet), and only when there is
-// such a record.
-template <bool NL0>
-[[gnu::noinline]] uint64_t fast_skip_comments(Lexer& lx, Token& token, uint32_t p) {
-  if (token.is(TokenKind::Eof)) return 0;
-  if (lx.first_pending_comment != lx.comments.len) return 0;
-  const uint8_t* s = lx.source;
-  const uint32_t len = lx.len;
-  const uint32_t w = token.token_word();
-  const bool record = lx.record_comments;
-  CommentRollback rollback(lx);
-  bool nl = NL0;
-  bool pending = false;  // a record waits for the next token's start
-  auto record_one = [&](uint32_t start, uint32_t end, CommentKind kind, bool trails) {
-    pending |= !trails;
-    lx.comments.push(Comment{start, end, trails ? lx.prev_token_end : 0, kind, uint16_t(trails)});
-  };
-  for (;;) {
-    // s[p] == '/' and s[p + 1] is '*' or '/'.
-    if (s[p + 1] == '*') {
-      bool inside = false;
-      uint32_t end = find_block_comment_end(s, p + 2, len, inside);
-      if (end == NOT_FOUND) return 0;
-      if (record)
-        record_one(p, end, CommentKind::Block,
-                   trailing_comment_rule(w, nl, CommentKind::Block, end < len && s[end] == ';'));
-      nl |= inside;
-      p = end;
-    } else {
-      uint32_t i = p + 2;
-      uint32_t lf;
-      for (;;) {
-        uint32_t j = find_any_of_three_bytes('\n', '\r', 0xE2, s, i, len);
-        if (j == NOT_FOUND || s[j] == '\r') return 0;
-        if (s[j] == '\n') {
-          lf = j;
-          break;
-        }
-        if (j + 2 < len && s[j + 1] == 0x80 && (s[j + 2] == 0xA8 || s[j + 2] == 0xA9)) return 0;
-        i = j + 1;
-      }
-      if (record) record_one(p, lf, CommentKind::Line, trailing_comment_rule(w, nl, CommentKind::Line));
-      p = lf;
-    }
-    // Blanks up to the next comment or token.
-    while (p < len && (s[p] == ' ' || s[p] == '\t')) ++p;
-    if (p >= len) return 0;
-    if (s[p] == '\n') {
-      nl = true;
-      p = skip_blank_lines(s, p, len);
-      if (p == NOT_FOUND) return 0;
-    }
-    if (s[p] == '/' && p + 1 < len && (s[p + 1] == '*' || s[p + 1] == '/')) continue;
-    break;
-  }
-  // Anchor this call's pending comments to the token at p, then scan it.
-  if (pending)
-    for (uint32_t i = rollback.saved(); i < lx.comments.len; ++i)
-      if (!lx.comments[i].trailing) lx.comments[i].anchor = p;
-  lx.first_pending_comment = lx.comments.len;
-  uint64_t ok;
-  if (wide_at(lx, p)) [[likely]]
-    ok = nl ? fast_scan_at<true, true>(lx, token, p, s[p]) : fast_scan_at<false, true>(lx, token, p, s[p]);
-  else
-    ok = nl ? fast_scan_at<true, false>(lx, token, p, s[p]) : fast_scan_at<false, false>(lx, token, p, s[p]);
-  if (ok) rollback.commit();
-  return ok;
-}
+#define ECMA_SKIP_COMMENTS fast_skip_comments
+#define ECMA_SKIP_COMMENTS_WIDE 0
+#include "ecma_parser/lexer/fast_comments.inc"
+#undef ECMA_SKIP_COMMENTS_WIDE
+#undef ECMA_SKIP_COMMENTS
 
 // The token after an LF and its indentation.
 [[gnu::noinline]] uint64_t fast_after_newline(Lexer& lx, Token& token, uint32_t p) {
@@ -419,6 +353,10 @@ struct alignas(32) WideConstants {
   uint8_t lf[32];
   uint8_t space[32];
   uint8_t tab[32];
+  uint8_t cr[32];
+  uint8_t e2[32];  // lead byte of U+2028 and U+2029
+  uint8_t star[32];
+  uint8_t slash[32];
 };
 
 constexpr WideConstants make_wide_constants() {
@@ -430,6 +368,10 @@ constexpr WideConstants make_wide_constants() {
     t.lf[i] = '\n';
     t.space[i] = ' ';
     t.tab[i] = '\t';
+    t.cr[i] = '\r';
+    t.e2[i] = 0xE2;
+    t.star[i] = '*';
+    t.slash[i] = '/';
   }
   for (uint32_t b = 0; b < 0x80; ++b)
     if (detail::is_ident_ascii(b)) {
@@ -545,6 +487,103 @@ template <bool NL>
   return fast_after_newline(lx, token, lf);
 }
 
+// fast_scan_at<NL, true> with the name scan above.
+template <bool NL>
+[[gnu::always_inline, gnu::target("avx2")]] inline uint64_t wide_scan_at(Lexer& lx, Token& token, uint32_t p,
+                                                                       uint8_t c) {
+  if (TOKEN_START_CLASS[c] == CharClass::IdentStart) [[likely]]
+    return wide_scan_name<NL>(lx, token, p);
+  return fast_scan_punct<NL, true>(lx, token, p, c);
+}
+
+[[gnu::always_inline, gnu::target("avx2")]] inline __m256i wide_eq(__m256i v, const uint8_t* splat) {
+  return _mm256_cmpeq_epi8(v, wide_load<__m256i>(splat));
+}
+[[gnu::always_inline, gnu::target("avx2")]] inline __m256i wide_loadu(const uint8_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+// Bit j set where a "*/" starts at byte i + j (reads s[i, i + 33)).
+[[gnu::always_inline, gnu::target("avx2")]] inline uint32_t wide_pair_lanes(const uint8_t* s, uint32_t i,
+                                                                          const WideConstants* k) {
+  return uint32_t(_mm256_movemask_epi8(_mm256_and_si256(wide_eq(wide_loadu(s + i), k->star),
+                                                        wide_eq(wide_loadu(s + i + 1), k->slash))));
+}
+
+// find_block_comment_end in 32-byte steps while no line break is known and
+// 64-byte steps after; the last bytes go to the baseline search.
+[[gnu::always_inline, gnu::target("avx2")]] inline uint32_t wide_find_block_comment_end(
+    const uint8_t* s, uint32_t from, uint32_t len, bool& line_break, const WideConstants* k) {
+  uint32_t i = from;
+  if (!line_break) {
+    while (len - i >= 33 && i < len) {
+      __m256i v = wide_loadu(s + i);
+      uint32_t pair = uint32_t(
+          _mm256_movemask_epi8(_mm256_and_si256(wide_eq(v, k->star), wide_eq(wide_loadu(s + i + 1), k->slash))));
+      uint32_t breaks = uint32_t(_mm256_movemask_epi8(
+          _mm256_or_si256(_mm256_or_si256(wide_eq(v, k->lf), wide_eq(v, k->cr)), wide_eq(v, k->e2))));
+      if (pair) {
+        uint32_t j = uint32_t(__builtin_ctz(pair));
+        uint32_t before = breaks & ((1u << j) - 1);
+        if (before && lanes_break_line(s, len, i, before)) line_break = true;
+        return i + j + 2;
+      }
+      i += 32;
+      if (breaks && lanes_break_line(s, len, i - 32, breaks)) {
+        line_break = true;
+        break;
+      }
+    }
+  }
+  if (line_break) {
+    while (len - i >= 65 && i < len) {
+      uint64_t m = uint64_t(wide_pair_lanes(s, i, k)) | (uint64_t(wide_pair_lanes(s, i + 32, k)) << 32);
+      if (m) return i + uint32_t(__builtin_ctzll(m)) + 2;
+      i += 64;
+    }
+  }
+  return find_block_comment_end(s, i, len, line_break);
+}
+
+// The first LF, CR or 0xE2 in [from, len), or NOT_FOUND (a line comment's
+// end, as find_any_of_three_bytes finds it).
+[[gnu::always_inline, gnu::target("avx2")]] inline uint32_t wide_find_line_end(const uint8_t* s, uint32_t from,
+                                                                             uint32_t len, const WideConstants* k) {
+  uint32_t i = from;
+  while (len - i >= 32 && i < len) {
+    __m256i v = wide_loadu(s + i);
+    uint32_t m = uint32_t(_mm256_movemask_epi8(
+        _mm256_or_si256(_mm256_or_si256(wide_eq(v, k->lf), wide_eq(v, k->cr)), wide_eq(v, k->e2))));
+    if (m) return i + uint32_t(__builtin_ctz(m));
+    i += 32;
+  }
+  for (; i < len; ++i)
+    if (s[i] == '\n' || s[i] == '\r' || s[i] == 0xE2) return i;
+  return NOT_FOUND;
+}
+
+// skip_blank_lines in 32-byte steps; the last bytes go to the baseline one.
+[[gnu::always_inline, gnu::target("avx2")]] inline uint32_t wide_skip_blank_lines(const uint8_t* s, uint32_t lf,
+                                                                                uint32_t len, const WideConstants* k) {
+  uint32_t i = lf + 1;
+  while (len - i >= 32) {
+    __m256i v = wide_loadu(s + i);
+    uint32_t other = ~uint32_t(_mm256_movemask_epi8(
+        _mm256_or_si256(_mm256_or_si256(wide_eq(v, k->lf), wide_eq(v, k->space)), wide_eq(v, k->tab))));
+    if (other) return i + uint32_t(__builtin_ctz(other));
+    i += 32;
+  }
+  return skip_blank_lines(s, i - 1, len);
+}
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#define ECMA_SKIP_COMMENTS wide_skip_comments
+#define ECMA_SKIP_COMMENTS_WIDE 1
+#include "ecma_parser/lexer/fast_comments.inc"
+#undef ECMA_SKIP_COMMENTS_WIDE
+#undef ECMA_SKIP_COMMENTS
+#pragma GCC pop_options
+
 // next_token_fast_word with the scanners above.
 [[gnu::target("avx2")]] uint64_t wide_scan(Lexer& lx, Token& token) {
   const uint8_t* s = lx.source;
@@ -576,15 +615,26 @@ bool avx2_available() {
 #endif
 }
 
-FastScan scan_for(bool wide) {
+// The copy in use: the baseline one until the initialiser below (or
+// set_fast_path_vectors) picks.
+FastScan fast_scan = baseline_scan;
+
+void use_copy(bool wide) {
 #if ECMA_FAST_HAS_AVX2
-  if (wide) return wide_scan;
+  if (wide) {
+    fast_scan = wide_scan;
+    comment_skip[0] = wide_skip_comments<false>;
+    comment_skip[1] = wide_skip_comments<true>;
+    return;
+  }
 #endif
-  return baseline_scan;
+  fast_scan = baseline_scan;
+  comment_skip[0] = fast_skip_comments<false>;
+  comment_skip[1] = fast_skip_comments<true>;
 }
 
-// The copy in use: set at load time, switched by set_fast_path_vectors.
-FastScan fast_scan = scan_for(avx2_available());
+// Picks once at load time.
+const bool copy_picked = (use_copy(avx2_available()), true);
 
 }  // namespace
 
@@ -595,7 +645,7 @@ void set_fast_path_enabled(Lexer& lx, bool enabled) {
 
 bool set_fast_path_vectors(bool wide) {
   bool ok = !wide || avx2_available();
-  fast_scan = scan_for(wide && ok);
+  use_copy(wide && ok);
   return ok;
 }
 

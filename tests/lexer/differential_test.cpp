@@ -313,8 +313,8 @@ class [[nodiscard]] FastPathCopy {
 // The fast path has a copy built for AVX2, picked at load time where the
 // processor has it, and the baseline copy; the other tests run the one
 // picked here. Each copy this machine can run must agree with the full
-// scanner: names and indentation of every width around both copies' step
-// sizes (16 and 32 bytes), the inline inputs, random splices and the corpus.
+// scanner: names, indentation and comments of every width around both
+// copies' step sizes, the inline inputs, random splices and the corpus.
 TEST(Differential, EveryFastPathCopyAgrees) {
   for (bool wide : {false, true}) {
     FastPathCopy copy(wide);
@@ -330,6 +330,22 @@ TEST(Differential, EveryFastPathCopyAgrees) {
             ASSERT_EQ(differ(text, false), "") << testing::PrintToString(text) << " wide=" << wide;
           }
           std::string text = "a\n" + std::string(width, ' ') + "if (b) {" + stop + tail;
+          ASSERT_EQ(differ(text, false), "") << testing::PrintToString(text) << " wide=" << wide;
+        }
+      }
+    }
+    // Comments whose end, line break or look-alike byte falls on every
+    // offset of the 16-, 32- and 64-byte steps, then a token.
+    for (uint32_t width = 0; width <= 140; ++width) {
+      for (const char* mark : {"", "\n", "\r", "\xE2\x80\xA8", "\xE2\x80\x94", "*", "/"}) {
+        for (uint32_t at : {0u, width / 3, width}) {
+          std::string fill(width, 'c');
+          fill.insert(std::min<size_t>(at, fill.size()), mark);
+          for (const char* lead : {"a /*", "a\n/**", "a // x\n/*"}) {
+            std::string text = lead + fill + "*/ b" + pad;
+            ASSERT_EQ(differ(text, false), "") << testing::PrintToString(text) << " wide=" << wide;
+          }
+          std::string text = "a //" + fill + "\n\n" + std::string(width % 40, ' ') + "b" + pad;
           ASSERT_EQ(differ(text, false), "") << testing::PrintToString(text) << " wide=" << wide;
         }
       }
