@@ -590,9 +590,7 @@ template <bool NL>
   uint32_t p = lx.pos;
   if (p >= lx.fast_path_wide_end) [[unlikely]]
     return fast_near_end(lx, token, p);
-  uint32_t head;
-  std::memcpy(&head, s + p, 4);
-  uint8_t b = uint8_t(head);
+  const uint8_t b = s[p];
   if (b == '\n') return wide_after_newline(lx, token, p);
   p += b == ' ';
   const uint8_t c = s[p];
