@@ -65,8 +65,50 @@ template <bool NL>
 using CommentSkip = uint64_t (*)(Lexer&, Token&, uint32_t);
 CommentSkip comment_skip[2] = {fast_skip_comments<false>, fast_skip_comments<true>};
 
+// The scanner of a token whose first byte c may begin more than a one-byte
+// punctuator, by class (defined further down).
+using OtherScan = uint64_t (*)(Lexer& lx, Token& token, uint32_t p, uint8_t c);
 template <bool NL>
-[[gnu::noinline]] uint64_t fast_scan_other(Lexer& lx, Token& token, uint32_t p, uint8_t c);
+[[gnu::noinline]] uint64_t fast_scan_digit(Lexer& lx, Token& token, uint32_t p, uint8_t c);
+template <bool NL>
+[[gnu::noinline]] uint64_t fast_scan_dot(Lexer& lx, Token& token, uint32_t p, uint8_t c);
+template <bool NL>
+[[gnu::noinline]] uint64_t fast_scan_operator(Lexer& lx, Token& token, uint32_t p, uint8_t c);
+template <bool NL>
+[[gnu::noinline]] uint64_t fast_scan_quote(Lexer& lx, Token& token, uint32_t p, uint8_t c);
+template <bool NL>
+[[gnu::noinline]] uint64_t fast_scan_slash(Lexer& lx, Token& token, uint32_t p, uint8_t c);
+template <bool NL>
+[[gnu::noinline]] uint64_t fast_scan_backquote(Lexer& lx, Token& token, uint32_t p, uint8_t c);
+
+// Bytes the fast path leaves to the full scanner.
+uint64_t fast_decline(Lexer&, Token&, uint32_t, uint8_t) { return 0; }
+
+// Per first byte, the scanner of its class (Digit to Backquote; the rest
+// decline: names and single punctuators never come here).
+template <bool NL>
+constexpr auto make_other_scanners() {
+  struct Table {
+    OtherScan v[256];
+  } t{};
+  for (uint32_t c = 0; c < 256; ++c) {
+    switch (detail::token_start_class(c)) {
+      case CharClass::Digit: t.v[c] = fast_scan_digit<NL>; break;
+      case CharClass::Dot: t.v[c] = fast_scan_dot<NL>; break;
+      case CharClass::Operator: t.v[c] = fast_scan_operator<NL>; break;
+      case CharClass::Quote: t.v[c] = fast_scan_quote<NL>; break;
+      case CharClass::Slash: t.v[c] = fast_scan_slash<NL>; break;
+      case CharClass::Backquote: t.v[c] = fast_scan_backquote<NL>; break;
+      case CharClass::IdentStart:
+      case CharClass::SinglePunct:
+      case CharClass::Slow: t.v[c] = fast_decline; break;
+    }
+  }
+  return t;
+}
+template <bool NL>
+constexpr auto OTHER_SCANNERS = make_other_scanners<NL>();
+
 
 // Numbers other than a plain integer (fractions, exponents, radix prefixes,
 // BigInts, separators, '.5'): the literal scanner is a pure function of the
@@ -176,14 +218,15 @@ template <bool NL, bool Wide>
 // Step 4 for every other first byte c at p. One-byte punctuators ('.', '/'
 // and operators too, when the next byte cannot continue them) are decided
 // here, with one branch for all of them, from the next byte (0 at the end:
-// no continuation); the other classes go to fast_scan_other, out of line,
-// so that the common tokens need no saved registers.
+// no continuation); the other classes go to their own scanners, out of
+// line, through one indirect jump on the first byte, so that the common
+// tokens need no saved registers.
 // `n`: the byte after c.
 template <bool NL>
 [[gnu::always_inline]] inline uint64_t fast_scan_punct_before(Lexer& lx, Token& token, uint32_t p, uint8_t c,
                                                               uint8_t n) {
   if (!(FOLLOW_GROUPS[n] & LONGER_IF[c])) return finish<NL>(lx, token, ONE_BYTE_TOKEN[c], p, p + 1);
-  return fast_scan_other<NL>(lx, token, p, c);
+  return OTHER_SCANNERS<NL>.v[c](lx, token, p, c);
 }
 template <bool NL, bool Wide>
 [[gnu::always_inline]] inline uint64_t fast_scan_punct(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
@@ -199,9 +242,7 @@ template <bool NL, bool Wide>
   return fast_scan_punct<NL, Wide>(lx, token, p, c);
 }
 
-// An operator whose next byte may continue it. Out of line, as a tail call:
-// it is the one class that calls a helper and then finishes, which would
-// make every class of fast_scan_other save registers. The operator match is
+// An operator whose next byte may continue it. The operator match is
 // inlined here (flatten), so that whether this function saves registers
 // around a call does not depend on how the compiler laid out the helper.
 template <bool NL>
@@ -219,51 +260,55 @@ template <bool NL>
   return finish<NL>(lx, token, m.word, p, p + m.length);
 }
 
-// The classes Digit to Backquote.
+// A decimal integer, or any other number through fast_scan_number.
 template <bool NL>
-[[gnu::noinline]] uint64_t fast_scan_other(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
+[[gnu::noinline]] uint64_t fast_scan_digit(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
   const uint8_t* s = lx.source;
   const uint32_t len = lx.len;
-  switch (TOKEN_START_CLASS[c]) {
-    case CharClass::Digit: {
-      uint32_t end = p + 1;
-      uint64_t value = c - '0';  // wraps past 19 digits; only up to 18 are kept
-      if (c != '0')
-        while (end < len && detail::is_ascii_digit(s[end])) value = value * 10 + (s[end++] - '0');
-      if (end < len && NUMBER_TAIL_SLOW[s[end]]) return fast_scan_number<NL>(lx, token, p);
-      // Below 10^18 < 2^63 the signed conversion rounds as the parser's own would.
-      lx.decimal_span = end - p <= 18 ? uint64_t(p) | (uint64_t(end) << 32) : ~uint64_t(0);
-      lx.decimal_value = double(int64_t(value));
-      return finish<NL>(lx, token, token_word_of(TokenKind::DecimalLiteral), p, end);
-    }
-    case CharClass::Dot: {
-      uint8_t n = p + 1 < len ? s[p + 1] : 0;
-      if (detail::is_ascii_digit(n)) return fast_scan_number<NL>(lx, token, p);
-      if (n == '.' && p + 2 < len && s[p + 2] == '.')
-        return finish<NL>(lx, token, token_word_of(TokenKind::DotDotDot), p, p + 3);
-      return finish<NL>(lx, token, token_word_of(TokenKind::Dot), p, p + 1);
-    }
-    case CharClass::Operator:
-      return fast_scan_operator<NL>(lx, token, p, c);
-    case CharClass::Quote: {
-      uint32_t stop = find_string_stop(c, s, p + 1, len);
-      if (stop == NOT_FOUND || s[stop] != c) return 0;
-      return finish<NL>(lx, token, token_word_of(TokenKind::StringLiteral), p, stop + 1);
-    }
-    case CharClass::Slash: {
-      uint8_t n = p + 1 < len ? s[p + 1] : 0;
-      if (n == '*' || n == '/') return comment_skip[NL](lx, token, p);
-      if (n == '=') return finish<NL>(lx, token, token_word_of(TokenKind::SlashEq), p, p + 2);
-      return finish<NL>(lx, token, token_word_of(TokenKind::Slash), p, p + 1);
-    }
-    case CharClass::Backquote:
-      return fast_scan_template<NL>(lx, token, p);
-    case CharClass::IdentStart:  // taken by fast_scan_at
-    case CharClass::SinglePunct:
-    case CharClass::Slow:
-      return 0;
-  }
-  return 0;
+  uint32_t end = p + 1;
+  uint64_t value = c - '0';  // wraps past 19 digits; only up to 18 are kept
+  if (c != '0')
+    while (end < len && detail::is_ascii_digit(s[end])) value = value * 10 + (s[end++] - '0');
+  if (end < len && NUMBER_TAIL_SLOW[s[end]]) return fast_scan_number<NL>(lx, token, p);
+  // Below 10^18 < 2^63 the signed conversion rounds as the parser's own would.
+  lx.decimal_span = end - p <= 18 ? uint64_t(p) | (uint64_t(end) << 32) : ~uint64_t(0);
+  lx.decimal_value = double(int64_t(value));
+  return finish<NL>(lx, token, token_word_of(TokenKind::DecimalLiteral), p, end);
+}
+
+// '...' or a number such as '.5' ('.' alone never comes here).
+template <bool NL>
+[[gnu::noinline]] uint64_t fast_scan_dot(Lexer& lx, Token& token, uint32_t p, uint8_t) {
+  const uint8_t* s = lx.source;
+  const uint32_t len = lx.len;
+  uint8_t n = p + 1 < len ? s[p + 1] : 0;
+  if (detail::is_ascii_digit(n)) return fast_scan_number<NL>(lx, token, p);
+  if (n == '.' && p + 2 < len && s[p + 2] == '.')
+    return finish<NL>(lx, token, token_word_of(TokenKind::DotDotDot), p, p + 3);
+  return finish<NL>(lx, token, token_word_of(TokenKind::Dot), p, p + 1);
+}
+
+// A string without escapes on one line.
+template <bool NL>
+[[gnu::noinline]] uint64_t fast_scan_quote(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
+  const uint8_t* s = lx.source;
+  uint32_t stop = find_string_stop(c, s, p + 1, lx.len);
+  if (stop == NOT_FOUND || s[stop] != c) return 0;
+  return finish<NL>(lx, token, token_word_of(TokenKind::StringLiteral), p, stop + 1);
+}
+
+// Comments, or '/=' ('/' alone never comes here).
+template <bool NL>
+[[gnu::noinline]] uint64_t fast_scan_slash(Lexer& lx, Token& token, uint32_t p, uint8_t) {
+  uint8_t n = p + 1 < lx.len ? lx.source[p + 1] : 0;
+  if (n == '*' || n == '/') return comment_skip[NL](lx, token, p);
+  if (n == '=') return finish<NL>(lx, token, token_word_of(TokenKind::SlashEq), p, p + 2);
+  return finish<NL>(lx, token, token_word_of(TokenKind::Slash), p, p + 1);
+}
+
+template <bool NL>
+[[gnu::noinline]] uint64_t fast_scan_backquote(Lexer& lx, Token& token, uint32_t p, uint8_t) {
+  return fast_scan_template<NL>(lx, token, p);
 }
 
 // Drops the comments recorded since construction unless committed, so every
