@@ -65,51 +65,6 @@ template <bool NL>
 using CommentSkip = uint64_t (*)(Lexer&, Token&, uint32_t);
 CommentSkip comment_skip[2] = {fast_skip_comments<false>, fast_skip_comments<true>};
 
-// The scanner of a token whose first byte c may begin more than a one-byte
-// punctuator, by class (defined further down).
-using OtherScan = uint64_t (*)(Lexer& lx, Token& token, uint32_t p, uint8_t c);
-template <bool NL>
-[[gnu::noinline]] uint64_t fast_scan_digit(Lexer& lx, Token& token, uint32_t p, uint8_t c);
-template <bool NL>
-[[gnu::noinline]] uint64_t fast_scan_dot(Lexer& lx, Token& token, uint32_t p, uint8_t c);
-template <bool NL>
-[[gnu::noinline]] uint64_t fast_scan_operator(Lexer& lx, Token& token, uint32_t p, uint8_t c);
-template <bool NL>
-[[gnu::noinline]] uint64_t fast_scan_quote(Lexer& lx, Token& token, uint32_t p, uint8_t c);
-template <bool NL>
-[[gnu::noinline]] uint64_t fast_scan_slash(Lexer& lx, Token& token, uint32_t p, uint8_t c);
-template <bool NL>
-[[gnu::noinline]] uint64_t fast_scan_backquote(Lexer& lx, Token& token, uint32_t p, uint8_t c);
-
-// Bytes the fast path leaves to the full scanner.
-uint64_t fast_decline(Lexer&, Token&, uint32_t, uint8_t) { return 0; }
-
-// Per first byte, the scanner of its class (Digit to Backquote; the rest
-// decline: names and single punctuators never come here).
-template <bool NL>
-constexpr auto make_other_scanners() {
-  struct Table {
-    OtherScan v[256];
-  } t{};
-  for (uint32_t c = 0; c < 256; ++c) {
-    switch (detail::token_start_class(c)) {
-      case CharClass::Digit: t.v[c] = fast_scan_digit<NL>; break;
-      case CharClass::Dot: t.v[c] = fast_scan_dot<NL>; break;
-      case CharClass::Operator: t.v[c] = fast_scan_operator<NL>; break;
-      case CharClass::Quote: t.v[c] = fast_scan_quote<NL>; break;
-      case CharClass::Slash: t.v[c] = fast_scan_slash<NL>; break;
-      case CharClass::Backquote: t.v[c] = fast_scan_backquote<NL>; break;
-      case CharClass::IdentStart:
-      case CharClass::SinglePunct:
-      case CharClass::Slow: t.v[c] = fast_decline; break;
-    }
-  }
-  return t;
-}
-template <bool NL>
-constexpr auto OTHER_SCANNERS = make_other_scanners<NL>();
-
-
 // Numbers other than a plain integer (fractions, exponents, radix prefixes,
 // BigInts, separators, '.5'): the literal scanner is a pure function of the
 // bytes, so any literal it accepts is the full scanner's token too; errors
@@ -215,32 +170,9 @@ template <bool NL, bool Wide>
   return finish<NL>(lx, token, word, p, end);
 }
 
-// Step 4 for every other first byte c at p. One-byte punctuators ('.', '/'
-// and operators too, when the next byte cannot continue them) are decided
-// here, with one branch for all of them, from the next byte (0 at the end:
-// no continuation); the other classes go to their own scanners, out of
-// line, through one indirect jump on the first byte, so that the common
-// tokens need no saved registers.
-// `n`: the byte after c.
-template <bool NL>
-[[gnu::always_inline]] inline uint64_t fast_scan_punct_before(Lexer& lx, Token& token, uint32_t p, uint8_t c,
-                                                              uint8_t n) {
-  if (!(FOLLOW_GROUPS[n] & LONGER_IF[c])) return finish<NL>(lx, token, ONE_BYTE_TOKEN[c], p, p + 1);
-  return OTHER_SCANNERS<NL>.v[c](lx, token, p, c);
-}
-template <bool NL, bool Wide>
-[[gnu::always_inline]] inline uint64_t fast_scan_punct(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
-  return fast_scan_punct_before<NL>(lx, token, p, c, Wide || p + 1 < lx.len ? lx.source[p + 1] : 0);
-}
-
-// Step 4: the token whose first byte c is at p. Names are the most common
-// tokens: they are tested for before anything else.
-template <bool NL, bool Wide>
-[[gnu::always_inline]] inline uint64_t fast_scan_at(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
-  if (TOKEN_START_CLASS[c] == CharClass::IdentStart) [[likely]]
-    return fast_scan_name<NL, Wide>(lx, token, p);
-  return fast_scan_punct<NL, Wide>(lx, token, p, c);
-}
+// The scanner of a token whose first byte c may begin more than a one-byte
+// punctuator, one per class (see OTHER_SCANNERS).
+using OtherScan = uint64_t (*)(Lexer& lx, Token& token, uint32_t p, uint8_t c);
 
 // An operator whose next byte may continue it. The operator match is
 // inlined here (flatten), so that whether this function saves registers
@@ -309,6 +241,62 @@ template <bool NL>
 template <bool NL>
 [[gnu::noinline]] uint64_t fast_scan_backquote(Lexer& lx, Token& token, uint32_t p, uint8_t) {
   return fast_scan_template<NL>(lx, token, p);
+}
+
+// Bytes the fast path leaves to the full scanner.
+uint64_t fast_decline(Lexer&, Token&, uint32_t, uint8_t) { return 0; }
+
+// Per first byte, the scanner of its class (Digit to Backquote; the rest
+// decline: names and single punctuators never come here).
+template <bool NL>
+constexpr auto make_other_scanners() {
+  struct Table {
+    OtherScan v[256];
+  } t{};
+  for (uint32_t c = 0; c < 256; ++c) {
+    switch (detail::token_start_class(c)) {
+      case CharClass::Digit: t.v[c] = fast_scan_digit<NL>; break;
+      case CharClass::Dot: t.v[c] = fast_scan_dot<NL>; break;
+      case CharClass::Operator: t.v[c] = fast_scan_operator<NL>; break;
+      case CharClass::Quote: t.v[c] = fast_scan_quote<NL>; break;
+      case CharClass::Slash: t.v[c] = fast_scan_slash<NL>; break;
+      case CharClass::Backquote: t.v[c] = fast_scan_backquote<NL>; break;
+      case CharClass::IdentStart:
+      case CharClass::SinglePunct:
+      case CharClass::Slow: t.v[c] = fast_decline; break;
+    }
+  }
+  return t;
+}
+template <bool NL>
+constexpr auto OTHER_SCANNERS = make_other_scanners<NL>();
+
+
+// Step 4 for every other first byte c at p. One-byte punctuators ('.', '/'
+// and operators too, when the next byte cannot continue them) are decided
+// here, with one branch for all of them, from the next byte (0 at the end:
+// no continuation); the other classes go to their own scanners, out of
+// line, through one indirect jump on the first byte, so that the common
+// tokens need no saved registers.
+// `n`: the byte after c.
+template <bool NL>
+[[gnu::always_inline]] inline uint64_t fast_scan_punct_before(Lexer& lx, Token& token, uint32_t p, uint8_t c,
+                                                              uint8_t n) {
+  if (!(FOLLOW_GROUPS[n] & LONGER_IF[c])) return finish<NL>(lx, token, ONE_BYTE_TOKEN[c], p, p + 1);
+  return OTHER_SCANNERS<NL>.v[c](lx, token, p, c);
+}
+template <bool NL, bool Wide>
+[[gnu::always_inline]] inline uint64_t fast_scan_punct(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
+  return fast_scan_punct_before<NL>(lx, token, p, c, Wide || p + 1 < lx.len ? lx.source[p + 1] : 0);
+}
+
+// Step 4: the token whose first byte c is at p. Names are the most common
+// tokens: they are tested for before anything else.
+template <bool NL, bool Wide>
+[[gnu::always_inline]] inline uint64_t fast_scan_at(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
+  if (TOKEN_START_CLASS[c] == CharClass::IdentStart) [[likely]]
+    return fast_scan_name<NL, Wide>(lx, token, p);
+  return fast_scan_punct<NL, Wide>(lx, token, p, c);
 }
 
 // Drops the comments recorded since construction unless committed, so every
