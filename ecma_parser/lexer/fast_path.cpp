@@ -482,16 +482,9 @@ template <bool NL>
   return wide_scan_long_name<NL>(lx, token, p, p + 16);
 }
 
-// The same out of line, for a name that reaches past the newline step's
-// lanes: its registers are not the common path's.
-template <bool NL>
-[[gnu::noinline, gnu::target("avx2")]] uint64_t wide_scan_name_out_of_line(Lexer& lx, Token& token, uint32_t p) {
-  return wide_scan_name<NL>(lx, token, p);
-}
-
-// fast_after_newline_wide: the sixteen bytes after the LF hold the
-// indentation and often the whole name after it, classified by the same
-// load; a longer one takes a load of its own.
+// fast_after_newline_wide with the name scan above. (Taking the end of a
+// short name from the indentation's own lanes cost more than the second
+// load it saved, and its branch mispredicted one time in five.)
 [[gnu::noinline, gnu::target("avx2")]] uint64_t wide_after_newline(Lexer& lx, Token& token, uint32_t lf) {
   static_assert(WIDE_MARGIN >= 32);
   const uint8_t* s = lx.source;
@@ -505,16 +498,7 @@ template <bool NL>
     uint32_t at = uint32_t(__builtin_ctz(other));
     uint32_t p = lf + 1 + at;
     uint8_t c = s[p];
-    if (TOKEN_START_CLASS[c] == CharClass::IdentStart) {
-      // The name's lanes counted from its first byte.
-      uint32_t ends = wide_name_end_lanes(v, k) >> at;
-      if (ends) [[likely]] {
-        uint32_t n = uint32_t(__builtin_ctz(ends));
-        if (NAME_TAIL_SLOW[s[p + n]]) [[unlikely]] return 0;
-        return finish<true>(lx, token, keyword_lookup_prefix(s + p, n), p, p + n);
-      }
-      return wide_scan_name_out_of_line<true>(lx, token, p);
-    }
+    if (TOKEN_START_CLASS[c] == CharClass::IdentStart) return wide_scan_name<true>(lx, token, p);
     return fast_scan_punct<true, true>(lx, token, p, c);
   }
   return fast_after_newline(lx, token, lf);
