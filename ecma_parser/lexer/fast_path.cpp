@@ -11,9 +11,9 @@
 // With GCC on x86-64 the hottest scanners have a second copy built for
 // AVX2 (the end of this file), picked once at load time when the processor
 // has it: byte shuffles classify a name's bytes in half the instructions of
-// the SSE2 range compares, and after an LF one 32-byte step takes the
-// indentation and the name after it. Every token goes through one indirect
-// jump to the copy in use; the other shapes share the baseline scanners.
+// the SSE2 range compares, and comments go 32 and 64 bytes per step. Every
+// token goes through one indirect jump to the copy in use; the other shapes
+// share the baseline scanners (the comment skipper is built for both).
 #include "ecma_parser/lexer/keywords.h"
 #include "ecma_parser/lexer/lexer_internal.h"
 #include "ecma_parser/lexer/search.h"
