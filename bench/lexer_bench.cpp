@@ -2,14 +2,18 @@
 //
 // Every file is tokenized to its end twice over: through the normal advance
 // (fast path first, full scanner when it declines) and with the fast path
-// disabled, so the full scanner's own speed is visible too. Comments are
+// disabled, so the full scanner's own speed is visible too; where the
+// processor has AVX2 the fast path's baseline copy is timed as well
+// (column "base MB/s"; "-" elsewhere). Comments are
 // recorded, as in the default comment mode. The best of several runs counts,
 // so the figures measure the scanners rather than first-touch page faults.
 //
-// Usage: lexer_bench [--once] [file or directory ...]   (default: build/corpus)
+// Usage: lexer_bench [--once] [--baseline] [file or directory ...]   (default: build/corpus)
 //   --once: one untimed pass per file through the normal advance, nothing
 //   else, so that `valgrind --tool=callgrind` counts the fast path's
 //   instructions without the timing loops and the full-scanner passes.
+//   --baseline: the fast path's baseline copy throughout, even where the
+//   processor has AVX2.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -79,9 +83,12 @@ bool is_source(const fs::path& p) {
 int main(int argc, char** argv) {
   std::vector<fs::path> inputs;
   bool once = false;
+  bool baseline_only = false;
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--once")
       once = true;
+    else if (std::string(argv[i]) == "--baseline")
+      baseline_only = true;
     else
       inputs.emplace_back(argv[i]);
   }
@@ -106,12 +113,23 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // Whether a second, wide copy is in use (and the baseline one worth a column).
+  const bool wide = !baseline_only && set_fast_path_vectors(true);
+  if (!wide) set_fast_path_vectors(false);
   std::vector<bool> braces;
   braces.reserve(1024);
-  double bytes = 0, fast_s = 0, full_s = 0;
+  double bytes = 0, fast_s = 0, base_s = 0, full_s = 0;
   uint64_t tokens = 0, hits = 0;
-  std::printf("%-28s %9s %12s %12s %10s %8s\n", "file", "KiB", "fast MB/s", "full MB/s", "tokens",
-              "fast %");
+  std::printf("%-28s %9s %12s %12s %12s %10s %8s\n", "file", "KiB", "fast MB/s", "base MB/s", "full MB/s",
+              "tokens", "fast %");
+  auto rate = [](double mb, double seconds, bool shown) {
+    char buf[32];
+    if (shown)
+      std::snprintf(buf, sizeof buf, "%12.1f", mb / seconds);
+    else
+      std::snprintf(buf, sizeof buf, "%12s", "-");
+    return std::string(buf);
+  };
   for (const auto& path : files) {
     std::ifstream in(path, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -123,21 +141,28 @@ int main(int argc, char** argv) {
       continue;
     }
     Pass fast = best_of(text, html, true, braces);
+    Pass base = fast;
+    if (wide) {
+      set_fast_path_vectors(false);
+      base = best_of(text, html, true, braces);
+      set_fast_path_vectors(true);
+    }
     Pass full = best_of(text, html, false, braces);
     uint64_t h = fast_share(text, html, braces);
     double mb = text.size() / 1e6;
-    std::printf("%-28s %9.0f %12.1f %12.1f %10llu %7.1f%%%s\n", path.filename().string().c_str(),
-                text.size() / 1024.0, mb / fast.seconds, mb / full.seconds,
+    std::printf("%-28s %9.0f %12.1f %s %12.1f %10llu %7.1f%%%s\n", path.filename().string().c_str(),
+                text.size() / 1024.0, mb / fast.seconds, rate(mb, base.seconds, wide).c_str(), mb / full.seconds,
                 static_cast<unsigned long long>(fast.tokens), 100.0 * h / std::max<uint64_t>(1, fast.tokens),
                 fast.complete ? "" : "  (stopped early)");
     bytes += mb;
     fast_s += fast.seconds;
+    base_s += base.seconds;
     full_s += full.seconds;
     tokens += fast.tokens;
     hits += h;
   }
-  std::printf("%-28s %9.0f %12.1f %12.1f %10llu %7.1f%%\n", "total", bytes * 1e6 / 1024.0,
-              bytes / fast_s, bytes / full_s, static_cast<unsigned long long>(tokens),
-              100.0 * hits / std::max<uint64_t>(1, tokens));
+  std::printf("%-28s %9.0f %12.1f %s %12.1f %10llu %7.1f%%\n", "total", bytes * 1e6 / 1024.0,
+              bytes / fast_s, rate(bytes, base_s, wide).c_str(), bytes / full_s,
+              static_cast<unsigned long long>(tokens), 100.0 * hits / std::max<uint64_t>(1, tokens));
   return 0;
 }

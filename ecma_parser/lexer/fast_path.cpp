@@ -7,10 +7,24 @@
 // place, so both paths always agree. The first byte is classified with one table load; the
 // line-break state is a template parameter so that each shape has a plain
 // and a line-break twin without a runtime test for the flag.
+//
+// With GCC on x86-64 the hottest scanners have a second copy built for
+// AVX2 (the end of this file), picked once at load time when the processor
+// has it: byte shuffles classify a name's bytes in half the instructions of
+// the SSE2 range compares, and comments go 32 and 64 bytes per step. Every
+// token goes through one indirect jump to the copy in use; the other shapes
+// share the baseline scanners (the comment skipper is built for both).
 #include "ecma_parser/lexer/keywords.h"
 #include "ecma_parser/lexer/lexer_internal.h"
 #include "ecma_parser/lexer/search.h"
 #include "ecma_parser/lexer/number.h"
+
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__SSE2__)
+#define ECMA_FAST_HAS_AVX2 1
+#include <immintrin.h>
+#else
+#define ECMA_FAST_HAS_AVX2 0
+#endif
 
 namespace ecma {
 
@@ -46,8 +60,10 @@ template <bool NL>
 template <bool NL>
 [[gnu::noinline]] uint64_t fast_skip_comments(Lexer& lx, Token& token, uint32_t p);
 
-template <bool NL>
-[[gnu::noinline]] uint64_t fast_scan_other(Lexer& lx, Token& token, uint32_t p, uint8_t c);
+// The comment skipper of the copy in use, by line-break state (see the end
+// of the file).
+using CommentSkip = uint64_t (*)(Lexer&, Token&, uint32_t);
+CommentSkip comment_skip[2] = {fast_skip_comments<false>, fast_skip_comments<true>};
 
 // Numbers other than a plain integer (fractions, exponents, radix prefixes,
 // BigInts, separators, '.5'): the literal scanner is a pure function of the
@@ -154,35 +170,11 @@ template <bool NL, bool Wide>
   return finish<NL>(lx, token, word, p, end);
 }
 
-// Step 4 for every other first byte c at p. One-byte punctuators ('.', '/'
-// and operators too, when the next byte cannot continue them) are decided
-// here, with one branch for all of them, from the next byte (0 at the end:
-// no continuation); the other classes go to fast_scan_other, out of line,
-// so that the common tokens need no saved registers.
-// `n`: the byte after c.
-template <bool NL>
-[[gnu::always_inline]] inline uint64_t fast_scan_punct_before(Lexer& lx, Token& token, uint32_t p, uint8_t c,
-                                                              uint8_t n) {
-  if (!(FOLLOW_GROUPS[n] & LONGER_IF[c])) return finish<NL>(lx, token, ONE_BYTE_TOKEN[c], p, p + 1);
-  return fast_scan_other<NL>(lx, token, p, c);
-}
-template <bool NL, bool Wide>
-[[gnu::always_inline]] inline uint64_t fast_scan_punct(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
-  return fast_scan_punct_before<NL>(lx, token, p, c, Wide || p + 1 < lx.len ? lx.source[p + 1] : 0);
-}
+// The scanner of a token whose first byte c may begin more than a one-byte
+// punctuator, one per class (see OTHER_SCANNERS).
+using OtherScan = uint64_t (*)(Lexer& lx, Token& token, uint32_t p, uint8_t c);
 
-// Step 4: the token whose first byte c is at p. Names are the most common
-// tokens: they are tested for before anything else.
-template <bool NL, bool Wide>
-[[gnu::always_inline]] inline uint64_t fast_scan_at(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
-  if (TOKEN_START_CLASS[c] == CharClass::IdentStart) [[likely]]
-    return fast_scan_name<NL, Wide>(lx, token, p);
-  return fast_scan_punct<NL, Wide>(lx, token, p, c);
-}
-
-// An operator whose next byte may continue it. Out of line, as a tail call:
-// it is the one class that calls a helper and then finishes, which would
-// make every class of fast_scan_other save registers. The operator match is
+// An operator whose next byte may continue it. The operator match is
 // inlined here (flatten), so that whether this function saves registers
 // around a call does not depend on how the compiler laid out the helper.
 template <bool NL>
@@ -200,51 +192,111 @@ template <bool NL>
   return finish<NL>(lx, token, m.word, p, p + m.length);
 }
 
-// The classes Digit to Backquote.
+// A decimal integer, or any other number through fast_scan_number.
 template <bool NL>
-[[gnu::noinline]] uint64_t fast_scan_other(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
+[[gnu::noinline]] uint64_t fast_scan_digit(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
   const uint8_t* s = lx.source;
   const uint32_t len = lx.len;
-  switch (TOKEN_START_CLASS[c]) {
-    case CharClass::Digit: {
-      uint32_t end = p + 1;
-      uint64_t value = c - '0';  // wraps past 19 digits; only up to 18 are kept
-      if (c != '0')
-        while (end < len && detail::is_ascii_digit(s[end])) value = value * 10 + (s[end++] - '0');
-      if (end < len && NUMBER_TAIL_SLOW[s[end]]) return fast_scan_number<NL>(lx, token, p);
-      // Below 10^18 < 2^63 the signed conversion rounds as the parser's own would.
-      lx.decimal_span = end - p <= 18 ? uint64_t(p) | (uint64_t(end) << 32) : ~uint64_t(0);
-      lx.decimal_value = double(int64_t(value));
-      return finish<NL>(lx, token, token_word_of(TokenKind::DecimalLiteral), p, end);
+  uint32_t end = p + 1;
+  uint64_t value = c - '0';  // wraps past 19 digits; only up to 18 are kept
+  if (c != '0')
+    while (end < len && detail::is_ascii_digit(s[end])) value = value * 10 + (s[end++] - '0');
+  if (end < len && NUMBER_TAIL_SLOW[s[end]]) return fast_scan_number<NL>(lx, token, p);
+  // Below 10^18 < 2^63 the signed conversion rounds as the parser's own would.
+  lx.decimal_span = end - p <= 18 ? uint64_t(p) | (uint64_t(end) << 32) : ~uint64_t(0);
+  lx.decimal_value = double(int64_t(value));
+  return finish<NL>(lx, token, token_word_of(TokenKind::DecimalLiteral), p, end);
+}
+
+// '...' or a number such as '.5' ('.' alone never comes here).
+template <bool NL>
+[[gnu::noinline]] uint64_t fast_scan_dot(Lexer& lx, Token& token, uint32_t p, uint8_t) {
+  const uint8_t* s = lx.source;
+  const uint32_t len = lx.len;
+  uint8_t n = p + 1 < len ? s[p + 1] : 0;
+  if (detail::is_ascii_digit(n)) return fast_scan_number<NL>(lx, token, p);
+  if (n == '.' && p + 2 < len && s[p + 2] == '.')
+    return finish<NL>(lx, token, token_word_of(TokenKind::DotDotDot), p, p + 3);
+  return finish<NL>(lx, token, token_word_of(TokenKind::Dot), p, p + 1);
+}
+
+// A string without escapes on one line.
+template <bool NL>
+[[gnu::noinline]] uint64_t fast_scan_quote(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
+  const uint8_t* s = lx.source;
+  uint32_t stop = find_string_stop(c, s, p + 1, lx.len);
+  if (stop == NOT_FOUND || s[stop] != c) return 0;
+  return finish<NL>(lx, token, token_word_of(TokenKind::StringLiteral), p, stop + 1);
+}
+
+// Comments, or '/=' ('/' alone never comes here).
+template <bool NL>
+[[gnu::noinline]] uint64_t fast_scan_slash(Lexer& lx, Token& token, uint32_t p, uint8_t) {
+  uint8_t n = p + 1 < lx.len ? lx.source[p + 1] : 0;
+  if (n == '*' || n == '/') return comment_skip[NL](lx, token, p);
+  if (n == '=') return finish<NL>(lx, token, token_word_of(TokenKind::SlashEq), p, p + 2);
+  return finish<NL>(lx, token, token_word_of(TokenKind::Slash), p, p + 1);
+}
+
+template <bool NL>
+[[gnu::noinline]] uint64_t fast_scan_backquote(Lexer& lx, Token& token, uint32_t p, uint8_t) {
+  return fast_scan_template<NL>(lx, token, p);
+}
+
+// Bytes the fast path leaves to the full scanner.
+uint64_t fast_decline(Lexer&, Token&, uint32_t, uint8_t) { return 0; }
+
+// Per first byte, the scanner of its class (Digit to Backquote; the rest
+// decline: names and single punctuators never come here).
+template <bool NL>
+constexpr auto make_other_scanners() {
+  struct Table {
+    OtherScan v[256];
+  } t{};
+  for (uint32_t c = 0; c < 256; ++c) {
+    switch (detail::token_start_class(c)) {
+      case CharClass::Digit: t.v[c] = fast_scan_digit<NL>; break;
+      case CharClass::Dot: t.v[c] = fast_scan_dot<NL>; break;
+      case CharClass::Operator: t.v[c] = fast_scan_operator<NL>; break;
+      case CharClass::Quote: t.v[c] = fast_scan_quote<NL>; break;
+      case CharClass::Slash: t.v[c] = fast_scan_slash<NL>; break;
+      case CharClass::Backquote: t.v[c] = fast_scan_backquote<NL>; break;
+      case CharClass::IdentStart:
+      case CharClass::SinglePunct:
+      case CharClass::Slow: t.v[c] = fast_decline; break;
     }
-    case CharClass::Dot: {
-      uint8_t n = p + 1 < len ? s[p + 1] : 0;
-      if (detail::is_ascii_digit(n)) return fast_scan_number<NL>(lx, token, p);
-      if (n == '.' && p + 2 < len && s[p + 2] == '.')
-        return finish<NL>(lx, token, token_word_of(TokenKind::DotDotDot), p, p + 3);
-      return finish<NL>(lx, token, token_word_of(TokenKind::Dot), p, p + 1);
-    }
-    case CharClass::Operator:
-      return fast_scan_operator<NL>(lx, token, p, c);
-    case CharClass::Quote: {
-      uint32_t stop = find_string_stop(c, s, p + 1, len);
-      if (stop == NOT_FOUND || s[stop] != c) return 0;
-      return finish<NL>(lx, token, token_word_of(TokenKind::StringLiteral), p, stop + 1);
-    }
-    case CharClass::Slash: {
-      uint8_t n = p + 1 < len ? s[p + 1] : 0;
-      if (n == '*' || n == '/') return fast_skip_comments<NL>(lx, token, p);
-      if (n == '=') return finish<NL>(lx, token, token_word_of(TokenKind::SlashEq), p, p + 2);
-      return finish<NL>(lx, token, token_word_of(TokenKind::Slash), p, p + 1);
-    }
-    case CharClass::Backquote:
-      return fast_scan_template<NL>(lx, token, p);
-    case CharClass::IdentStart:  // taken by fast_scan_at
-    case CharClass::SinglePunct:
-    case CharClass::Slow:
-      return 0;
   }
-  return 0;
+  return t;
+}
+template <bool NL>
+constexpr auto OTHER_SCANNERS = make_other_scanners<NL>();
+
+
+// Step 4 for every other first byte c at p. One-byte punctuators ('.', '/'
+// and operators too, when the next byte cannot continue them) are decided
+// here, with one branch for all of them, from the next byte (0 at the end:
+// no continuation); the other classes go to their own scanners, out of
+// line, through one indirect jump on the first byte, so that the common
+// tokens need no saved registers.
+// `n`: the byte after c.
+template <bool NL>
+[[gnu::always_inline]] inline uint64_t fast_scan_punct_before(Lexer& lx, Token& token, uint32_t p, uint8_t c,
+                                                              uint8_t n) {
+  if (!(FOLLOW_GROUPS[n] & LONGER_IF[c])) return finish<NL>(lx, token, ONE_BYTE_TOKEN[c], p, p + 1);
+  return OTHER_SCANNERS<NL>.v[c](lx, token, p, c);
+}
+template <bool NL, bool Wide>
+[[gnu::always_inline]] inline uint64_t fast_scan_punct(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
+  return fast_scan_punct_before<NL>(lx, token, p, c, Wide || p + 1 < lx.len ? lx.source[p + 1] : 0);
+}
+
+// Step 4: the token whose first byte c is at p. Names are the most common
+// tokens: they are tested for before anything else.
+template <bool NL, bool Wide>
+[[gnu::always_inline]] inline uint64_t fast_scan_at(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
+  if (TOKEN_START_CLASS[c] == CharClass::IdentStart) [[likely]]
+    return fast_scan_name<NL, Wide>(lx, token, p);
+  return fast_scan_punct<NL, Wide>(lx, token, p, c);
 }
 
 // Drops the comments recorded since construction unless committed, so every
@@ -268,82 +320,11 @@ class [[nodiscard]] CommentRollback {
   bool committed_ = false;
 };
 
-// Comments between the token being replaced and the next one, then that
-// token. Gives up (undoing its records) on every shape the full scanner must
-// see: comments before the first token, unterminated block comments, line
-// comments ended by CR, U+2028, U+2029 or the end of the source, and trivia
-// or tokens the fast path does not take.
-//
-// Nothing is pending on entry, so each record is written whole at once: a
-// trailing one with its anchor, any other with the next token's start
-// written afterwards (the only field not known yet), and only when there is
-// such a record.
-template <bool NL0>
-[[gnu::noinline]] uint64_t fast_skip_comments(Lexer& lx, Token& token, uint32_t p) {
-  if (token.is(TokenKind::Eof)) return 0;
-  if (lx.first_pending_comment != lx.comments.len) return 0;
-  const uint8_t* s = lx.source;
-  const uint32_t len = lx.len;
-  const uint32_t w = token.token_word();
-  const bool record = lx.record_comments;
-  CommentRollback rollback(lx);
-  bool nl = NL0;
-  bool pending = false;  // a record waits for the next token's start
-  auto record_one = [&](uint32_t start, uint32_t end, CommentKind kind, bool trails) {
-    pending |= !trails;
-    lx.comments.push(Comment{start, end, trails ? lx.prev_token_end : 0, kind, uint16_t(trails)});
-  };
-  for (;;) {
-    // s[p] == '/' and s[p + 1] is '*' or '/'.
-    if (s[p + 1] == '*') {
-      bool inside = false;
-      uint32_t end = find_block_comment_end(s, p + 2, len, inside);
-      if (end == NOT_FOUND) return 0;
-      if (record)
-        record_one(p, end, CommentKind::Block,
-                   trailing_comment_rule(w, nl, CommentKind::Block, end < len && s[end] == ';'));
-      nl |= inside;
-      p = end;
-    } else {
-      uint32_t i = p + 2;
-      uint32_t lf;
-      for (;;) {
-        uint32_t j = find_any_of_three_bytes('\n', '\r', 0xE2, s, i, len);
-        if (j == NOT_FOUND || s[j] == '\r') return 0;
-        if (s[j] == '\n') {
-          lf = j;
-          break;
-        }
-        if (j + 2 < len && s[j + 1] == 0x80 && (s[j + 2] == 0xA8 || s[j + 2] == 0xA9)) return 0;
-        i = j + 1;
-      }
-      if (record) record_one(p, lf, CommentKind::Line, trailing_comment_rule(w, nl, CommentKind::Line));
-      p = lf;
-    }
-    // Blanks up to the next comment or token.
-    while (p < len && (s[p] == ' ' || s[p] == '\t')) ++p;
-    if (p >= len) return 0;
-    if (s[p] == '\n') {
-      nl = true;
-      p = skip_blank_lines(s, p, len);
-      if (p == NOT_FOUND) return 0;
-    }
-    if (s[p] == '/' && p + 1 < len && (s[p + 1] == '*' || s[p + 1] == '/')) continue;
-    break;
-  }
-  // Anchor this call's pending comments to the token at p, then scan it.
-  if (pending)
-    for (uint32_t i = rollback.saved(); i < lx.comments.len; ++i)
-      if (!lx.comments[i].trailing) lx.comments[i].anchor = p;
-  lx.first_pending_comment = lx.comments.len;
-  uint64_t ok;
-  if (wide_at(lx, p)) [[likely]]
-    ok = nl ? fast_scan_at<true, true>(lx, token, p, s[p]) : fast_scan_at<false, true>(lx, token, p, s[p]);
-  else
-    ok = nl ? fast_scan_at<true, false>(lx, token, p, s[p]) : fast_scan_at<false, false>(lx, token, p, s[p]);
-  if (ok) rollback.commit();
-  return ok;
-}
+#define ECMA_SKIP_COMMENTS fast_skip_comments
+#define ECMA_SKIP_COMMENTS_WIDE 0
+#include "ecma_parser/lexer/fast_comments.inc"
+#undef ECMA_SKIP_COMMENTS_WIDE
+#undef ECMA_SKIP_COMMENTS
 
 // The token after an LF and its indentation.
 [[gnu::noinline]] uint64_t fast_after_newline(Lexer& lx, Token& token, uint32_t p) {
@@ -389,6 +370,287 @@ template <bool NL0>
   return fast_scan_at<false, false>(lx, token, p, s[p]);
 }
 
+#if ECMA_FAST_HAS_AVX2
+// ---- The AVX2 copy ---------------------------------------------------------
+
+// 32-byte constants (both 16-byte halves alike: byte shuffles look up
+// within each half). A byte b continues an ASCII name exactly when
+// name_lo[b & 15] & name_hi[b >> 4] is not 0: name_hi has one bit per high
+// nibble 0..7, name_lo the bits of the high nibbles whose byte with that
+// low nibble is a name byte. Bytes from 0x80 find 0 (the shuffle gives 0 for
+// an index with its top bit set, and name_hi is 0 from nibble 8 on).
+struct alignas(32) WideConstants {
+  uint8_t name_lo[32];
+  uint8_t name_hi[32];
+  uint8_t nibble[32];
+  uint8_t lf[32];
+  uint8_t space[32];
+  uint8_t tab[32];
+  uint8_t cr[32];
+  uint8_t e2[32];  // lead byte of U+2028 and U+2029
+  uint8_t star[32];
+  uint8_t slash[32];
+};
+
+constexpr WideConstants make_wide_constants() {
+  WideConstants t{};
+  for (uint32_t i = 0; i < 32; ++i) {
+    uint32_t n = i & 15;
+    t.name_hi[i] = n < 8 ? uint8_t(1u << n) : 0;
+    t.nibble[i] = 0x0F;
+    t.lf[i] = '\n';
+    t.space[i] = ' ';
+    t.tab[i] = '\t';
+    t.cr[i] = '\r';
+    t.e2[i] = 0xE2;
+    t.star[i] = '*';
+    t.slash[i] = '/';
+  }
+  for (uint32_t b = 0; b < 0x80; ++b)
+    if (detail::is_ident_ascii(b)) {
+      t.name_lo[b & 15] |= uint8_t(1u << (b >> 4));
+      t.name_lo[16 + (b & 15)] |= uint8_t(1u << (b >> 4));
+    }
+  return t;
+}
+constexpr WideConstants WIDE_CONSTANTS = make_wide_constants();
+
+// The constants through a pointer the compiler cannot see through: for
+// AVX2 it would otherwise rebuild every splat vector from an immediate
+// (three instructions each) instead of loading it.
+[[gnu::always_inline]] inline const WideConstants* wide_constants() {
+  const WideConstants* k = &WIDE_CONSTANTS;
+  __asm__("" : "+r"(k));
+  return k;
+}
+
+template <class V>
+[[gnu::always_inline, gnu::target("avx2")]] inline V wide_load(const uint8_t* p) {
+  if constexpr (sizeof(V) == 16)
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(p));
+  else
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+// Bit k set where byte k of v does not continue an ASCII name.
+[[gnu::always_inline, gnu::target("avx2")]] inline uint32_t wide_name_end_lanes(__m128i v, const WideConstants* k) {
+  __m128i lo = _mm_shuffle_epi8(wide_load<__m128i>(k->name_lo), v);
+  __m128i hi = _mm_shuffle_epi8(wide_load<__m128i>(k->name_hi),
+                                _mm_and_si128(_mm_srli_epi16(v, 4), wide_load<__m128i>(k->nibble)));
+  return uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(lo, hi), _mm_setzero_si128())));
+}
+[[gnu::always_inline, gnu::target("avx2")]] inline uint32_t wide_name_end_lanes(__m256i v, const WideConstants* k) {
+  __m256i lo = _mm256_shuffle_epi8(wide_load<__m256i>(k->name_lo), v);
+  __m256i hi = _mm256_shuffle_epi8(wide_load<__m256i>(k->name_hi),
+                                   _mm256_and_si256(_mm256_srli_epi16(v, 4), wide_load<__m256i>(k->nibble)));
+  return uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(lo, hi), _mm256_setzero_si256())));
+}
+
+// A name from p whose bytes before q continue it: 32 bytes per step, the
+// last ones one at a time.
+template <bool NL>
+[[gnu::noinline, gnu::target("avx2")]] uint64_t wide_scan_long_name(Lexer& lx, Token& token, uint32_t p, uint32_t q) {
+  const uint8_t* s = lx.source;
+  const uint32_t len = lx.len;
+  const WideConstants* k = wide_constants();
+  uint32_t end = NOT_FOUND;
+  for (; len - q >= 32; q += 32) {
+    uint32_t ends = wide_name_end_lanes(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + q)), k);
+    if (ends) {
+      end = q + uint32_t(__builtin_ctz(ends));
+      break;
+    }
+  }
+  if (end == NOT_FOUND) {
+    while (q < len && !IDENT_STOP[s[q]]) ++q;
+    end = q;
+  }
+  if (end < len && NAME_TAIL_SLOW[s[end]]) return 0;
+  return finish<NL>(lx, token, IDENTIFIER_WORD, p, end);
+}
+
+// fast_scan_name for a name at p with sixteen bytes from p to the end.
+template <bool NL>
+[[gnu::always_inline, gnu::target("avx2")]] inline uint64_t wide_scan_name(Lexer& lx, Token& token, uint32_t p) {
+  const uint8_t* s = lx.source;
+  uint32_t ends = wide_name_end_lanes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p)), wide_constants());
+  if (ends) [[likely]] {
+    uint32_t n = uint32_t(__builtin_ctz(ends));
+    if (NAME_TAIL_SLOW[s[p + n]]) [[unlikely]] return 0;
+    return finish<NL>(lx, token, keyword_lookup_prefix(s + p, n), p, p + n);
+  }
+  return wide_scan_long_name<NL>(lx, token, p, p + 16);
+}
+
+// fast_after_newline_wide with the name scan above. (Taking the end of a
+// short name from the indentation's own lanes cost more than the second
+// load it saved, and its branch mispredicted one time in five.)
+[[gnu::noinline, gnu::target("avx2")]] uint64_t wide_after_newline(Lexer& lx, Token& token, uint32_t lf) {
+  static_assert(WIDE_MARGIN >= 32);
+  const uint8_t* s = lx.source;
+  const WideConstants* k = wide_constants();
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + lf + 1));
+  __m128i blank = _mm_or_si128(_mm_cmpeq_epi8(v, wide_load<__m128i>(k->lf)),
+                               _mm_cmpeq_epi8(v, wide_load<__m128i>(k->space)));
+  blank = _mm_or_si128(blank, _mm_cmpeq_epi8(v, wide_load<__m128i>(k->tab)));
+  uint32_t other = ~uint32_t(_mm_movemask_epi8(blank)) & 0xFFFF;
+  if (other) [[likely]] {
+    uint32_t at = uint32_t(__builtin_ctz(other));
+    uint32_t p = lf + 1 + at;
+    uint8_t c = s[p];
+    if (TOKEN_START_CLASS[c] == CharClass::IdentStart) return wide_scan_name<true>(lx, token, p);
+    return fast_scan_punct<true, true>(lx, token, p, c);
+  }
+  return fast_after_newline(lx, token, lf);
+}
+
+// fast_scan_at<NL, true> with the name scan above.
+template <bool NL>
+[[gnu::always_inline, gnu::target("avx2")]] inline uint64_t wide_scan_at(Lexer& lx, Token& token, uint32_t p,
+                                                                       uint8_t c) {
+  if (TOKEN_START_CLASS[c] == CharClass::IdentStart) [[likely]]
+    return wide_scan_name<NL>(lx, token, p);
+  return fast_scan_punct<NL, true>(lx, token, p, c);
+}
+
+[[gnu::always_inline, gnu::target("avx2")]] inline __m256i wide_eq(__m256i v, const uint8_t* splat) {
+  return _mm256_cmpeq_epi8(v, wide_load<__m256i>(splat));
+}
+[[gnu::always_inline, gnu::target("avx2")]] inline __m256i wide_loadu(const uint8_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+// Bit j set where a "*/" starts at byte i + j (reads s[i, i + 33)).
+[[gnu::always_inline, gnu::target("avx2")]] inline uint32_t wide_pair_lanes(const uint8_t* s, uint32_t i,
+                                                                          const WideConstants* k) {
+  return uint32_t(_mm256_movemask_epi8(_mm256_and_si256(wide_eq(wide_loadu(s + i), k->star),
+                                                        wide_eq(wide_loadu(s + i + 1), k->slash))));
+}
+
+// find_block_comment_end in 32-byte steps while no line break is known and
+// 64-byte steps after; the last bytes go to the baseline search.
+[[gnu::always_inline, gnu::target("avx2")]] inline uint32_t wide_find_block_comment_end(
+    const uint8_t* s, uint32_t from, uint32_t len, bool& line_break, const WideConstants* k) {
+  uint32_t i = from;
+  if (!line_break) {
+    while (len - i >= 33 && i < len) {
+      __m256i v = wide_loadu(s + i);
+      uint32_t pair = uint32_t(
+          _mm256_movemask_epi8(_mm256_and_si256(wide_eq(v, k->star), wide_eq(wide_loadu(s + i + 1), k->slash))));
+      uint32_t breaks = uint32_t(_mm256_movemask_epi8(
+          _mm256_or_si256(_mm256_or_si256(wide_eq(v, k->lf), wide_eq(v, k->cr)), wide_eq(v, k->e2))));
+      if (pair) {
+        uint32_t j = uint32_t(__builtin_ctz(pair));
+        uint32_t before = breaks & ((1u << j) - 1);
+        if (before && lanes_break_line(s, len, i, before)) line_break = true;
+        return i + j + 2;
+      }
+      i += 32;
+      if (breaks && lanes_break_line(s, len, i - 32, breaks)) {
+        line_break = true;
+        break;
+      }
+    }
+  }
+  if (line_break) {
+    while (len - i >= 65 && i < len) {
+      uint64_t m = uint64_t(wide_pair_lanes(s, i, k)) | (uint64_t(wide_pair_lanes(s, i + 32, k)) << 32);
+      if (m) return i + uint32_t(__builtin_ctzll(m)) + 2;
+      i += 64;
+    }
+  }
+  return find_block_comment_end(s, i, len, line_break);
+}
+
+// The first LF, CR or 0xE2 in [from, len), or NOT_FOUND (a line comment's
+// end, as find_any_of_three_bytes finds it).
+[[gnu::always_inline, gnu::target("avx2")]] inline uint32_t wide_find_line_end(const uint8_t* s, uint32_t from,
+                                                                             uint32_t len, const WideConstants* k) {
+  uint32_t i = from;
+  while (len - i >= 32 && i < len) {
+    __m256i v = wide_loadu(s + i);
+    uint32_t m = uint32_t(_mm256_movemask_epi8(
+        _mm256_or_si256(_mm256_or_si256(wide_eq(v, k->lf), wide_eq(v, k->cr)), wide_eq(v, k->e2))));
+    if (m) return i + uint32_t(__builtin_ctz(m));
+    i += 32;
+  }
+  for (; i < len; ++i)
+    if (s[i] == '\n' || s[i] == '\r' || s[i] == 0xE2) return i;
+  return NOT_FOUND;
+}
+
+// skip_blank_lines in 32-byte steps; the last bytes go to the baseline one.
+[[gnu::always_inline, gnu::target("avx2")]] inline uint32_t wide_skip_blank_lines(const uint8_t* s, uint32_t lf,
+                                                                                uint32_t len, const WideConstants* k) {
+  uint32_t i = lf + 1;
+  while (len - i >= 32) {
+    __m256i v = wide_loadu(s + i);
+    uint32_t other = ~uint32_t(_mm256_movemask_epi8(
+        _mm256_or_si256(_mm256_or_si256(wide_eq(v, k->lf), wide_eq(v, k->space)), wide_eq(v, k->tab))));
+    if (other) return i + uint32_t(__builtin_ctz(other));
+    i += 32;
+  }
+  return skip_blank_lines(s, i - 1, len);
+}
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#define ECMA_SKIP_COMMENTS wide_skip_comments
+#define ECMA_SKIP_COMMENTS_WIDE 1
+#include "ecma_parser/lexer/fast_comments.inc"
+#undef ECMA_SKIP_COMMENTS_WIDE
+#undef ECMA_SKIP_COMMENTS
+#pragma GCC pop_options
+
+// next_token_fast_word with the scanners above.
+[[gnu::target("avx2")]] uint64_t wide_scan(Lexer& lx, Token& token) {
+  const uint8_t* s = lx.source;
+  uint32_t p = lx.pos;
+  if (p >= lx.fast_path_wide_end) [[unlikely]]
+    return fast_near_end(lx, token, p);
+  const uint8_t b = s[p];
+  if (b == '\n') return wide_after_newline(lx, token, p);
+  p += b == ' ';
+  const uint8_t c = s[p];
+  if (TOKEN_START_CLASS[c] == CharClass::IdentStart) [[likely]]
+    return wide_scan_name<false>(lx, token, p);
+  return fast_scan_punct_before<false>(lx, token, p, c, s[p + 1]);
+}
+#endif
+
+uint64_t baseline_scan(Lexer& lx, Token& token);
+
+using FastScan = uint64_t (*)(Lexer&, Token&);
+
+bool avx2_available() {
+#if ECMA_FAST_HAS_AVX2
+  __builtin_cpu_init();  // this may run among the static initialisers
+  return __builtin_cpu_supports("avx2");
+#else
+  return false;
+#endif
+}
+
+// The copy in use: the baseline one until the initialiser below (or
+// set_fast_path_vectors) picks.
+FastScan fast_scan = baseline_scan;
+
+void use_copy(bool wide) {
+#if ECMA_FAST_HAS_AVX2
+  if (wide) {
+    fast_scan = wide_scan;
+    comment_skip[0] = wide_skip_comments<false>;
+    comment_skip[1] = wide_skip_comments<true>;
+    return;
+  }
+#endif
+  fast_scan = baseline_scan;
+  comment_skip[0] = fast_skip_comments<false>;
+  comment_skip[1] = fast_skip_comments<true>;
+}
+
+// Picks once at load time.
+const bool copy_picked = (use_copy(avx2_available()), true);
+
 }  // namespace
 
 void set_fast_path_enabled(Lexer& lx, bool enabled) {
@@ -396,7 +658,16 @@ void set_fast_path_enabled(Lexer& lx, bool enabled) {
   lx.fast_path_wide_end = enabled && lx.len >= WIDE_MARGIN ? lx.len - (WIDE_MARGIN - 1) : 0;
 }
 
-uint64_t next_token_fast_word(Lexer& lx, Token& token) {
+bool set_fast_path_vectors(bool wide) {
+  bool ok = !wide || avx2_available();
+  use_copy(wide && ok);
+  return ok;
+}
+
+uint64_t next_token_fast_word(Lexer& lx, Token& token) { return fast_scan(lx, token); }
+
+namespace {
+uint64_t baseline_scan(Lexer& lx, Token& token) {
   const uint8_t* s = lx.source;
   uint32_t p = lx.pos;
   // One test for the whole token: far from the end (all but the last few
@@ -421,5 +692,6 @@ uint64_t next_token_fast_word(Lexer& lx, Token& token) {
     return fast_scan_name<false, true>(lx, token, p);
   return fast_scan_punct_before<false>(lx, token, p, c, uint8_t(head >> 8));
 }
+}  // namespace
 
 }  // namespace ecma

@@ -32,9 +32,16 @@ constexpr uint32_t keyword_slot(uint64_t key_low, uint32_t key_high) {
 }
 
 namespace detail {
+// The masks of keyword_lookup_prefix sit in the same object as the slots,
+// so that one base address serves the key and the probe.
 struct KeywordTable {
   uint64_t key_low[256];
   KeywordSlotHigh high[256];
+  // Per name length n (0..16): the masks that keep the first n bytes of the
+  // 8-byte low key and the 4-byte high key. From 12 bytes on the high mask
+  // keeps byte 11, a name byte (never 0), which no keyword's key has.
+  uint64_t mask_low[17];
+  uint32_t mask_high[17];
   bool collision;
 };
 
@@ -43,6 +50,10 @@ constexpr KeywordTable build_keyword_table() {
   for (uint32_t i = 0; i < 256; ++i) {
     t.key_low[i] = 0;
     t.high[i] = KeywordSlotHigh{0, IDENTIFIER_WORD};
+  }
+  for (uint32_t n = 0; n <= 16; ++n) {
+    t.mask_low[n] = n >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * n)) - 1;
+    t.mask_high[n] = n >= 12 ? ~uint32_t(0) : n <= 8 ? 0 : (uint32_t(1) << (8 * (n - 8))) - 1;
   }
   for (uint32_t k = 1; k <= 0x9F; ++k) {
     const char* name = token_bits::KIND_INFO.v[k].spelling;
@@ -136,32 +147,14 @@ namespace detail {
   return detail::keyword_probe(low, high);
 }
 
-namespace detail {
-// Per name length n (0..16): the masks that keep the first n bytes of the
-// 8-byte low key and the 4-byte high key. From 12 bytes on the high mask keeps
-// byte 11, a name byte (never 0), which no keyword's key has.
-// Two arrays, so that the length indexes each with a scaled index.
-inline constexpr auto KEY_MASKS = [] {
-  struct Table {
-    uint64_t low[17];
-    uint32_t high[17];
-  } t{};
-  for (uint32_t n = 0; n <= 16; ++n) {
-    t.low[n] = n >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * n)) - 1;
-    t.high[n] = n >= 12 ? ~uint32_t(0) : n <= 8 ? 0 : (uint32_t(1) << (8 * (n - 8))) - 1;
-  }
-  return t;
-}();
-}  // namespace detail
-
 // The same for a name of `n` bytes (1 <= n <= 16; n = 16 for longer names)
 // with at least twelve readable bytes from its start. The key is two scalar
 // loads masked by a table entry of the length: the loads do not wait for the
 // length, and the key is ready a few cycles after it (the word feeds the
 // parser's next branch, so its latency counts on every mispredicted one).
 [[gnu::always_inline]] inline uint64_t keyword_lookup_prefix(const uint8_t* name, uint32_t n) {
-  uint64_t low = detail::load_le(name, 8) & detail::KEY_MASKS.low[n];
-  uint32_t high = uint32_t(detail::load_le(name + 8, 4)) & detail::KEY_MASKS.high[n];
+  uint64_t low = detail::load_le(name, 8) & KEYWORD_TABLE_DATA.mask_low[n];
+  uint32_t high = uint32_t(detail::load_le(name + 8, 4)) & KEYWORD_TABLE_DATA.mask_high[n];
   return detail::keyword_probe(low, high);
 }
 

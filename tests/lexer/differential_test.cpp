@@ -217,7 +217,8 @@ TEST(Differential, DriverAnchorsTrailingCommentsToTheTokenEnd) {
   }
 }
 
-TEST(Differential, RandomSplices) {
+// `rounds` random splices of fragments and separators (a fixed seed).
+void check_random_splices(int rounds) {
   const char* const fragments[] = {
       "a", "if", "return", "constructor", "x1", "$", "_", "\\u0061", "caf\xC3\xA9", "#p",
       "0", "1", "12", "0.5", "1e3", "1_0", "0x1F", "017", "08", "1n", ".5", "1.",
@@ -232,7 +233,7 @@ TEST(Differential, RandomSplices) {
   };
   const char* const separators[] = {"", " ", "  ", "\n", "\n\t", "\r\n", "\t", " \n "};
   std::mt19937 rng(12345);
-  for (int round = 0; round < 20000; ++round) {
+  for (int round = 0; round < rounds; ++round) {
     std::string text;
     int parts = 1 + static_cast<int>(rng() % 24);
     for (int i = 0; i < parts; ++i) {
@@ -244,6 +245,8 @@ TEST(Differential, RandomSplices) {
     ASSERT_EQ(d, "") << testing::PrintToString(text) << " html=" << html;
   }
 }
+
+TEST(Differential, RandomSplices) { check_random_splices(20000); }
 
 std::filesystem::path corpus_dir() {
   if (const char* env = std::getenv("ECMA_CORPUS_DIR")) return env;
@@ -290,6 +293,76 @@ TEST(Differential, Corpus) {
     }
     std::cout << "[ corpus   ] " << path.filename().string() << ": " << fast.tokens.size()
               << " tokens, " << fast.comments.size() << " comments\n";
+  }
+}
+
+// Switches the fast path's copy for the whole process while in scope; the
+// default (AVX2 where the processor has it) comes back at the end.
+class [[nodiscard]] FastPathCopy {
+ public:
+  explicit FastPathCopy(bool wide) : available_(set_fast_path_vectors(wide)) {}
+  ~FastPathCopy() { set_fast_path_vectors(true); }
+  FastPathCopy(const FastPathCopy&) = delete;
+  FastPathCopy& operator=(const FastPathCopy&) = delete;
+  bool available() const { return available_; }
+
+ private:
+  bool available_;
+};
+
+// The fast path has a copy built for AVX2, picked at load time where the
+// processor has it, and the baseline copy; the other tests run the one
+// picked here. Each copy this machine can run must agree with the full
+// scanner: names, indentation and comments of every width around both
+// copies' step sizes, the inline inputs, random splices and the corpus.
+TEST(Differential, EveryFastPathCopyAgrees) {
+  for (bool wide : {false, true}) {
+    FastPathCopy copy(wide);
+    if (!copy.available()) continue;
+    const std::string pad = " x; // padding that keeps the token far from the end of the source";
+    for (uint32_t width = 0; width <= 40; ++width) {
+      std::string name;
+      for (uint32_t i = 0; i < width + 1; ++i) name += char(i % 9 == 4 ? '_' : i % 5 == 3 ? '0' + i % 10 : 'a' + i % 26);
+      for (const char* stop : {";", "\\u0061", "\xC3\xA9", "-", ""}) {
+        for (const std::string& tail : {std::string(), pad}) {
+          for (const char* lead : {"a ", "a\n", "a\n  ", "a\n\t\t\t\t\t\t\t\t", "a\n                "}) {
+            std::string text = lead + name + stop + tail;
+            ASSERT_EQ(differ(text, false), "") << testing::PrintToString(text) << " wide=" << wide;
+          }
+          std::string text = "a\n" + std::string(width, ' ') + "if (b) {" + stop + tail;
+          ASSERT_EQ(differ(text, false), "") << testing::PrintToString(text) << " wide=" << wide;
+        }
+      }
+    }
+    // Comments whose end, line break or look-alike byte falls on every
+    // offset of the 16-, 32- and 64-byte steps, then a token.
+    for (uint32_t width = 0; width <= 140; ++width) {
+      for (const char* mark : {"", "\n", "\r", "\xE2\x80\xA8", "\xE2\x80\x94", "*", "/"}) {
+        for (uint32_t at : {0u, width / 3, width}) {
+          std::string fill(width, 'c');
+          fill.insert(std::min<size_t>(at, fill.size()), mark);
+          for (const char* lead : {"a /*", "a\n/**", "a // x\n/*"}) {
+            std::string text = lead + fill + "*/ b" + pad;
+            ASSERT_EQ(differ(text, false), "") << testing::PrintToString(text) << " wide=" << wide;
+          }
+          std::string text = "a //" + fill + "\n\n" + std::string(width % 40, ' ') + "b" + pad;
+          ASSERT_EQ(differ(text, false), "") << testing::PrintToString(text) << " wide=" << wide;
+        }
+      }
+    }
+    for (const char* input : INPUTS)
+      EXPECT_EQ(differ(std::string(input) + "\n" + std::string(40, ' '), true), "")
+          << testing::PrintToString(input) << " wide=" << wide;
+    check_random_splices(5000);
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(corpus_dir(), ec)) {
+      if (!entry.is_regular_file() || entry.path().extension() == ".log") continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      Exact src(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+      bool html = entry.path().extension() != ".mjs";
+      EXPECT_EQ(compare(lex_all(src, true, html), lex_all(src, false, html)), "")
+          << entry.path() << " wide=" << wide;
+    }
   }
 }
 
