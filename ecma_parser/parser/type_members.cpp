@@ -187,12 +187,19 @@ Parser::MemberListResult Parser::parse_ts_type_members(bool type_level, uint32_t
         break;
       }
       case K::Readonly: {
-        Token next = peek_token();
-        if (next.token_word() == 0) return failed;
-        const bool modifier = !next.line_break_before() &&
-                              (next.is(K::LBracket) || next.is(K::StringLiteral) || next.is_numeric() ||
-                               next.is_identifier_name() || next.is(K::DotDotDot) || next.is(K::LBrace) ||
-                               next.is(K::Star));
+        bool modifier;
+        const uint32_t b = plain_next_token_byte(token.end);
+        if (b != 0 && b != '*') {
+          // A word, '[' or '{' on the same line; any other punctuator names
+          // the member `readonly`.
+          modifier = b == PLAIN_WORD || b == '[' || b == '{';
+        } else {
+          Token next = peek_token();
+          if (next.token_word() == 0) return failed;
+          modifier = !next.line_break_before() &&
+                     (next.is(K::LBracket) || next.is(K::StringLiteral) || next.is_numeric() ||
+                      next.is_identifier_name() || next.is(K::DotDotDot) || next.is(K::LBrace) || next.is(K::Star));
+        }
         if (modifier && !bump_token()) return failed;
         if (modifier && at(K::LBracket) && is_ts_index_signature_start())
           member = parse_ts_index_signature(start, true, false);
@@ -238,9 +245,15 @@ ParseResult Parser::parse_ts_signature_member(bool type_level, bool construct) {
 ParseResult Parser::parse_ts_property_or_method_signature(bool type_level, uint32_t start, bool readonly) {
   uint8_t kind = 0;
   if (at(K::Get) || at(K::Set)) {
-    Token next = peek_token();
-    if (next.token_word() == 0) return ParseResult::failed();
-    if (next.is_identifier_name() || next.is(K::LBracket) || next.is(K::StringLiteral) || next.is_numeric()) {
+    bool accessor;
+    if (const uint32_t b = plain_next_token_byte(token.end)) {
+      accessor = b == PLAIN_WORD || b == '[';
+    } else {
+      Token next = peek_token();
+      if (next.token_word() == 0) return ParseResult::failed();
+      accessor = next.is_identifier_name() || next.is(K::LBracket) || next.is(K::StringLiteral) || next.is_numeric();
+    }
+    if (accessor) {
       kind = at(K::Get) ? 1 : 2;
       if (!bump_token()) return ParseResult::failed();
     }

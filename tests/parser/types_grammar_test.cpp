@@ -112,6 +112,11 @@ TEST(TsTypes, PrimaryAndKeywordTypes) {
       {"string.Foo", "(QualifiedName string Foo)"},
       {"string /* c */ .Foo", "(QualifiedName string Foo)"},
       {"string\n.Foo", "(QualifiedName string Foo)"},
+      // What follows a keyword type after blanks: '.', a punctuator, a word, the end.
+      {"string \t .Foo", "(QualifiedName string Foo)"},
+      {"string \t| null", "(UnionType [string null])"},
+      {"number ?", "(JsDocNullableType number :postfix)"},
+      {"string ", "string"},
       {"string[]", "(ArrayType string)"},
       {"stringx", "stringx"},
       {"n\\u0075ll", "null"},
@@ -211,6 +216,16 @@ TEST(TsTypes, Members) {
       {"{ readonly a: T, readonly: T, readonly?: T }",
        "(TypeLiteral [(PropertySignature a (TypeAnnotation T) :readonly) (PropertySignature readonly (TypeAnnotation T)) (PropertySignature readonly (TypeAnnotation T) :optional)])"},
       {"{ readonly\n a }", "(TypeLiteral [(PropertySignature readonly _) (PropertySignature a _)])"},
+      // The word after a modifier, told from its bytes or by a scan: long,
+      // escaped, non-ASCII, a punctuator after blanks.
+      {"{ readonly \t aMemberNameLongerThanSixteen: T; readonly \\u0062: T; readonly \xc3\xa9: T; readonly x\\u0079 }",
+       "(TypeLiteral [(PropertySignature aMemberNameLongerThanSixteen (TypeAnnotation T) :readonly) "
+       "(PropertySignature b (TypeAnnotation T) :readonly) (PropertySignature \xc3\xa9 (TypeAnnotation T) :readonly) "
+       "(PropertySignature xy _ :readonly)])"},
+      {"{ readonly ?: T; readonly [k]: T; readonly\t: T }",
+       "(TypeLiteral [(PropertySignature readonly (TypeAnnotation T) :optional) (PropertySignature k (TypeAnnotation T) :computed :readonly) (PropertySignature readonly (TypeAnnotation T))])"},
+      {"{ get  x(): T; set \t[k](v: T); get (): T }",
+       "(TypeLiteral [(MethodSignature x _ kind=1) (MethodSignature k _ kind=2 :computed) (MethodSignature get _)])"},
       {"{ get x(): T; get\n y(): T; get: T }",
        "(TypeLiteral [(MethodSignature x _ kind=1) (MethodSignature y _ kind=1) (PropertySignature get (TypeAnnotation T))])"},
       {"{ (): T; new (): T; <U>(u: U): U }",
