@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "allocator/stack_bounds.h"
 #include "ecma_parser/parser/parser.h"
@@ -120,12 +123,36 @@ uint64_t sampled_token_estimate(const uint8_t* src, uint32_t len) {
   uint64_t tokens = 0;
   for (uint32_t w = 1; w <= 3; ++w) {
     const uint8_t* p = src + (uint64_t(len) * w / 4 - kDensityWindow / 2);
+#if defined(__SSE2__)
+    // The same count sixteen bytes a step (a third of the table loop's
+    // instructions, which mattered for files of a few tens of KiB): masks of
+    // the name and blank bytes, punctuation is the rest, and a name byte
+    // starts a token where the byte before it is no name byte.
+    static_assert(kDensityWindow % 16 == 0);
+    uint32_t carry = 0;  // bit 0: the byte before the step is a name byte
+    for (uint32_t i = 0; i < kDensityWindow; i += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      auto below = [](__m128i x, char n) { return _mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(char(n - 1))), x); };
+      const __m128i letter = below(_mm_sub_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8('a')), 26);
+      const __m128i digit = below(_mm_sub_epi8(v, _mm_set1_epi8('0')), 10);
+      const __m128i other = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('_')), _mm_cmpeq_epi8(v, _mm_set1_epi8('$')));
+      const uint32_t name = uint32_t(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), other))) |
+                            uint32_t(_mm_movemask_epi8(v));  // bytes from 0x80
+      const __m128i blank = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))),
+                                         _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
+      const uint32_t punct = ~(name | uint32_t(_mm_movemask_epi8(blank))) & 0xFFFF;
+      const uint32_t starts = punct | (name & ~((name << 1) | carry));
+      tokens += uint32_t(__builtin_popcount(starts));
+      carry = name >> 15;
+    }
+#else
     uint32_t prev = 0;
     for (uint32_t i = 0; i < kDensityWindow; ++i) {
       uint32_t c = DENSITY_CLASS[p[i]];
       tokens += TOKEN_START[c + prev / 4];
       prev = c;
     }
+#endif
   }
   return tokens * len / (3 * kDensityWindow);
 }

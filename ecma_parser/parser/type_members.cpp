@@ -192,7 +192,7 @@ Parser::MemberListResult Parser::parse_ts_type_members(bool type_level, uint32_t
         if (b != 0 && b != '*') {
           // A word, '[' or '{' on the same line; any other punctuator names
           // the member `readonly`.
-          modifier = b == PLAIN_WORD || b == '[' || b == '{';
+          modifier = (b & PLAIN_WORD) || b == '[' || b == '{';
         } else {
           Token next = peek_token();
           if (next.token_word() == 0) return failed;
@@ -247,7 +247,7 @@ ParseResult Parser::parse_ts_property_or_method_signature(bool type_level, uint3
   if (at(K::Get) || at(K::Set)) {
     bool accessor;
     if (const uint32_t b = plain_next_token_byte(token.end)) {
-      accessor = b == PLAIN_WORD || b == '[';
+      accessor = (b & PLAIN_WORD) || b == '[';
     } else {
       Token next = peek_token();
       if (next.token_word() == 0) return ParseResult::failed();

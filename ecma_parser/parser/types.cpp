@@ -550,7 +550,7 @@ uint32_t Parser::plain_next_token_byte(uint32_t end) const {
     while (j < len && ASCII_WORD[src[j]]) ++j;
   // A '\\' or a non-ASCII byte may continue the word (or fail its scan).
   if (j < len && (src[j] == '\\' || src[j] >= 0x80)) return 0;
-  return PLAIN_WORD;
+  return PLAIN_WORD | b;
 }
 
 // ('<' after blanks is left to the general entry, as directly after the word.)
