@@ -32,6 +32,45 @@ uintptr_t compute_stack_limit() {
 
 }  // namespace
 
+namespace {
+
+// The scratch stacks of plain records (every one starts empty and is only
+// pushed, popped and cut back), listed once for the cache below.
+#define ECMA_CACHED_SCRATCH(X)                                                                  \
+  X(statement_scratch) X(decorator_scratch) X(list_scratch) X(element_scratch) X(cook_buffer) \
+  X(export_name_tokens) X(cover_candidates) X(undo_log) X(cover_scratch) X(cover_annotations) \
+  X(type_argument_frames) X(prescan_pending) X(prescan_brackets)
+
+// The emptied scratch stacks of the thread's last finished parser: a parse
+// takes them over instead of growing fresh vectors by doubling (a dozen
+// allocations, copies and frees per parse, a few percent of a small file's
+// parse). Stacks above kCachedScratchBytes are freed as before.
+struct ScratchCache {
+#define ECMA_FIELD(name) decltype(Parser::name) name;
+  ECMA_CACHED_SCRATCH(ECMA_FIELD)
+#undef ECMA_FIELD
+};
+
+thread_local ScratchCache scratch_cache;
+
+constexpr size_t kCachedScratchBytes = 256 * 1024;
+
+template <class V>
+void keep_scratch(V& stack, V& slot) {
+  if (stack.capacity() <= slot.capacity() || stack.capacity() * sizeof(stack[0]) > kCachedScratchBytes) return;
+  stack.clear();
+  slot.swap(stack);
+}
+
+}  // namespace
+
+Parser::~Parser() {
+  ScratchCache& cache = scratch_cache;
+#define ECMA_KEEP(name) keep_scratch(name, cache.name);
+  ECMA_CACHED_SCRATCH(ECMA_KEEP)
+#undef ECMA_KEEP
+}
+
 Parser new_parser(Arena& arena, const uint8_t* source, uint64_t len, ParserConfig config) {
   if (len > 0xFFFFFFFFull) fatal("assertion failed: source.len() <= u32::MAX as usize");
   Parser p;
@@ -60,6 +99,12 @@ Parser new_parser(Arena& arena, const uint8_t* source, uint64_t len, ParserConfi
   p.source_type_evidence = SourceTypeEvidence{
       st == SourceType::Unambiguous ? EvidenceState::Undecided : EvidenceState::NotTracked, 0, 0, 0};
   p.stack_limit = compute_stack_limit();
+  // (A second parser alive on this thread, as in a script re-parse, finds
+  // the cache empty and grows its own.)
+  ScratchCache& cache = scratch_cache;
+#define ECMA_TAKE(name) p.name.swap(cache.name);
+  ECMA_CACHED_SCRATCH(ECMA_TAKE)
+#undef ECMA_TAKE
   return p;
 }
 
