@@ -35,11 +35,12 @@ uintptr_t compute_stack_limit() {
 namespace {
 
 // The scratch stacks of plain records (every one starts empty and is only
-// pushed, popped and cut back), listed once for the cache below.
-#define ECMA_CACHED_SCRATCH(X)                                                                  \
-  X(statement_scratch) X(decorator_scratch) X(list_scratch) X(element_scratch) X(cook_buffer) \
-  X(export_name_tokens) X(cover_candidates) X(undo_log) X(cover_scratch) X(cover_annotations) \
-  X(type_argument_frames) X(prescan_pending) X(prescan_brackets)
+// pushed, popped and cut back) that most parses grow, listed once for the
+// cache below (each costs the destructor a test, so the rare ones are left
+// out).
+#define ECMA_CACHED_SCRATCH(X)                                                                       \
+  X(statement_scratch) X(list_scratch) X(element_scratch) X(cook_buffer) X(export_name_tokens) \
+  X(cover_candidates) X(undo_log) X(cover_scratch) X(cover_annotations)
 
 // The emptied scratch stacks of the thread's last finished parser: a parse
 // takes them over instead of growing fresh vectors by doubling (a dozen
