@@ -187,20 +187,25 @@ Parser::MemberListResult Parser::parse_ts_type_members(bool type_level, uint32_t
         break;
       }
       case K::Readonly: {
+        auto modifier_follows = [](const Token& next) {
+          return !next.line_break_before() &&
+                 (next.is(K::LBracket) || next.is(K::StringLiteral) || next.is_numeric() || next.is_identifier_name() ||
+                  next.is(K::DotDotDot) || next.is(K::LBrace) || next.is(K::Star));
+        };
         bool modifier;
-        const uint32_t b = plain_next_token_byte(token.end);
-        if (b != 0 && b != '*') {
-          // A word, '[' or '{' on the same line; any other punctuator names
-          // the member `readonly`.
-          modifier = (b & PLAIN_WORD) || b == '[' || b == '{';
+        // Nearly always a modifier: advance past it on the fast scan and step
+        // back in the rare other case, instead of scanning the next token
+        // twice (a lookahead, then the advance).
+        const LexerSnapshot before = lexer_snapshot(lexer, token_fields());
+        if (!token.has_escape() && try_bump_token_fast()) {
+          modifier = modifier_follows(token);
+          if (!modifier) lexer_restore(lexer, token, before);
         } else {
           Token next = peek_token();
           if (next.token_word() == 0) return failed;
-          modifier = !next.line_break_before() &&
-                     (next.is(K::LBracket) || next.is(K::StringLiteral) || next.is_numeric() ||
-                      next.is_identifier_name() || next.is(K::DotDotDot) || next.is(K::LBrace) || next.is(K::Star));
+          modifier = modifier_follows(next);
+          if (modifier && !bump_token()) return failed;
         }
-        if (modifier && !bump_token()) return failed;
         if (modifier && at(K::LBracket) && is_ts_index_signature_start())
           member = parse_ts_index_signature(start, true, false);
         else

@@ -412,6 +412,11 @@ TEST(TsDeclarations, TypeScriptExports) {
       ts("export enum E {}", "(ExportNamedDeclaration (TsEnumDeclaration (BindingIdentifier 'E') (TsEnumBody [])) _ {})"),
       ts("export const enum E {}",
          "(ExportNamedDeclaration (TsEnumDeclaration (BindingIdentifier 'E') (TsEnumBody []) :const_) _ {})"),
+      ts("export const\tenum E {}",
+         "(ExportNamedDeclaration (TsEnumDeclaration (BindingIdentifier 'E') (TsEnumBody []) :const_) _ {})"),
+      ts("export const enumeration = 1",
+         "(ExportNamedDeclaration (VariableDeclaration [(VariableDeclarator (BindingIdentifier 'enumeration') _ "
+         "(NumericLiteral))] kind=2) _ {})"),
       ts("export declare const x",
          "(ExportNamedDeclaration (VariableDeclaration [(VariableDeclarator (BindingIdentifier 'x') _ _)] kind=2 "
          ":declare) _ :type_only {})"),
