@@ -521,15 +521,19 @@ ParseResult Parser::parse_ts_reference_row() {
   return ParseResult::ok(push_node(Span{start, lexer.prev_token_end}, node::TsTypeReference{name.node, NO_NODE}));
 }
 
-uint32_t Parser::plain_next_token_byte(uint32_t end) const {
+uint32_t Parser::after_plain_blanks(uint32_t i) const {
   const uint8_t* src = source();
   const uint32_t len = source_len();
-  uint32_t i = end;
   while (i < len && (src[i] == ' ' || src[i] == '\t')) ++i;
-  if (i >= len) return 0;
-  const uint8_t b = src[i];
-  if (PLAIN_PUNCTUATOR_START[b]) return b;
-  if (ASCII_WORD[b] != 2) return 0;
+  return i;
+}
+
+bool Parser::plain_punctuator_start(uint8_t b) { return PLAIN_PUNCTUATOR_START[b]; }
+
+uint32_t Parser::plain_word_end(uint32_t i) const {
+  const uint8_t* src = source();
+  const uint32_t len = source_len();
+  if (i >= len || ASCII_WORD[src[i]] != 2) return 0;
   uint32_t j = i + 1;
   bool ended = false;  // j is the word's end
 #if defined(__SSE2__)
@@ -550,7 +554,15 @@ uint32_t Parser::plain_next_token_byte(uint32_t end) const {
     while (j < len && ASCII_WORD[src[j]]) ++j;
   // A '\\' or a non-ASCII byte may continue the word (or fail its scan).
   if (j < len && (src[j] == '\\' || src[j] >= 0x80)) return 0;
-  return PLAIN_WORD | b;
+  return j;
+}
+
+uint32_t Parser::plain_next_token_byte(uint32_t end) const {
+  const uint32_t i = after_plain_blanks(end);
+  if (i >= source_len()) return 0;
+  const uint8_t b = source()[i];
+  if (PLAIN_PUNCTUATOR_START[b]) return b;
+  return plain_word_end(i) != 0 ? PLAIN_WORD | b : 0;
 }
 
 // ('<' after blanks is left to the general entry, as directly after the word.)

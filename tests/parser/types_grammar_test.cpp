@@ -64,6 +64,17 @@ TEST(TsTypes, Operators) {
        "(FunctionType _ _ (FormalParameters [(FormalParameter (ObjectPattern [(BindingProperty a (AssignmentPattern a 1) :shorthand)] _) _)] _ kind=3) (TypeAnnotation (LiteralType 1)))"},
       {"([a])[]", "(ArrayType (ParenthesizedType (TupleType [a])))"},
       {"(string)", "(ParenthesizedType string)"},
+      // After '(' the bytes decide the common openings as the lookahead does.
+      {"( a ,b) =>U", "(FunctionType _ _ (FormalParameters [(FormalParameter a _) (FormalParameter b _)] _ kind=3) (TypeAnnotation U))"},
+      {"(a?: T, b = 1) => U",
+       "(FunctionType _ _ (FormalParameters [(FormalParameter a (TypeAnnotation T) :optional) (FormalParameter b _)] _ kind=3) (TypeAnnotation U))"},
+      {"(a) => U", "(FunctionType _ _ (FormalParameters [(FormalParameter a _)] _ kind=3) (TypeAnnotation U))"},
+      {"(...a: T[]) => U", "(FunctionType _ _ (FormalParameters [] (FormalParameterRest [] a (TypeAnnotation (ArrayType T))) kind=3) (TypeAnnotation U))"},
+      {"(a)[]", "(ArrayType (ParenthesizedType a))"},
+      {"(A | B)", "(ParenthesizedType (UnionType [A B]))"},
+      {"(typeof a)", "(ParenthesizedType (TypeQuery a _))"},
+      {"(aVeryLongParameterName: T) => U",
+       "(FunctionType _ _ (FormalParameters [(FormalParameter aVeryLongParameterName (TypeAnnotation T))] _ kind=3) (TypeAnnotation U))"},
   });
 }
 
