@@ -180,10 +180,21 @@ Parser::MemberListResult Parser::parse_ts_type_members(bool type_level, uint32_t
     switch (token.kind()) {
       case K::LParen: case K::Lt: member = parse_ts_signature_member(type_level, false); break;
       case K::New: {
-        Token next = peek_token();
-        if (next.token_word() == 0) return failed;
-        member = next.is(K::LParen) || next.is(K::Lt) ? parse_ts_signature_member(type_level, true)
-                                                      : parse_ts_property_or_method_signature(type_level, start, false);
+        // `new (...)` and `new <T>(...)` are construct signatures; the bytes
+        // after the word usually say so without a lookahead scan.
+        bool construct;
+        if (const uint32_t b = plain_next_token_byte(token.end)) {
+          // ('<<', '<=' and '<<=' are no '<'.)
+          const uint32_t i = after_plain_blanks(token.end);
+          const uint8_t after = i + 1 < source_len() ? source()[i + 1] : 0;
+          construct = b == '(' || (b == '<' && after != '<' && after != '=');
+        } else {
+          Token next = peek_token();
+          if (next.token_word() == 0) return failed;
+          construct = next.is(K::LParen) || next.is(K::Lt);
+        }
+        member = construct ? parse_ts_signature_member(type_level, true)
+                           : parse_ts_property_or_method_signature(type_level, start, false);
         break;
       }
       case K::Readonly: {

@@ -243,6 +243,10 @@ TEST(TsTypes, Members) {
        "(TypeLiteral [(CallSignatureDeclaration _ _ (FormalParameters [] _ kind=3) (TypeAnnotation T)) (ConstructSignatureDeclaration _ (FormalParameters [] _ kind=3) (TypeAnnotation T)) (CallSignatureDeclaration (TypeParameterDeclaration [(TypeParameter U _ _)]) _ (FormalParameters [(FormalParameter u (TypeAnnotation U))] _ kind=3) (TypeAnnotation U))])"},
       {"{ new: T; new?(): T }",
        "(TypeLiteral [(PropertySignature new (TypeAnnotation T)) (MethodSignature new _ :optional)])"},
+      {"{ new\t(): T; new<U>(): U; new <U>(): U }",
+       "(TypeLiteral [(ConstructSignatureDeclaration _ (FormalParameters [] _ kind=3) (TypeAnnotation T)) "
+       "(ConstructSignatureDeclaration (TypeParameterDeclaration [(TypeParameter U _ _)]) (FormalParameters [] _ kind=3) (TypeAnnotation U)) "
+       "(ConstructSignatureDeclaration (TypeParameterDeclaration [(TypeParameter U _ _)]) (FormalParameters [] _ kind=3) (TypeAnnotation U))])"},
       {"{ [k: string]: T; [k]: T }",
        "(TypeLiteral [(IndexSignature [(IndexSignatureParameter k (TypeAnnotation string))] (TypeAnnotation T)) (PropertySignature k (TypeAnnotation T) :computed)])"},
       {"{ readonly [k: string]: T }",
