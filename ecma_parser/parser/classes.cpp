@@ -224,7 +224,10 @@ ParseResult Parser::parse_class_member() {
     bool candidate = is_js_member_modifier(token) || (is_ts() && is_ts_member_modifier_word());
     if (!candidate || token.has_escape()) break;
     Token word = token_fields();
-    Token next = peek_token();
+    // A word after blanks on the same line answers every test below as its
+    // scan would (an IdentifierName, no line break before it), so it is not
+    // scanned twice (`private name`, `static create()`, `get size()`).
+    const Token next = (plain_next_token_byte(token.end) & PLAIN_WORD) ? Token{IDENTIFIER_WORD, 0, 0} : peek_token();
     // 'static {' opens a static block, whatever came before it.
     if (word.is(TokenKind::Static) && next.is(TokenKind::LBrace)) return parse_class_static_block(m, word.start);
     bool is_get_set = word.is(TokenKind::Get) || word.is(TokenKind::Set);

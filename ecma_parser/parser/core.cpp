@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "allocator/stack_bounds.h"
 #include "ecma_parser/parser/parser.h"
@@ -28,6 +31,46 @@ uintptr_t compute_stack_limit() {
 }
 
 }  // namespace
+
+namespace {
+
+// The scratch stacks of plain records (every one starts empty and is only
+// pushed, popped and cut back) that most parses grow, listed once for the
+// cache below (each costs the destructor a test, so the rare ones are left
+// out).
+#define ECMA_CACHED_SCRATCH(X)                                                                       \
+  X(statement_scratch) X(list_scratch) X(element_scratch) X(cook_buffer) X(export_name_tokens) \
+  X(cover_candidates) X(undo_log) X(cover_scratch) X(cover_annotations)
+
+// The emptied scratch stacks of the thread's last finished parser: a parse
+// takes them over instead of growing fresh vectors by doubling (a dozen
+// allocations, copies and frees per parse, a few percent of a small file's
+// parse). Stacks above kCachedScratchBytes are freed as before.
+struct ScratchCache {
+#define ECMA_FIELD(name) decltype(Parser::name) name;
+  ECMA_CACHED_SCRATCH(ECMA_FIELD)
+#undef ECMA_FIELD
+};
+
+thread_local ScratchCache scratch_cache;
+
+constexpr size_t kCachedScratchBytes = 256 * 1024;
+
+template <class V>
+void keep_scratch(V& stack, V& slot) {
+  if (stack.capacity() <= slot.capacity() || stack.capacity() * sizeof(stack[0]) > kCachedScratchBytes) return;
+  stack.clear();
+  slot.swap(stack);
+}
+
+}  // namespace
+
+Parser::~Parser() {
+  ScratchCache& cache = scratch_cache;
+#define ECMA_KEEP(name) keep_scratch(name, cache.name);
+  ECMA_CACHED_SCRATCH(ECMA_KEEP)
+#undef ECMA_KEEP
+}
 
 Parser new_parser(Arena& arena, const uint8_t* source, uint64_t len, ParserConfig config) {
   if (len > 0xFFFFFFFFull) fatal("assertion failed: source.len() <= u32::MAX as usize");
@@ -57,6 +100,12 @@ Parser new_parser(Arena& arena, const uint8_t* source, uint64_t len, ParserConfi
   p.source_type_evidence = SourceTypeEvidence{
       st == SourceType::Unambiguous ? EvidenceState::Undecided : EvidenceState::NotTracked, 0, 0, 0};
   p.stack_limit = compute_stack_limit();
+  // (A second parser alive on this thread, as in a script re-parse, finds
+  // the cache empty and grows its own.)
+  ScratchCache& cache = scratch_cache;
+#define ECMA_TAKE(name) p.name.swap(cache.name);
+  ECMA_CACHED_SCRATCH(ECMA_TAKE)
+#undef ECMA_TAKE
   return p;
 }
 
@@ -120,12 +169,36 @@ uint64_t sampled_token_estimate(const uint8_t* src, uint32_t len) {
   uint64_t tokens = 0;
   for (uint32_t w = 1; w <= 3; ++w) {
     const uint8_t* p = src + (uint64_t(len) * w / 4 - kDensityWindow / 2);
+#if defined(__SSE2__)
+    // The same count sixteen bytes a step (a third of the table loop's
+    // instructions, which mattered for files of a few tens of KiB): masks of
+    // the name and blank bytes, punctuation is the rest, and a name byte
+    // starts a token where the byte before it is no name byte.
+    static_assert(kDensityWindow % 16 == 0);
+    uint32_t carry = 0;  // bit 0: the byte before the step is a name byte
+    for (uint32_t i = 0; i < kDensityWindow; i += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      auto below = [](__m128i x, char n) { return _mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(char(n - 1))), x); };
+      const __m128i letter = below(_mm_sub_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8('a')), 26);
+      const __m128i digit = below(_mm_sub_epi8(v, _mm_set1_epi8('0')), 10);
+      const __m128i other = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('_')), _mm_cmpeq_epi8(v, _mm_set1_epi8('$')));
+      const uint32_t name = uint32_t(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), other))) |
+                            uint32_t(_mm_movemask_epi8(v));  // bytes from 0x80
+      const __m128i blank = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))),
+                                         _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
+      const uint32_t punct = ~(name | uint32_t(_mm_movemask_epi8(blank))) & 0xFFFF;
+      const uint32_t starts = punct | (name & ~((name << 1) | carry));
+      tokens += uint32_t(__builtin_popcount(starts));
+      carry = name >> 15;
+    }
+#else
     uint32_t prev = 0;
     for (uint32_t i = 0; i < kDensityWindow; ++i) {
       uint32_t c = DENSITY_CLASS[p[i]];
       tokens += TOKEN_START[c + prev / 4];
       prev = c;
     }
+#endif
   }
   return tokens * len / (3 * kDensityWindow);
 }

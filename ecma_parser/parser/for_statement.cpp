@@ -86,10 +86,21 @@ ParseResult Parser::parse_for_head(uint32_t for_start, bool is_await) {
     }
     case TokenKind::Let: {
       if (token.has_escape()) break;
+      auto declaration_follows = [](const Token& next) {
+        return next.is(TokenKind::LBracket) || next.is(TokenKind::LBrace) || next.is_identifier_like();
+      };
+      const uint32_t decl_start = token.start;
+      // As in a `let` statement: advance, and step back for `let` as a name.
+      const LexerSnapshot before = lexer_snapshot(lexer, token_fields());
+      if (try_bump_token_fast()) {
+        if (declaration_follows(token))
+          return parse_for_declaration_head(for_start, is_await, VariableKind::Let, decl_start);
+        lexer_restore(lexer, token, before);
+        break;
+      }
       Token next = peek_token();
       if (next.word == 0) return ParseResult::failed();
-      if (!next.is(TokenKind::LBracket) && !next.is(TokenKind::LBrace) && !next.is_identifier_like()) break;
-      uint32_t decl_start = token.start;
+      if (!declaration_follows(next)) break;
       if (!bump_token()) return ParseResult::failed();
       return parse_for_declaration_head(for_start, is_await, VariableKind::Let, decl_start);
     }

@@ -190,13 +190,26 @@ ParseResult Parser::parse_from_clause(ListRange& attributes) {
 // import declaration.
 ParseResult Parser::parse_import_statement() {
   uint32_t start = token.start;
-  Token next = peek_token();
-  if (next.token_word() == 0) return ParseResult::failed();
-  if (next.is(TokenKind::LParen) || next.is(TokenKind::Dot)) {
+  auto import_call_or_meta = [&] {
     ParseResult e = parse_expression();
     if (!e.is_ok()) return e;
     return finish_expression_statement(start, e.node);
+  };
+  // Nearly always a declaration: advance on the fast scan and step back for
+  // `import(...)` and `import.meta`, instead of scanning the next token twice
+  // (a lookahead, then the advance). An escaped 'import' takes the lookahead,
+  // since the advance reports it.
+  if (!token.has_escape()) {
+    const LexerSnapshot before = lexer_snapshot(lexer, token_fields());
+    if (try_bump_token_fast()) {
+      if (!at(TokenKind::LParen) && !at(TokenKind::Dot)) return parse_import_declaration(start);
+      lexer_restore(lexer, token, before);
+      return import_call_or_meta();
+    }
   }
+  Token next = peek_token();
+  if (next.token_word() == 0) return ParseResult::failed();
+  if (next.is(TokenKind::LParen) || next.is(TokenKind::Dot)) return import_call_or_meta();
   // The peek already proved the scan succeeds; advancing repeats it for real.
   if (!bump_token()) return ParseResult::failed();
   return parse_import_declaration(start);
@@ -447,7 +460,10 @@ ParseResult Parser::parse_export_declaration() {
         case TokenKind::Let:
         case TokenKind::Const: {
           uint32_t keyword_start = token.start;
-          if (is_ts() && at(TokenKind::Const)) {
+          // (A punctuator or a word not starting with 'e' after blanks is no
+          // 'enum': no lookahead scan for `export const x`.)
+          const uint32_t after = is_ts() && at(TokenKind::Const) ? plain_next_token_byte(token.end) : 0;
+          if (is_ts() && at(TokenKind::Const) && (after == 0 || after == (PLAIN_WORD | 'e'))) {
             Token next = peek_token();
             if (next.token_word() == 0) return ParseResult::failed();
             if (next.is(TokenKind::Enum)) {

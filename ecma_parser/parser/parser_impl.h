@@ -194,6 +194,16 @@ class [[nodiscard]] ScratchMark {
 
 class Parser {
  public:
+  // The scratch stacks below come from, and go back to, a cache of the
+  // thread's last parse (core.cpp), so a small file's parse does not regrow
+  // them from nothing.
+  Parser() = default;
+  Parser(const Parser&) = default;
+  Parser(Parser&&) = default;
+  Parser& operator=(const Parser&) = default;
+  Parser& operator=(Parser&&) = default;
+  ~Parser();
+
   // ---- Lexer state (the scanners own its meaning) -------------------------
   // Set up by new_parser; advanced only through the advance and lookahead
   // operations below.

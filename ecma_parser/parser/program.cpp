@@ -356,7 +356,8 @@ ParseOutput finish_parse(Parser&& p, const ProgramParts& program) {
   }
 
   ParseOutput out{HeapVec<Diagnostic>(), std::move(p.ast)};
-  out.diagnostics.reserve(p.diagnostics.size() + 1);
+  // (Most parses have none: no allocation for them.)
+  if (!p.diagnostics.empty()) out.diagnostics.reserve(p.diagnostics.size() + 1);
   for (ParserDiagnostic& d : p.diagnostics) out.diagnostics.push_back(std::move(d.diagnostic));
   p.diagnostics.clear();
   std::stable_sort(out.diagnostics.begin(), out.diagnostics.end(),

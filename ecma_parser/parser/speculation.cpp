@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 
+#include "ecma_parser/lexer/keywords.h"
 #include "ecma_parser/parser/parser_impl.h"
 
 namespace ecma {
@@ -336,7 +337,11 @@ uint8_t Parser::is_start_of_ts_function_type() {
       if (next.token_word() == 0) return 2;
       return next.is(K::New) ? 1 : 0;
     }
-    case K::LParen: break;
+    case K::LParen: {
+      const uint8_t f = ts_function_type_by_bytes();
+      if (f != 3) return f;
+      break;
+    }
     default: return 0;
   }
   {
@@ -388,6 +393,43 @@ uint8_t Parser::is_start_of_ts_function_type() {
     if (rewind_keeping_nesting_error(cp)) answer = 2;
   }
   return answer;
+}
+
+// ')' then '=>' (1) or another punctuator whose scan cannot fail (0).
+uint8_t Parser::ts_arrow_by_bytes(uint32_t i) const {
+  const uint8_t* src = source();
+  i = after_plain_blanks(i);
+  if (source_len() - i < 2) return 3;
+  if (src[i] == '=') return src[i + 1] == '>' ? 1 : 0;  // '=' '==' '===' are no arrow
+  return plain_punctuator_start(src[i]) ? 0 : 3;
+}
+
+// Function-type parameter lists open with a plain name and ':' or ',' (or
+// `()` and `=>`) in nearly every declaration file; the answers are those of
+// the lookahead below, for tokens whose scans cannot fail.
+uint8_t Parser::ts_function_type_by_bytes() const {
+  const uint8_t* src = source();
+  const uint32_t len = source_len();
+  const uint32_t i = after_plain_blanks(token.end);
+  if (len - i < 3) return 3;
+  const uint8_t b = src[i];
+  if (b == '.') return src[i + 1] == '.' && src[i + 2] == '.' ? 1 : 3;
+  if (b == ')') return ts_arrow_by_bytes(i + 1);
+  if (b == '[' || b == '{') return 3;
+  if (plain_punctuator_start(b)) return 0;
+  const uint32_t e = plain_word_end(i);
+  if (e == 0) return 3;
+  const Token word{keyword_lookup(src + i, e - i), 0, 0};
+  if (!word.is(K::This) && !word.is_identifier_like()) return 0;
+  const uint32_t j = after_plain_blanks(e);
+  if (len - j < 2) return 3;
+  switch (src[j]) {
+    case ':': case ',': return 1;
+    case ')': return ts_arrow_by_bytes(j + 1);
+    case '?': return src[j + 1] == ':' || src[j + 1] == ')' || src[j + 1] == ',' ? 1 : 3;  // '?' alone
+    case '=': return src[j + 1] == '=' || src[j + 1] == '>' ? 0 : 1;                       // '=' alone
+    default: return plain_punctuator_start(src[j]) ? 0 : 3;
+  }
 }
 
 uint8_t Parser::skip_ts_binding_name() {

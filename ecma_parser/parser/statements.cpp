@@ -475,13 +475,23 @@ ParseResult Parser::parse_using_statement() {
 }
 
 ParseResult Parser::parse_let_statement() {
+  const uint32_t start = token.start;
+  auto declaration_follows = [&](const Token& next) {
+    return next.is(TokenKind::LBracket) ||
+           (!in_single_statement_context() && (next.is(TokenKind::LBrace) || next.is_identifier_like()));
+  };
+  // Nearly always a declaration: advance on the fast scan and step back for
+  // `let` as a name, instead of scanning the next token twice (a lookahead,
+  // then the advance). The dispatcher sends no escaped `let` here.
+  const LexerSnapshot before = lexer_snapshot(lexer, token_fields());
+  if (try_bump_token_fast()) {
+    if (declaration_follows(token)) return parse_variable_declaration(VariableKind::Let, false, start);
+    lexer_restore(lexer, token, before);
+    return parse_expression_or_labeled_statement();
+  }
   Token next = peek_token();
   if (next.word == 0) return ParseResult::failed();
-  bool declaration = next.is(TokenKind::LBracket);
-  if (!in_single_statement_context())
-    declaration = declaration || next.is(TokenKind::LBrace) || next.is_identifier_like();
-  if (!declaration) return parse_expression_or_labeled_statement();
-  uint32_t start = token.start;
+  if (!declaration_follows(next)) return parse_expression_or_labeled_statement();
   if (!bump_token()) return ParseResult::failed();
   return parse_variable_declaration(VariableKind::Let, false, start);
 }

@@ -10,6 +10,9 @@
 // prefix parser only ORs AMBIENT_CONTEXT in for a 'declare' declaration
 // (through a saved byte), so nested ambient contexts stay ambient and every
 // way out restores the bit.
+#include <cstring>
+#include <string_view>
+
 #include "ecma_parser/parser/parser.h"
 
 namespace ecma {
@@ -19,6 +22,25 @@ namespace {
 // Identifiers, contextual keywords and the strict-mode reserved words, but
 // not the reserved words proper.
 bool is_declaration_name(const Token& t) { return t.is_identifier_name() && !t.is_reserved(); }
+
+// `declare var`, `declare function`, `declare const`, `declare class`,
+// `declare let`: one of these words after blanks on the same line and then a
+// space, read from the bytes (a declaration file's commonest statements).
+bool binding_keyword_follows(const uint8_t* src, uint32_t len, uint32_t end) {
+  uint32_t i = end;
+  while (i < len && (src[i] == ' ' || src[i] == '\t')) ++i;
+  auto word = [&](std::string_view w) {
+    return len - i > w.size() && std::memcmp(src + i, w.data(), w.size()) == 0 && src[i + w.size()] == ' ';
+  };
+  if (i == end || i >= len) return false;
+  switch (src[i]) {
+    case 'v': return word("var");
+    case 'f': return word("function");
+    case 'c': return word("const") || word("class");
+    case 'l': return word("let");
+    default: return false;
+  }
+}
 
 }  // namespace
 
@@ -36,6 +58,16 @@ uint32_t Parser::is_ts_declaration_start() {
       break;
     default:
       return 0;
+  }
+  if (at(TokenKind::Declare)) {
+    if (binding_keyword_follows(source(), source_len(), token.end)) return 1;
+  } else if (!at(TokenKind::Abstract)) {
+    // `interface Foo`, `type Bar`, `global {`: a word on the same line that
+    // starts with a capital, '_' or '$' is no reserved word, so the bytes
+    // answer without a lookahead scan.
+    const uint32_t b = plain_next_token_byte(token.end);
+    const uint32_t first = b & 0xFF;
+    if (at(TokenKind::Global) ? b == '{' : (b & PLAIN_WORD) && !(first >= 'a' && first <= 'z')) return 1;
   }
   LexerLookahead la = lookahead();
   Token word = token_fields();

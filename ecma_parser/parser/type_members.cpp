@@ -180,20 +180,43 @@ Parser::MemberListResult Parser::parse_ts_type_members(bool type_level, uint32_t
     switch (token.kind()) {
       case K::LParen: case K::Lt: member = parse_ts_signature_member(type_level, false); break;
       case K::New: {
-        Token next = peek_token();
-        if (next.token_word() == 0) return failed;
-        member = next.is(K::LParen) || next.is(K::Lt) ? parse_ts_signature_member(type_level, true)
-                                                      : parse_ts_property_or_method_signature(type_level, start, false);
+        // `new (...)` and `new <T>(...)` are construct signatures; the bytes
+        // after the word usually say so without a lookahead scan.
+        bool construct;
+        if (const uint32_t b = plain_next_token_byte(token.end)) {
+          // ('<<', '<=' and '<<=' are no '<'.)
+          const uint32_t i = after_plain_blanks(token.end);
+          const uint8_t after = i + 1 < source_len() ? source()[i + 1] : 0;
+          construct = b == '(' || (b == '<' && after != '<' && after != '=');
+        } else {
+          Token next = peek_token();
+          if (next.token_word() == 0) return failed;
+          construct = next.is(K::LParen) || next.is(K::Lt);
+        }
+        member = construct ? parse_ts_signature_member(type_level, true)
+                           : parse_ts_property_or_method_signature(type_level, start, false);
         break;
       }
       case K::Readonly: {
-        Token next = peek_token();
-        if (next.token_word() == 0) return failed;
-        const bool modifier = !next.line_break_before() &&
-                              (next.is(K::LBracket) || next.is(K::StringLiteral) || next.is_numeric() ||
-                               next.is_identifier_name() || next.is(K::DotDotDot) || next.is(K::LBrace) ||
-                               next.is(K::Star));
-        if (modifier && !bump_token()) return failed;
+        auto modifier_follows = [](const Token& next) {
+          return !next.line_break_before() &&
+                 (next.is(K::LBracket) || next.is(K::StringLiteral) || next.is_numeric() || next.is_identifier_name() ||
+                  next.is(K::DotDotDot) || next.is(K::LBrace) || next.is(K::Star));
+        };
+        bool modifier;
+        // Nearly always a modifier: advance past it on the fast scan and step
+        // back in the rare other case, instead of scanning the next token
+        // twice (a lookahead, then the advance).
+        const LexerSnapshot before = lexer_snapshot(lexer, token_fields());
+        if (!token.has_escape() && try_bump_token_fast()) {
+          modifier = modifier_follows(token);
+          if (!modifier) lexer_restore(lexer, token, before);
+        } else {
+          Token next = peek_token();
+          if (next.token_word() == 0) return failed;
+          modifier = modifier_follows(next);
+          if (modifier && !bump_token()) return failed;
+        }
         if (modifier && at(K::LBracket) && is_ts_index_signature_start())
           member = parse_ts_index_signature(start, true, false);
         else
@@ -238,9 +261,15 @@ ParseResult Parser::parse_ts_signature_member(bool type_level, bool construct) {
 ParseResult Parser::parse_ts_property_or_method_signature(bool type_level, uint32_t start, bool readonly) {
   uint8_t kind = 0;
   if (at(K::Get) || at(K::Set)) {
-    Token next = peek_token();
-    if (next.token_word() == 0) return ParseResult::failed();
-    if (next.is_identifier_name() || next.is(K::LBracket) || next.is(K::StringLiteral) || next.is_numeric()) {
+    bool accessor;
+    if (const uint32_t b = plain_next_token_byte(token.end)) {
+      accessor = (b & PLAIN_WORD) || b == '[';
+    } else {
+      Token next = peek_token();
+      if (next.token_word() == 0) return ParseResult::failed();
+      accessor = next.is_identifier_name() || next.is(K::LBracket) || next.is(K::StringLiteral) || next.is_numeric();
+    }
+    if (accessor) {
       kind = at(K::Get) ? 1 : 2;
       if (!bump_token()) return ParseResult::failed();
     }

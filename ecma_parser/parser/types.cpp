@@ -10,6 +10,9 @@
 // grammar tests on every type (type-start words, keyword types) are 256-entry
 // tables indexed by the token kind byte.
 #include <array>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "ecma_parser/parser/operators.h"
 #include "ecma_parser/parser/parser_impl.h"
@@ -81,6 +84,25 @@ constexpr std::array<bool, 256> TRIVIA_START = [] {
   std::array<bool, 256> t{};
   for (char c : {'\t', '\n', '\v', '\f', '\r', ' ', '/'}) t[uint8_t(c)] = true;
   for (int c = 0x80; c < 256; ++c) t[size_t(c)] = true;
+  return t;
+}();
+
+// Bytes that start a punctuator other than '.' whose scan cannot fail
+// ('?' may start '?.', which is not '.' either).
+constexpr std::array<bool, 256> PLAIN_PUNCTUATOR_START = [] {
+  std::array<bool, 256> t{};
+  for (char c : {'|', '&', ',', ';', ')', ']', '}', '=', '>', '?', ':', '{', '(', '[', '<', '*', '!'})
+    t[uint8_t(c)] = true;
+  return t;
+}();
+
+// 1 for the bytes of an ASCII word, 2 for those that may also start one.
+constexpr std::array<uint8_t, 256> ASCII_WORD = [] {
+  std::array<uint8_t, 256> t{};
+  for (int c = 0; c < 128; ++c) {
+    const bool start = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$';
+    t[size_t(c)] = start ? 2 : (c >= '0' && c <= '9') ? 1 : 0;
+  }
   return t;
 }();
 
@@ -499,6 +521,56 @@ ParseResult Parser::parse_ts_reference_row() {
   return ParseResult::ok(push_node(Span{start, lexer.prev_token_end}, node::TsTypeReference{name.node, NO_NODE}));
 }
 
+uint32_t Parser::after_plain_blanks(uint32_t i) const {
+  const uint8_t* src = source();
+  const uint32_t len = source_len();
+  while (i < len && (src[i] == ' ' || src[i] == '\t')) ++i;
+  return i;
+}
+
+bool Parser::plain_punctuator_start(uint8_t b) { return PLAIN_PUNCTUATOR_START[b]; }
+
+uint32_t Parser::plain_word_end(uint32_t i) const {
+  const uint8_t* src = source();
+  const uint32_t len = source_len();
+  if (i >= len || ASCII_WORD[src[i]] != 2) return 0;
+  uint32_t j = i + 1;
+  bool ended = false;  // j is the word's end
+#if defined(__SSE2__)
+  // Sixteen bytes at once: the lanes that may continue an ASCII word are
+  // letters ((b | 0x20) - 'a' below 26), digits, '_' and '$'.
+  if (len - j >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + j));
+    auto below = [](__m128i x, char n) { return _mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(char(n - 1))), x); };
+    const __m128i letter = below(_mm_sub_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8('a')), 26);
+    const __m128i digit = below(_mm_sub_epi8(v, _mm_set1_epi8('0')), 10);
+    const __m128i other = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('_')), _mm_cmpeq_epi8(v, _mm_set1_epi8('$')));
+    const uint32_t word = uint32_t(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), other)));
+    j += uint32_t(__builtin_ctz(~word | 0x10000));
+    ended = word != 0xFFFF;
+  }
+#endif
+  if (!ended)
+    while (j < len && ASCII_WORD[src[j]]) ++j;
+  // A '\\' or a non-ASCII byte may continue the word (or fail its scan).
+  if (j < len && (src[j] == '\\' || src[j] >= 0x80)) return 0;
+  return j;
+}
+
+uint32_t Parser::plain_next_token_byte(uint32_t end) const {
+  const uint32_t i = after_plain_blanks(end);
+  if (i >= source_len()) return 0;
+  const uint8_t b = source()[i];
+  if (PLAIN_PUNCTUATOR_START[b]) return b;
+  return plain_word_end(i) != 0 ? PLAIN_WORD | b : 0;
+}
+
+// ('<' after blanks is left to the general entry, as directly after the word.)
+bool Parser::plain_next_token_byte_other_than_lt(uint32_t end) const {
+  const uint32_t b = plain_next_token_byte(end);
+  return b != 0 && b != '<';
+}
+
 // Keyword types (`string`, `void`, ...) are most of the annotations of
 // declaration files; where the general entry reads one without a lookahead
 // (`null` and `void`, or no byte that may lead to '.' after the word) the
@@ -506,7 +578,8 @@ ParseResult Parser::parse_ts_reference_row() {
 bool Parser::at_plain_ts_keyword_type() const {
   return KEYWORD_TYPE[uint8_t(token.word)] && !token.has_escape() &&
          (at(K::Null) || at(K::Void) || !token.is_identifier_name() ||
-          !lookahead_byte_may_follow<'.', '<'>(source(), source_len(), token.end));
+          !lookahead_byte_may_follow<'.', '<'>(source(), source_len(), token.end) ||
+          plain_next_token_byte_other_than_lt(token.end));
 }
 
 ParseResult Parser::parse_ts_keyword_type_entry() {
@@ -535,6 +608,7 @@ inline ParseResult Parser::parse_ts_keyword_type() {
 
 uint32_t Parser::peek_ts_keyword_type_qualified() {
   if (!lookahead_byte_may_follow<'.', '<'>(source(), source_len(), token.end)) return 0;
+  if (plain_next_token_byte(token.end) != 0) return 0;
   Token next = peek_token();
   if (next.token_word() == 0) return 2;
   return next.is(K::Dot) ? 1 : 0;

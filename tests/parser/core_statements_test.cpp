@@ -71,6 +71,19 @@ TEST(CoreStatements, SimpleStatements) {
   for (const Case& c : cases) check(c);
 }
 
+// `let` advances to the next token at once and steps back when it is a name:
+// a comment in between is recorded once, anchored by the real scan.
+TEST(CoreStatements, LetAsANameKeepsItsCommentOnce) {
+  for (const char* source : {"let /* c */ = 1", "let /* c */ x = 1"}) {
+    SCOPED_TRACE(source);
+    Parsed r = parse(source, kScript);
+    EXPECT_EQ(r.messages(), std::vector<std::string>{});
+    ASSERT_EQ(r.ast().comments.len, 1u);
+    EXPECT_EQ(r.ast().comments.data[0].start, 4u);
+    EXPECT_EQ(r.ast().comments.data[0].anchor, 12u);
+  }
+}
+
 TEST(CoreStatements, FatalStatementErrors) {
   const Case cases[] = {
       {"{ a", "", {"Expected '}' to close block statement, but found 'end of file'"}},

@@ -84,6 +84,11 @@ TEST(ModuleClasses, ModifiersAndKeys) {
            ,
        {}},
       {"class A { public x }", "", {"Expected ';' after class field, but found 'x'"}},
+      // The word after a modifier told from its bytes or by a scan.
+      {"class A { static\tx\\u0079() {} static  aMethodNameLongerThanSixteen() {} }",
+       class_a(method("(IdentifierName 'xy')", " kind=1 :static_") + " " +
+               method("(IdentifierName 'aMethodNameLongerThanSixteen')", " kind=1 :static_")),
+       {}},
       {"class A { [a]() {} [b] = 1; 1() {} 'x' = 2 }",
        class_a(method("(IdentifierReference 'a')", " kind=1 :computed") +
                " (PropertyDefinition :computed { key=(IdentifierReference 'b') value=(NumericLiteral)}) " +

@@ -114,6 +114,20 @@ TEST(ModuleImports, AssertOnANewLineIsANewStatement) {
   EXPECT_EQ(r.kind(r.statement(1)), NodeKind::ExpressionStatement);
 }
 
+// The token after 'import' is read once and stepped back from for the
+// expressions: a comment in between is recorded once, with the anchor of the
+// real scan (the start of the token after it).
+TEST(ModuleImports, CommentBeforeAnImportCallIsRecordedOnce) {
+  for (const char* source : {"import /* a */ (x);", "import /* a */ x from \"m\";"}) {
+    SCOPED_TRACE(source);
+    Parsed r = parse(source);
+    EXPECT_EQ(r.messages(), std::vector<std::string>{});
+    ASSERT_EQ(r.ast().comments.len, 1u);
+    EXPECT_EQ(r.ast().comments.data[0].start, 7u);
+    EXPECT_EQ(r.ast().comments.data[0].anchor, 15u);
+  }
+}
+
 TEST(ModuleImports, SpansAndRuns) {
   Parsed r = parse("import a, { b as c, d } from \"m\";");
   NodeId decl = r.statement(0);

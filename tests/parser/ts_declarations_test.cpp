@@ -71,6 +71,17 @@ TEST(TsDeclarations, DeclarationStart) {
          {"Expected a semicolon or an implicit semicolon after a statement, but found 'declare'"}),
       ts("declare import x from \"m\"", "",
          {"Expected a semicolon or an implicit semicolon after a statement, but found 'import'"}),
+      // Told from the bytes after the word, or by a scan: capital, '_' and
+      // '$' names, a word that only starts like a keyword, a tab.
+      ts("type _T = 1; interface $I {} enum \t E {} global \t{}",
+         "(TsTypeAliasDeclaration (BindingIdentifier '_T') _ (TsLiteralType (NumericLiteral)))\n"
+         "(TsInterfaceDeclaration (BindingIdentifier '$I') _ { body=(TsInterfaceBody [])})\n"
+         "(TsEnumDeclaration (BindingIdentifier 'E') (TsEnumBody []))\n"
+         "(TsGlobalDeclaration (IdentifierName 'global') (TsModuleBlock [] []))"),
+      ts("declare varx", "", {"Expected a semicolon or an implicit semicolon after a statement, but found 'varx'"}),
+      ts("declare\tvar x; declare  function\tf();",
+         "(VariableDeclaration [(VariableDeclarator (BindingIdentifier 'x') _ _)] :declare)\n"
+         "(TsFunction (BindingIdentifier 'f') _ :declare { params=(FormalParameters [] _)})"),
       // JavaScript has none of these declarations.
       {"enum E {}", "", {"'enum' is reserved and cannot be used as an identifier",
                          "Expected a semicolon or an implicit semicolon after a statement, but found 'E'"}},
@@ -401,6 +412,11 @@ TEST(TsDeclarations, TypeScriptExports) {
       ts("export enum E {}", "(ExportNamedDeclaration (TsEnumDeclaration (BindingIdentifier 'E') (TsEnumBody [])) _ {})"),
       ts("export const enum E {}",
          "(ExportNamedDeclaration (TsEnumDeclaration (BindingIdentifier 'E') (TsEnumBody []) :const_) _ {})"),
+      ts("export const\tenum E {}",
+         "(ExportNamedDeclaration (TsEnumDeclaration (BindingIdentifier 'E') (TsEnumBody []) :const_) _ {})"),
+      ts("export const enumeration = 1",
+         "(ExportNamedDeclaration (VariableDeclaration [(VariableDeclarator (BindingIdentifier 'enumeration') _ "
+         "(NumericLiteral))] kind=2) _ {})"),
       ts("export declare const x",
          "(ExportNamedDeclaration (VariableDeclaration [(VariableDeclarator (BindingIdentifier 'x') _ _)] kind=2 "
          ":declare) _ :type_only {})"),

@@ -64,6 +64,17 @@ TEST(TsTypes, Operators) {
        "(FunctionType _ _ (FormalParameters [(FormalParameter (ObjectPattern [(BindingProperty a (AssignmentPattern a 1) :shorthand)] _) _)] _ kind=3) (TypeAnnotation (LiteralType 1)))"},
       {"([a])[]", "(ArrayType (ParenthesizedType (TupleType [a])))"},
       {"(string)", "(ParenthesizedType string)"},
+      // After '(' the bytes decide the common openings as the lookahead does.
+      {"( a ,b) =>U", "(FunctionType _ _ (FormalParameters [(FormalParameter a _) (FormalParameter b _)] _ kind=3) (TypeAnnotation U))"},
+      {"(a?: T, b = 1) => U",
+       "(FunctionType _ _ (FormalParameters [(FormalParameter a (TypeAnnotation T) :optional) (FormalParameter b _)] _ kind=3) (TypeAnnotation U))"},
+      {"(a) => U", "(FunctionType _ _ (FormalParameters [(FormalParameter a _)] _ kind=3) (TypeAnnotation U))"},
+      {"(...a: T[]) => U", "(FunctionType _ _ (FormalParameters [] (FormalParameterRest [] a (TypeAnnotation (ArrayType T))) kind=3) (TypeAnnotation U))"},
+      {"(a)[]", "(ArrayType (ParenthesizedType a))"},
+      {"(A | B)", "(ParenthesizedType (UnionType [A B]))"},
+      {"(typeof a)", "(ParenthesizedType (TypeQuery a _))"},
+      {"(aVeryLongParameterName: T) => U",
+       "(FunctionType _ _ (FormalParameters [(FormalParameter aVeryLongParameterName (TypeAnnotation T))] _ kind=3) (TypeAnnotation U))"},
   });
 }
 
@@ -112,6 +123,11 @@ TEST(TsTypes, PrimaryAndKeywordTypes) {
       {"string.Foo", "(QualifiedName string Foo)"},
       {"string /* c */ .Foo", "(QualifiedName string Foo)"},
       {"string\n.Foo", "(QualifiedName string Foo)"},
+      // What follows a keyword type after blanks: '.', a punctuator, a word, the end.
+      {"string \t .Foo", "(QualifiedName string Foo)"},
+      {"string \t| null", "(UnionType [string null])"},
+      {"number ?", "(JsDocNullableType number :postfix)"},
+      {"string ", "string"},
       {"string[]", "(ArrayType string)"},
       {"stringx", "stringx"},
       {"n\\u0075ll", "null"},
@@ -211,12 +227,26 @@ TEST(TsTypes, Members) {
       {"{ readonly a: T, readonly: T, readonly?: T }",
        "(TypeLiteral [(PropertySignature a (TypeAnnotation T) :readonly) (PropertySignature readonly (TypeAnnotation T)) (PropertySignature readonly (TypeAnnotation T) :optional)])"},
       {"{ readonly\n a }", "(TypeLiteral [(PropertySignature readonly _) (PropertySignature a _)])"},
+      // The word after a modifier, told from its bytes or by a scan: long,
+      // escaped, non-ASCII, a punctuator after blanks.
+      {"{ readonly \t aMemberNameLongerThanSixteen: T; readonly \\u0062: T; readonly \xc3\xa9: T; readonly x\\u0079 }",
+       "(TypeLiteral [(PropertySignature aMemberNameLongerThanSixteen (TypeAnnotation T) :readonly) "
+       "(PropertySignature b (TypeAnnotation T) :readonly) (PropertySignature \xc3\xa9 (TypeAnnotation T) :readonly) "
+       "(PropertySignature xy _ :readonly)])"},
+      {"{ readonly ?: T; readonly [k]: T; readonly\t: T }",
+       "(TypeLiteral [(PropertySignature readonly (TypeAnnotation T) :optional) (PropertySignature k (TypeAnnotation T) :computed :readonly) (PropertySignature readonly (TypeAnnotation T))])"},
+      {"{ get  x(): T; set \t[k](v: T); get (): T }",
+       "(TypeLiteral [(MethodSignature x _ kind=1) (MethodSignature k _ kind=2 :computed) (MethodSignature get _)])"},
       {"{ get x(): T; get\n y(): T; get: T }",
        "(TypeLiteral [(MethodSignature x _ kind=1) (MethodSignature y _ kind=1) (PropertySignature get (TypeAnnotation T))])"},
       {"{ (): T; new (): T; <U>(u: U): U }",
        "(TypeLiteral [(CallSignatureDeclaration _ _ (FormalParameters [] _ kind=3) (TypeAnnotation T)) (ConstructSignatureDeclaration _ (FormalParameters [] _ kind=3) (TypeAnnotation T)) (CallSignatureDeclaration (TypeParameterDeclaration [(TypeParameter U _ _)]) _ (FormalParameters [(FormalParameter u (TypeAnnotation U))] _ kind=3) (TypeAnnotation U))])"},
       {"{ new: T; new?(): T }",
        "(TypeLiteral [(PropertySignature new (TypeAnnotation T)) (MethodSignature new _ :optional)])"},
+      {"{ new\t(): T; new<U>(): U; new <U>(): U }",
+       "(TypeLiteral [(ConstructSignatureDeclaration _ (FormalParameters [] _ kind=3) (TypeAnnotation T)) "
+       "(ConstructSignatureDeclaration (TypeParameterDeclaration [(TypeParameter U _ _)]) (FormalParameters [] _ kind=3) (TypeAnnotation U)) "
+       "(ConstructSignatureDeclaration (TypeParameterDeclaration [(TypeParameter U _ _)]) (FormalParameters [] _ kind=3) (TypeAnnotation U))])"},
       {"{ [k: string]: T; [k]: T }",
        "(TypeLiteral [(IndexSignature [(IndexSignatureParameter k (TypeAnnotation string))] (TypeAnnotation T)) (PropertySignature k (TypeAnnotation T) :computed)])"},
       {"{ readonly [k: string]: T }",
