@@ -33,7 +33,6 @@ uint8_t declaration_meaning(uint32_t f) {
 
 SymbolId SemanticBuilder::append_symbol(uint32_t start, uint32_t end, uint32_t flags, ScopeId scope, const Name& name,
                                         const SymbolId* known_entry) {
-  if (symbols.len == 0xFFFFFFFFu) throw_limit("length exceeds index type range");
   // A name a shadowable symbol (a function or class expression's own name, an
   // if-body function) already holds keeps that symbol's span.
   if (scope) {
@@ -46,16 +45,7 @@ SymbolId SemanticBuilder::append_symbol(uint32_t start, uint32_t end, uint32_t f
       }
     }
   }
-  SymbolId s = SymbolId::of_index(symbols.len);
-  // Field by field, as append_declaration does.
-  if (symbols.len == symbols.cap) [[unlikely]]
-    symbols.grow_to(uint64_t(symbols.len) + 1);
-  Symbol& r = symbols.data[symbols.len++];
-  r.first_declaration = DeclarationId::of_index(symbol_declarations.len);
-  r.name_start = start;
-  r.name_end = end;
-  r.flags = flags;
-  return s;
+  return push_symbol_record(start, end, flags);
 }
 
 void SemanticBuilder::note_scoped_declaration(SymbolId s, ScopeId scope, NodeId node, uint32_t flags) {
@@ -396,18 +386,22 @@ namespace {
 // Per first byte, the lengths (bit L) of the names whose binding checks go
 // beyond the redeclaration check: the strict-mode reserved words, eval,
 // arguments, let and await. Other names skip them at the cost of one load.
+// No word is 31 bytes long, so longer names share bit 31; the test takes no
+// branch (names of mixed lengths mispredict one).
 struct BindingWordLengths {
-  uint16_t bits[256] = {};
+  uint32_t bits[256] = {};
   constexpr BindingWordLengths() {
     for (std::string_view w : {"let", "yield", "static", "public", "package", "private", "interface", "protected",
                                "implements", "eval", "arguments", "await"})
-      bits[uint8_t(w[0])] |= uint16_t(1u << w.size());
+      bits[uint8_t(w[0])] |= 1u << w.size();
   }
 };
 constexpr BindingWordLengths kBindingWordLengths;
 
 bool may_be_checked_word(std::string_view name) {
-  return name.size() < 16 && ((kBindingWordLengths.bits[uint8_t(name.empty() ? 0 : name[0])] >> name.size()) & 1);
+  const size_t len = name.size();
+  const char* first = len ? name.data() : "";
+  return (kBindingWordLengths.bits[uint8_t(*first)] >> (len < 31 ? len : 31)) & 1;
 }
 
 }  // namespace
@@ -416,7 +410,7 @@ inline void SemanticBuilder::finish_fresh_binding(NodeId n, StringRef ref, const
                                                   uint32_t slot) {
   // The steps of a plain declaration of a new symbol: no shadowable symbol
   // holds the name whose span it would take.
-  const SymbolId s = append_symbol(ref.start, ref.end, flags, ScopeId{}, name);
+  const SymbolId s = push_symbol_record(ref.start, ref.end, flags);
   const DeclarationId d = append_declaration(s, scope, n, flags);
   set_entity_symbol(n, s);
   // The checks insert into no name map, so the probed slot is still free.

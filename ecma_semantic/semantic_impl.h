@@ -834,6 +834,22 @@ class SemanticBuilder {
   }
   SymbolId append_symbol(uint32_t start, uint32_t end, uint32_t flags, ScopeId scope, const Name& name,
                          const SymbolId* known_entry = nullptr);
+  // The record append_symbol leaves, its next declaration the first; inline
+  // for the fresh-binding road.
+  [[gnu::always_inline]] SymbolId push_symbol_record(uint32_t start, uint32_t end, uint32_t flags) {
+    if (symbols.len == 0xFFFFFFFFu) [[unlikely]]
+      throw_limit("length exceeds index type range");
+    const SymbolId s = SymbolId::of_index(symbols.len);
+    // Field by field, as append_declaration does.
+    if (symbols.len == symbols.cap) [[unlikely]]
+      symbols.grow_to(uint64_t(symbols.len) + 1);
+    Symbol& r = symbols.data[symbols.len++];
+    r.first_declaration = DeclarationId::of_index(symbol_declarations.len);
+    r.name_start = start;
+    r.name_end = end;
+    r.flags = flags;
+    return s;
+  }
   void add_merged(SymbolId s, DeclarationId d);
   const DeclarationList& merged_of(SymbolId s) const;
   void union_symbols(SymbolId a, SymbolId b);
@@ -851,7 +867,12 @@ class SemanticBuilder {
       return std::string_view(source_bytes + r.start, r.end - r.start);
     return ast.text(r);
   }
-  Name name_of(StringRef r) const { return Name::of(text_of(r)); }
+  Name name_of(StringRef r) const {
+    // A name with 16 source bytes from its start is hashed from two word loads.
+    if (r.start <= r.end && r.end <= source_len && source_len - r.start >= 16) [[likely]]
+      return Name::of_readable16(std::string_view(source_bytes + r.start, r.end - r.start));
+    return Name::of(text_of(r));
+  }
   // Starts loading a binding's name bytes: the source text is long out of
   // cache when the walk reaches it, and the children visited in between hide
   // the miss.
