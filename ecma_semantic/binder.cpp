@@ -138,7 +138,7 @@ bool SemanticBuilder::symbol_declared_in_scope(SymbolId s, ScopeId scope) const 
 SymbolId SemanticBuilder::find_scope_symbol(SymbolId found, ScopeId scope, const Name& name) {
   if (found || !scope) return found;
   if (const SymbolId* s = name_map(scope).find(name)) return *s;
-  if (NameMap<DeclarationId>* lazy = scope_lazy_maps[scope.index()])
+  if (NameMap<DeclarationId>* lazy = lazy_map(scope))
     if (const DeclarationId* d = lazy->find(name)) return symbol_declarations[d->index()].symbol;
   return SymbolId{};
 }
@@ -332,7 +332,7 @@ DeclarationId SemanticBuilder::declare_export_table_member(ExportTableId table, 
   const Declared d = declare_symbol(r, existing, true);
   record_export_name(table, r.name, d.symbol, enum_member ? 2 : 1, r.includes);
   if (binding_scope) {
-    NameMap<DeclarationId>* lazy = scope_lazy_maps[binding_scope.index()];
+    NameMap<DeclarationId>* lazy = lazy_map(binding_scope);
     if (!name_map(binding_scope).find(r.name) && !(lazy && lazy->find(r.name)))
       name_map(binding_scope).set(arena, r.name, d.symbol);
   }
@@ -426,7 +426,6 @@ void SemanticBuilder::declare_binding_identifier(NodeId n) {
   const StringRef ref = ast.get<node::BindingIdentifier>(n).name;
   const Name name = name_of(ref);
   const uint32_t includes = binding_context.includes;
-  grow_scope_tables();
   // Most bindings are a new name in a plain scope: one probe finds the name
   // absent and gives the slot its insert takes; the redeclaration check then
   // has no candidate symbol to examine. Those whose name no word check can
@@ -557,7 +556,7 @@ void SemanticBuilder::record_hoisted_var(DeclarationId d, const Name& name) {
   const Declaration decl = symbol_declarations[d.index()];
   if (!is_hoisted_var(decl.flags, decl.scope)) return;
   for (ScopeId s = current_scope; s && s != decl.scope; s = scope_ref(s).parent) {
-    NameMap<DeclarationId>*& lazy = scope_lazy_maps[s.index()];
+    NameMap<DeclarationId>*& lazy = lazy_map(s);
     if (!lazy) {
       lazy = arena.alloc_array<NameMap<DeclarationId>>(1);
       *lazy = NameMap<DeclarationId>{};

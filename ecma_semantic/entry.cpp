@@ -47,8 +47,6 @@ SemanticBuilder::SemanticBuilder(const Ast& a)
   symbols = ArenaVec<Symbol>::with_capacity(arena, at_least(n / 12, 16));
   symbol_declarations = ArenaVec<Declaration>::with_capacity(arena, at_least(n / 12, 16));
   references = ArenaVec<Reference>::with_capacity(arena, at_least(n / 4, 16));
-  scope_name_maps = ArenaVec<NameMap<SymbolId>>::with_capacity(arena, at_least(n / 16, 8));
-  scope_lazy_maps = ArenaVec<NameMap<DeclarationId>*>::with_capacity(arena, at_least(n / 16, 8));
   annex_b_candidates = ArenaVec<AnnexBCandidate>::make(arena);
   export_tables = ArenaVec<ExportTable>::make(arena);
   export_scopes = ArenaVec<ExportScope>::make(arena);
@@ -88,7 +86,7 @@ void SemanticBuilder::run_walk() {
   bool strict = directives_have_use_strict(program.directives);
 
   auto root_scope = [&](ScopeKind kind, ScopeId parent, ScopeId self, uint8_t s, uint8_t non_arrow) {
-    scopes.push(Scope{root, parent, ScopeId{}, self, kind, s, non_arrow, 1});
+    scopes.push(Scope{root, parent, ScopeId{}, self, kind, s, non_arrow, 1, {}, nullptr});
   };
   switch (ast.source_type) {
     case SourceType::Module:
@@ -106,7 +104,6 @@ void SemanticBuilder::run_walk() {
       fatal("internal error: entered unreachable code: unambiguous source type must be resolved before semantic analysis");
   }
   current_scope = scopes.len == 2 ? MODULE_SCOPE : ROOT_SCOPE;
-  grow_scope_tables();
 
   if (is_ts() && ast.source_type == SourceType::Module) {
     // The module's own symbol: empty name, declared in the root scope.
@@ -153,12 +150,11 @@ void SemanticBuilder::run_walk() {
   }
 
   if (checks && (checks & CheckMask::UndefinedExport) && ast.source_type == SourceType::Module) {
-    grow_scope_tables();
     for (NodeId spec : export_specifiers_to_check) {
       NodeId local = ast.get<node::ExportSpecifier>(spec).local;
       std::string_view name = node_string(ast, local);
       Name key = Name::of(name);
-      NameMap<DeclarationId>* lazy = scope_lazy_maps[MODULE_SCOPE.index()];
+      NameMap<DeclarationId>* lazy = lazy_map(MODULE_SCOPE);
       if (!name_map(MODULE_SCOPE).find(key) && !(lazy && lazy->find(key)))
         push_formatted(span(spec), text::UndefinedExport, name);
     }
@@ -196,14 +192,12 @@ std::string_view SemanticBuilder::node_string_of(NodeId n) const {
 }
 
 SymbolId SemanticBuilder::scope_symbol(ScopeId s, std::string_view name) {
-  grow_scope_tables();
   const SymbolId* v = name_map(s).find(Name::of(name));
   return v ? *v : SymbolId{};
 }
 
 SymbolId SemanticBuilder::lazy_symbol(ScopeId s, std::string_view name) {
-  grow_scope_tables();
-  NameMap<DeclarationId>* lazy = scope_lazy_maps[s.index()];
+  NameMap<DeclarationId>* lazy = lazy_map(s);
   if (!lazy) return SymbolId{};
   const DeclarationId* d = lazy->find(Name::of(name));
   return d ? symbol_declarations[d->index()].symbol : SymbolId{};
