@@ -11,6 +11,9 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "allocator/arena.h"
 #include "allocator/hash.h"
@@ -147,10 +150,23 @@ struct NameMap {
           return Probe{&s.value, i};
       }
     }
-    // A larger table walks its control bytes and reads only the slots whose
-    // byte matches the name's.
+    // A larger table reads only the slots whose control byte matches the
+    // name's. The sixteen bytes from the home slot answer most lookups at
+    // once: where no byte before the first empty one matches, the name is
+    // absent and its insert goes there, with no branch on the run's length
+    // (which would be resolved only once the name's bytes and hash arrive).
     const uint8_t* c = control();
     const uint8_t want = control_of(tag);
+#if defined(__SSE2__)
+    {
+      const __m128i group = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i));
+      const uint32_t empty = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(group, _mm_setzero_si128())));
+      const uint32_t match = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(group, _mm_set1_epi8(char(want)))));
+      const uint32_t before_empty = (empty & -empty) - 1;  // the bytes before the first empty one
+      if (empty && !(match & before_empty)) [[likely]]
+        return Probe{nullptr, (i + uint32_t(__builtin_ctz(empty))) & mask};
+    }
+#endif
     for (;; i = (i + 1) & mask) {
       if (c[i] == 0) return Probe{nullptr, i};
       if (c[i] != want) continue;
@@ -182,7 +198,7 @@ struct NameMap {
     if (mask < kBitsCapacity)
       taken |= uint64_t(1) << slot;
     else
-      control()[slot] = control_of(tag);
+      set_control(slot, control_of(tag));
     Slot& s = slots[slot];
     s.ptr = n.text.data();
     s.len = uint32_t(n.text.size());
@@ -238,7 +254,15 @@ struct NameMap {
   // Tables above 64 slots keep one control byte per slot after the slots:
   // a probe walks these few dense lines, not the slots (cold in a big
   // scope's table), and reads a slot only where the name's byte matches.
+  // The bytes of the first 16 slots are repeated after the last one, so
+  // that the 16 bytes from any home slot are one load.
   uint8_t* control() const { return reinterpret_cast<uint8_t*>(slots + mask + 1); }
+  static constexpr uint32_t kControlTail = 16;
+  void set_control(uint32_t i, uint8_t v) {
+    uint8_t* c = control();
+    c[i] = v;
+    c[((i - kControlTail) & mask) + kControlTail] = v;  // i itself, or its copy past the end
+  }
   // Whether slot i holds a name.
   bool holds(uint32_t i) const { return mask < kBitsCapacity ? (taken >> i) & 1 : control()[i] != 0; }
   V& place(std::string_view text, uint32_t tag, uint32_t low, const V& value) {
@@ -247,9 +271,9 @@ struct NameMap {
       i = free_slot_from(i);
       taken |= uint64_t(1) << i;
     } else {
-      uint8_t* c = control();
+      const uint8_t* c = control();
       while (c[i]) i = (i + 1) & mask;
-      c[i] = control_of(tag);
+      set_control(i, control_of(tag));
     }
     Slot& s = slots[i];
     s.ptr = text.data();
@@ -268,8 +292,8 @@ struct NameMap {
     // Small tables tell empty slots by their taken bits and clear nothing;
     // larger ones clear only their control bytes.
     if (new_cap > kBitsCapacity) {
-      slots = static_cast<Slot*>(arena.alloc(size_t(new_cap) * (sizeof(Slot) + 1), alignof(Slot)));
-      std::memset(reinterpret_cast<uint8_t*>(slots + new_cap), 0, new_cap);
+      slots = static_cast<Slot*>(arena.alloc(size_t(new_cap) * (sizeof(Slot) + 1) + kControlTail, alignof(Slot)));
+      std::memset(reinterpret_cast<uint8_t*>(slots + new_cap), 0, new_cap + kControlTail);
     } else {
       slots = arena.alloc_array<Slot>(new_cap);
     }
