@@ -818,16 +818,21 @@ class SemanticBuilder {
                                             DeclarationRequest r, SymbolId existing);
   void index_symbol_name(const DeclarationRequest& r, SymbolId symbol);
   uint32_t declaration_flags(uint32_t includes, bool export_table) const;
+  // A new record at the end of a symbol or declaration table, for its
+  // caller to fill field by field: a record built in a temporary is packed
+  // in vector registers first, several instructions per field.
+  template <class T>
+  [[gnu::always_inline]] static T& append_record(ArenaVec<T>& table) {
+    if (table.len == 0xFFFFFFFFu) [[unlikely]]
+      throw_limit("length exceeds index type range");
+    if (table.len == table.cap) [[unlikely]]
+      table.grow_to(uint64_t(table.len) + 1);
+    return table.data[table.len++];
+  }
   // Inline: the fresh-binding road appends one per binding.
   DeclarationId append_declaration(SymbolId symbol, ScopeId scope, NodeId node, uint32_t flags) {
-    if (symbol_declarations.len == 0xFFFFFFFFu) [[unlikely]]
-      throw_limit("length exceeds index type range");
     const DeclarationId d = DeclarationId::of_index(symbol_declarations.len);
-    // Field by field into the slot: a record built in a temporary is packed
-    // in vector registers first, several instructions per field.
-    if (symbol_declarations.len == symbol_declarations.cap) [[unlikely]]
-      symbol_declarations.grow_to(uint64_t(symbol_declarations.len) + 1);
-    Declaration& r = symbol_declarations.data[symbol_declarations.len++];
+    Declaration& r = append_record(symbol_declarations);
     r.symbol = symbol;
     r.scope = scope;
     r.node = node;
@@ -840,13 +845,8 @@ class SemanticBuilder {
   // The record append_symbol leaves, its next declaration the first; inline
   // for the fresh-binding road.
   [[gnu::always_inline]] SymbolId push_symbol_record(uint32_t start, uint32_t end, uint32_t flags) {
-    if (symbols.len == 0xFFFFFFFFu) [[unlikely]]
-      throw_limit("length exceeds index type range");
     const SymbolId s = SymbolId::of_index(symbols.len);
-    // Field by field, as append_declaration does.
-    if (symbols.len == symbols.cap) [[unlikely]]
-      symbols.grow_to(uint64_t(symbols.len) + 1);
-    Symbol& r = symbols.data[symbols.len++];
+    Symbol& r = append_record(symbols);
     r.first_declaration = DeclarationId::of_index(symbol_declarations.len);
     r.name_start = start;
     r.name_end = end;
