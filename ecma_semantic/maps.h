@@ -188,6 +188,10 @@ struct NameMap {
       // Eight slots: most scopes that declare four names or more would
       // otherwise grow, and four-slot blocks save little for the rest.
       slots = arena.alloc_array<Slot>(kFirstCapacity);
+      // The next map's first block most often follows this one in the
+      // arena: its lines start coming now, so that its first insert does
+      // not wait on a cold line the way this one's does.
+      prefetch_for_write(slots + kFirstCapacity, sizeof(Slot) * kFirstCapacity);
       mask = kFirstCapacity - 1;
       taken = ~uint64_t(0) << kFirstCapacity;
       slot = uint32_t(n.hash) & mask;
@@ -250,6 +254,9 @@ struct NameMap {
     const uint64_t free = ~taken;
     const uint64_t from_home = (free >> home) | (free << ((64 - home) & 63));
     return (home + uint32_t(__builtin_ctzll(from_home))) & 63;
+  }
+  [[gnu::always_inline]] static void prefetch_for_write(const void* from, size_t bytes) {
+    for (size_t k = 0; k < bytes; k += 64) __builtin_prefetch(static_cast<const char*>(from) + k, 1, 3);
   }
   // Tables above 64 slots keep one control byte per slot after the slots:
   // a probe walks these few dense lines, not the slots (cold in a big
