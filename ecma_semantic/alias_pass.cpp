@@ -258,7 +258,6 @@ bool AliasPass::take_export_scope(const ExportScope& es, const Name& n, const Ex
 void AliasPass::resolve_export_aliases() {
   const uint32_t count = b.pending_export_aliases.len;
   if (!count) return;
-  b.grow_scope_tables();
   index_scope_exports();
   states.assign(count, AliasState{2, SymbolId{}, 0, 0, NO_NODE});
   for (uint32_t i = 0; i < count; ++i) {
@@ -936,7 +935,6 @@ void AliasPass::run(uint64_t checks) {
     }
   }
   if (b.import_equals_aliases.len) {
-    b.grow_scope_tables();
     index_scope_exports();
     Resolver r2;
     resolve_import_aliases(r2);

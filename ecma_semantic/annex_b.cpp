@@ -43,7 +43,6 @@ struct ScopedCounts {
 void SemanticBuilder::annex_b_hoisting() {
   const uint32_t scope_count = scopes.len;
   const uint32_t candidate_count = annex_b_candidates.len;
-  grow_scope_tables();
 
   auto candidate_name = [&](uint32_t c) { return name_of(ast.get<node::BindingIdentifier>(annex_b_candidates[c].node).name); };
 
@@ -221,8 +220,8 @@ void SemanticBuilder::annex_b_hoisting() {
     for (uint32_t k = 1; k < ids.size(); ++k) merged->data[k - 1] = ids[k];
   }
   HeapVec<std::pair<std::string_view, DeclarationId>> entries;
-  for (uint32_t s = 0; s < scope_lazy_maps.len; ++s) {
-    NameMap<DeclarationId>* lazy = scope_lazy_maps[s];
+  for (uint32_t s = 0; s < scopes.len; ++s) {
+    NameMap<DeclarationId>* lazy = scopes[s].lazy;
     if (!lazy) continue;
     entries.clear();
     lazy->for_each([&](std::string_view n, const DeclarationId& d) { entries.emplace_back(n, d); });

@@ -33,7 +33,6 @@ uint8_t declaration_meaning(uint32_t f) {
 
 SymbolId SemanticBuilder::append_symbol(uint32_t start, uint32_t end, uint32_t flags, ScopeId scope, const Name& name,
                                         const SymbolId* known_entry) {
-  if (symbols.len == 0xFFFFFFFFu) throw_limit("length exceeds index type range");
   // A name a shadowable symbol (a function or class expression's own name, an
   // if-body function) already holds keeps that symbol's span.
   if (scope) {
@@ -46,16 +45,7 @@ SymbolId SemanticBuilder::append_symbol(uint32_t start, uint32_t end, uint32_t f
       }
     }
   }
-  SymbolId s = SymbolId::of_index(symbols.len);
-  // Field by field, as append_declaration does.
-  if (symbols.len == symbols.cap) [[unlikely]]
-    symbols.grow_to(uint64_t(symbols.len) + 1);
-  Symbol& r = symbols.data[symbols.len++];
-  r.first_declaration = DeclarationId::of_index(symbol_declarations.len);
-  r.name_start = start;
-  r.name_end = end;
-  r.flags = flags;
-  return s;
+  return push_symbol_record(start, end, flags);
 }
 
 void SemanticBuilder::note_scoped_declaration(SymbolId s, ScopeId scope, NodeId node, uint32_t flags) {
@@ -148,7 +138,7 @@ bool SemanticBuilder::symbol_declared_in_scope(SymbolId s, ScopeId scope) const 
 SymbolId SemanticBuilder::find_scope_symbol(SymbolId found, ScopeId scope, const Name& name) {
   if (found || !scope) return found;
   if (const SymbolId* s = name_map(scope).find(name)) return *s;
-  if (NameMap<DeclarationId>* lazy = scope_lazy_maps[scope.index()])
+  if (NameMap<DeclarationId>* lazy = lazy_map(scope))
     if (const DeclarationId* d = lazy->find(name)) return symbol_declarations[d->index()].symbol;
   return SymbolId{};
 }
@@ -342,7 +332,7 @@ DeclarationId SemanticBuilder::declare_export_table_member(ExportTableId table, 
   const Declared d = declare_symbol(r, existing, true);
   record_export_name(table, r.name, d.symbol, enum_member ? 2 : 1, r.includes);
   if (binding_scope) {
-    NameMap<DeclarationId>* lazy = scope_lazy_maps[binding_scope.index()];
+    NameMap<DeclarationId>* lazy = lazy_map(binding_scope);
     if (!name_map(binding_scope).find(r.name) && !(lazy && lazy->find(r.name)))
       name_map(binding_scope).set(arena, r.name, d.symbol);
   }
@@ -393,21 +383,32 @@ bool SemanticBuilder::plain_target_only(uint32_t includes) const {
 
 namespace {
 
-// Per first byte, the lengths (bit L) of the names whose binding checks go
-// beyond the redeclaration check: the strict-mode reserved words, eval,
-// arguments, let and await. Other names skip them at the cost of one load.
+// Per first byte and per last byte, the lengths (bit L) of the names whose
+// binding checks go beyond the redeclaration check: the strict-mode reserved
+// words, eval, arguments, let and await. Other names skip them at the cost of
+// two loads; the last byte keeps most names of a word's first byte and length
+// ("len", "array") off the checks' road. No word is 31 bytes long, so longer
+// names share bit 31; the test takes no branch (names of mixed lengths
+// mispredict one).
 struct BindingWordLengths {
-  uint16_t bits[256] = {};
+  uint32_t first[256] = {};
+  uint32_t last[256] = {};
   constexpr BindingWordLengths() {
     for (std::string_view w : {"let", "yield", "static", "public", "package", "private", "interface", "protected",
-                               "implements", "eval", "arguments", "await"})
-      bits[uint8_t(w[0])] |= uint16_t(1u << w.size());
+                               "implements", "eval", "arguments", "await"}) {
+      first[uint8_t(w[0])] |= 1u << w.size();
+      last[uint8_t(w[w.size() - 1])] |= 1u << w.size();
+    }
   }
 };
 constexpr BindingWordLengths kBindingWordLengths;
 
 bool may_be_checked_word(std::string_view name) {
-  return name.size() < 16 && ((kBindingWordLengths.bits[uint8_t(name.empty() ? 0 : name[0])] >> name.size()) & 1);
+  const size_t len = name.size();
+  const char* first = len ? name.data() : "";
+  const char* last = len ? name.data() + len - 1 : "";
+  const uint32_t lengths = kBindingWordLengths.first[uint8_t(*first)] & kBindingWordLengths.last[uint8_t(*last)];
+  return (lengths >> (len < 31 ? len : 31)) & 1;
 }
 
 }  // namespace
@@ -416,7 +417,7 @@ inline void SemanticBuilder::finish_fresh_binding(NodeId n, StringRef ref, const
                                                   uint32_t slot) {
   // The steps of a plain declaration of a new symbol: no shadowable symbol
   // holds the name whose span it would take.
-  const SymbolId s = append_symbol(ref.start, ref.end, flags, ScopeId{}, name);
+  const SymbolId s = push_symbol_record(ref.start, ref.end, flags);
   const DeclarationId d = append_declaration(s, scope, n, flags);
   set_entity_symbol(n, s);
   // The checks insert into no name map, so the probed slot is still free.
@@ -432,7 +433,6 @@ void SemanticBuilder::declare_binding_identifier(NodeId n) {
   const StringRef ref = ast.get<node::BindingIdentifier>(n).name;
   const Name name = name_of(ref);
   const uint32_t includes = binding_context.includes;
-  grow_scope_tables();
   // Most bindings are a new name in a plain scope: one probe finds the name
   // absent and gives the slot its insert takes; the redeclaration check then
   // has no candidate symbol to examine. Those whose name no word check can
@@ -563,7 +563,7 @@ void SemanticBuilder::record_hoisted_var(DeclarationId d, const Name& name) {
   const Declaration decl = symbol_declarations[d.index()];
   if (!is_hoisted_var(decl.flags, decl.scope)) return;
   for (ScopeId s = current_scope; s && s != decl.scope; s = scope_ref(s).parent) {
-    NameMap<DeclarationId>*& lazy = scope_lazy_maps[s.index()];
+    NameMap<DeclarationId>*& lazy = lazy_map(s);
     if (!lazy) {
       lazy = arena.alloc_array<NameMap<DeclarationId>>(1);
       *lazy = NameMap<DeclarationId>{};

@@ -145,7 +145,6 @@ void SemanticBuilder::visit_enum(NodeId n) {
     constexpr uint32_t member_excludes = 0x803FF;
     for (NodeId m : node_list(payload<node::TsEnumBody>(e.body).members)) {
       NodeFrame mf(*this, m);
-      grow_scope_tables();
       const node::TsEnumMember member = payload<node::TsEnumMember>(m);
       const NodeId name = member.name;
       bool has_name = false;
@@ -213,7 +212,6 @@ void SemanticBuilder::visit_global_augmentation(NodeId n) {
       const DeclarationId d = append_declaration(s, ROOT_SCOPE, g.name, flags);
       add_merged(s, d);
     } else {
-      grow_scope_tables();
       s = append_symbol(ref.start, ref.end, flags, ROOT_SCOPE, name_of(ref));
       append_declaration(s, ROOT_SCOPE, g.name, flags);
     }

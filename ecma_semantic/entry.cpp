@@ -26,6 +26,16 @@ uintptr_t semantic_stack_limit() {
 
 uint32_t at_least(uint32_t v, uint32_t floor) { return v > floor ? v : floor; }
 
+// A table with room for `n` entries, its block taken from the arena inline:
+// the vector's growth call costs more than the rest of a tiny file's setup.
+template <class T>
+ArenaVec<T> presized(Arena& arena, uint32_t n) {
+  ArenaVec<T> v = ArenaVec<T>::make(arena);
+  v.data = arena.alloc_array<T>(n);
+  v.cap = n;
+  return v;
+}
+
 // One chunk for the whole analysis of a typical program: the pre-sized
 // tables below take about 14 bytes per node and the scopes' name maps 4 to
 // 6 more, so 24 leaves room; a small tree starts with a small chunk. A
@@ -43,12 +53,10 @@ size_t first_semantic_chunk(uint32_t nodes) {
 SemanticBuilder::SemanticBuilder(const Ast& a)
     : ast(a), ts_lang(lang_is_typescript(a.lang)), own_arena(first_semantic_chunk(a.nodes.len)), arena(own_arena) {
   uint32_t n = ast.nodes.len;
-  scopes = ArenaVec<Scope>::with_capacity(arena, at_least(n / 16, 16));
-  symbols = ArenaVec<Symbol>::with_capacity(arena, at_least(n / 12, 16));
-  symbol_declarations = ArenaVec<Declaration>::with_capacity(arena, at_least(n / 12, 16));
-  references = ArenaVec<Reference>::with_capacity(arena, at_least(n / 4, 16));
-  scope_name_maps = ArenaVec<NameMap<SymbolId>>::with_capacity(arena, at_least(n / 16, 8));
-  scope_lazy_maps = ArenaVec<NameMap<DeclarationId>*>::with_capacity(arena, at_least(n / 16, 8));
+  scopes = presized<Scope>(arena, at_least(n / 16, 16));
+  symbols = presized<Symbol>(arena, at_least(n / 12, 16));
+  symbol_declarations = presized<Declaration>(arena, at_least(n / 12, 16));
+  references = presized<Reference>(arena, at_least(n / 4, 16));
   annex_b_candidates = ArenaVec<AnnexBCandidate>::make(arena);
   export_tables = ArenaVec<ExportTable>::make(arena);
   export_scopes = ArenaVec<ExportScope>::make(arena);
@@ -59,7 +67,7 @@ SemanticBuilder::SemanticBuilder(const Ast& a)
   if (n > 0x1FFFFFFFu) throw_limit("capacity overflow");
   // Ids fit the 30 bits of a packed entry: there are fewer scopes and symbols than nodes.
   node_entity_index = arena.alloc_array<uint32_t>(n ? n : 1);
-  node_entity_slots = ArenaVec<NodeEntitySlot>::with_capacity(arena, at_least(n / 8, 16));
+  node_entity_slots = presized<NodeEntitySlot>(arena, at_least(n / 8, 16));
   node_stack.reserve(64);
   binding_context.scope = ROOT_SCOPE;
   binding_context.ambient = ast.lang == Lang::Dts ? 1 : 0;
@@ -88,7 +96,7 @@ void SemanticBuilder::run_walk() {
   bool strict = directives_have_use_strict(program.directives);
 
   auto root_scope = [&](ScopeKind kind, ScopeId parent, ScopeId self, uint8_t s, uint8_t non_arrow) {
-    scopes.push(Scope{root, parent, ScopeId{}, self, kind, s, non_arrow, 1});
+    scopes.push(Scope{root, parent, ScopeId{}, self, kind, s, non_arrow, 1, {}, nullptr});
   };
   switch (ast.source_type) {
     case SourceType::Module:
@@ -106,7 +114,6 @@ void SemanticBuilder::run_walk() {
       fatal("internal error: entered unreachable code: unambiguous source type must be resolved before semantic analysis");
   }
   current_scope = scopes.len == 2 ? MODULE_SCOPE : ROOT_SCOPE;
-  grow_scope_tables();
 
   if (is_ts() && ast.source_type == SourceType::Module) {
     // The module's own symbol: empty name, declared in the root scope.
@@ -153,12 +160,11 @@ void SemanticBuilder::run_walk() {
   }
 
   if (checks && (checks & CheckMask::UndefinedExport) && ast.source_type == SourceType::Module) {
-    grow_scope_tables();
     for (NodeId spec : export_specifiers_to_check) {
       NodeId local = ast.get<node::ExportSpecifier>(spec).local;
       std::string_view name = node_string(ast, local);
       Name key = Name::of(name);
-      NameMap<DeclarationId>* lazy = scope_lazy_maps[MODULE_SCOPE.index()];
+      NameMap<DeclarationId>* lazy = lazy_map(MODULE_SCOPE);
       if (!name_map(MODULE_SCOPE).find(key) && !(lazy && lazy->find(key)))
         push_formatted(span(spec), text::UndefinedExport, name);
     }
@@ -196,14 +202,12 @@ std::string_view SemanticBuilder::node_string_of(NodeId n) const {
 }
 
 SymbolId SemanticBuilder::scope_symbol(ScopeId s, std::string_view name) {
-  grow_scope_tables();
   const SymbolId* v = name_map(s).find(Name::of(name));
   return v ? *v : SymbolId{};
 }
 
 SymbolId SemanticBuilder::lazy_symbol(ScopeId s, std::string_view name) {
-  grow_scope_tables();
-  NameMap<DeclarationId>* lazy = scope_lazy_maps[s.index()];
+  NameMap<DeclarationId>* lazy = lazy_map(s);
   if (!lazy) return SymbolId{};
   const DeclarationId* d = lazy->find(Name::of(name));
   return d ? symbol_declarations[d->index()].symbol : SymbolId{};

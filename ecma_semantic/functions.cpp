@@ -186,7 +186,6 @@ void SemanticBuilder::visit_ts_type_parameter(NodeId n) {
   if (tp.name != NO_NODE) declare_binding_identifier(tp.name);
   if (infer) {
     push_scope(n, ScopeKind::Infer);
-    grow_scope_tables();
     if (tp.name == NO_NODE || entity(tp.name).kind != NodeEntityKind::Symbol)
       fatal("the infer parameter is already declared");
     name_map(current_scope).set(arena, name_of(payload<node::BindingIdentifier>(tp.name).name),

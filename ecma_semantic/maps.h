@@ -11,6 +11,9 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "allocator/arena.h"
 #include "allocator/hash.h"
@@ -30,12 +33,67 @@ Slot* regrow_slots(Arena& arena, Slot*& slots, uint32_t& mask, uint32_t& old_cap
   return old;
 }
 
+// The hash of a name. Most names are 1 to 16 bytes: their bytes, as two
+// little-endian words zero-filled past the name, go through one multiply.
+// Longer names take the general byte hash.
+namespace name_hash {
+
+// Per length up to 16, the masks that keep a name's bytes of its two words.
+struct ShortMasks {
+  uint64_t lo[17] = {};
+  uint64_t hi[17] = {};
+  constexpr ShortMasks() {
+    for (unsigned len = 0; len <= 16; ++len) {
+      lo[len] = len >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * len)) - 1;
+      hi[len] = len <= 8 ? 0 : len == 16 ? ~uint64_t(0) : (uint64_t(1) << (8 * (len - 8))) - 1;
+    }
+  }
+};
+inline constexpr ShortMasks kShortMasks;
+
+[[gnu::always_inline]] inline uint64_t mix_short(uint64_t lo, uint64_t hi, size_t len) {
+  using namespace hash_detail;
+  const uint64_t h = kSeed0 ^ (uint64_t(len) * kSeed1);
+  return fold_mul(lo ^ kSeed1 ^ h, hi ^ kSeed2) ^ h;
+}
+
+// Reads no byte past the name.
+inline uint64_t of_bytes(const char* text, size_t len) {
+  using namespace hash_detail;
+  if (len > 16) return hash_bytes(text, len);
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
+  uint64_t lo = 0, hi = 0;
+  if (len >= 8) {
+    lo = load64(p);
+    if (len > 8) hi = load64(p + len - 8) >> (8 * (16 - len));
+  } else if (len >= 4) {
+    lo = load32(p) | (load32(p + len - 4) << (8 * (len - 4)));
+  } else if (len > 0) {
+    lo = uint64_t(p[0]) | (uint64_t(p[len >> 1]) << (8 * (len >> 1))) | (uint64_t(p[len - 1]) << (8 * (len - 1)));
+  }
+  return mix_short(lo, hi, len);
+}
+
+// The same value from two word loads and masks, without a branch on the
+// length: the 16 bytes from `text` on must be readable (a name well inside
+// the source).
+[[gnu::always_inline]] inline uint64_t of_readable16(const char* text, size_t len) {
+  if (len > 16) [[unlikely]]
+    return of_bytes(text, len);
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
+  return mix_short(hash_detail::load64(p) & kShortMasks.lo[len], hash_detail::load64(p + 8) & kShortMasks.hi[len], len);
+}
+
+}  // namespace name_hash
+
 // A name text with its hash, computed once per binding identifier.
 struct Name {
   std::string_view text;
   uint64_t hash = 0;
 
-  static Name of(std::string_view t) { return Name{t, hash_bytes(t.data(), t.size())}; }
+  static Name of(std::string_view t) { return Name{t, name_hash::of_bytes(t.data(), t.size())}; }
+  // `of` for a name followed by at least 16 - its length readable bytes.
+  static Name of_readable16(std::string_view t) { return Name{t, name_hash::of_readable16(t.data(), t.size())}; }
 };
 
 // Map from name text to V. Keys are views into the source or the string pool,
@@ -45,7 +103,7 @@ struct NameMap {
   struct Slot {
     const char* ptr;
     uint32_t len;
-    uint32_t tag;  // 0: empty slot; else the high hash bits with bit 0 set
+    uint32_t tag;  // the high hash bits with bit 0 set
     uint32_t low;  // the low hash bits: the home slot, kept so growth never rehashes
     V value;
   };
@@ -57,11 +115,17 @@ struct NameMap {
   // a name whose filter bit is clear is absent, and the slot its insert
   // takes follows from the taken bits, so neither reads the slot array (cold
   // by the time a scope's later names arrive) nor branches on its tags.
-  uint64_t taken = 0;   // bit i: slot i holds a name (tables of at most 64 slots)
+  // Bit i: slot i holds a name (tables of at most 64 slots, whose slots are
+  // not cleared); the bits from the capacity up are set, so that the free
+  // slots are the clear bits.
+  uint64_t taken = 0;
   uint64_t filter = 0;  // bit filter_bit(hash) of every name inserted
 
   static uint32_t tag_of(uint64_t h) { return uint32_t(h >> 32) | 1u; }
   static uint64_t filter_bit(uint64_t h) { return uint64_t(1) << ((h >> 26) & 63); }
+  // A larger table's control byte of a name: the top hash bits with the high
+  // bit set (0: an empty slot).
+  static uint8_t control_of(uint32_t tag) { return uint8_t(tag >> 25) | 0x80u; }
   static constexpr uint32_t kFirstCapacity = 8;  // see insert_absent
   static constexpr uint32_t kBitsCapacity = 64;  // the largest table that keeps `taken`
 
@@ -72,15 +136,43 @@ struct NameMap {
     V* found;
     uint32_t slot;
   };
-  Probe probe(const Name& n) {
-    if (!slots) return Probe{nullptr, 0};
-    if (mask < kBitsCapacity && !(filter & filter_bit(n.hash))) return Probe{nullptr, free_slot_from(uint32_t(n.hash) & mask)};
+  [[gnu::always_inline]] Probe probe(const Name& n) {
+    // An empty map (no slots, mask and filter 0) takes the filter's road.
     const uint32_t tag = tag_of(n.hash);
-    for (uint32_t i = uint32_t(n.hash) & mask;; i = (i + 1) & mask) {
+    uint32_t i = uint32_t(n.hash) & mask;
+    if (mask < kBitsCapacity) {
+      if (!(filter & filter_bit(n.hash))) return Probe{nullptr, free_slot_from(i)};
+      // A small table's slots past its taken bits hold stale bytes.
+      for (;; i = (i + 1) & mask) {
+        if (!((taken >> i) & 1)) return Probe{nullptr, i};
+        Slot& s = slots[i];
+        if (s.tag == tag && s.len == n.text.size() && std::memcmp(s.ptr, n.text.data(), s.len) == 0)
+          return Probe{&s.value, i};
+      }
+    }
+    // A larger table reads only the slots whose control byte matches the
+    // name's. The sixteen bytes from the home slot answer most lookups at
+    // once: where no byte before the first empty one matches, the name is
+    // absent and its insert goes there, with no branch on the run's length
+    // (which would be resolved only once the name's bytes and hash arrive).
+    const uint8_t* c = control();
+    const uint8_t want = control_of(tag);
+#if defined(__SSE2__)
+    {
+      const __m128i group = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i));
+      const uint32_t empty = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(group, _mm_setzero_si128())));
+      const uint32_t match = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(group, _mm_set1_epi8(char(want)))));
+      const uint32_t before_empty = (empty & -empty) - 1;  // the bytes before the first empty one
+      if (empty && !(match & before_empty)) [[likely]]
+        return Probe{nullptr, (i + uint32_t(__builtin_ctz(empty))) & mask};
+    }
+#endif
+    for (;; i = (i + 1) & mask) {
+      if (c[i] == 0) return Probe{nullptr, i};
+      if (c[i] != want) continue;
       Slot& s = slots[i];
       if (s.tag == tag && s.len == n.text.size() && std::memcmp(s.ptr, n.text.data(), s.len) == 0)
         return Probe{&s.value, i};
-      if (s.tag == 0) return Probe{nullptr, i};
     }
   }
   // Inserts a name that `probe` found absent at `slot`; nothing may have been
@@ -91,17 +183,26 @@ struct NameMap {
     filter |= filter_bit(n.hash);
     if (!slots) {
       // The first insert, common for the many small scope maps: a block of
-      // constant size, its tag stores, and the name goes to its home slot.
+      // constant size, left uncleared (the taken bits tell its empty
+      // slots), and the name goes to its home slot.
       // Eight slots: most scopes that declare four names or more would
       // otherwise grow, and four-slot blocks save little for the rest.
-      slots = empty_slots(arena, kFirstCapacity);
+      slots = arena.alloc_array<Slot>(kFirstCapacity);
+      // The next map's first block most often follows this one in the
+      // arena: its lines start coming now, so that its first insert does
+      // not wait on a cold line the way this one's does.
+      prefetch_for_write(slots + kFirstCapacity, sizeof(Slot) * kFirstCapacity);
       mask = kFirstCapacity - 1;
+      taken = ~uint64_t(0) << kFirstCapacity;
       slot = uint32_t(n.hash) & mask;
     } else if (count * 4 > (mask + 1) * 3) [[unlikely]] {
       grow(arena);
       return place(n.text, tag, uint32_t(n.hash), value);
     }
-    if (mask < kBitsCapacity) taken |= uint64_t(1) << slot;
+    if (mask < kBitsCapacity)
+      taken |= uint64_t(1) << slot;
+    else
+      set_control(slot, control_of(tag));
     Slot& s = slots[slot];
     s.ptr = n.text.data();
     s.len = uint32_t(n.text.size());
@@ -118,10 +219,12 @@ struct NameMap {
     return p.found ? *p.found : insert_absent(arena, n, p.slot, init);
   }
   V* find(const Name& n) { return probe(n).found; }
-  // False only when `n` is surely absent: an empty table, or a small one
-  // whose filter lacks the name's bit. Reads no slot.
+  // False only when `n` is surely absent: an empty table, a small one whose
+  // filter lacks the name's bit, or a larger one whose home slot is empty.
+  // Reads no slot.
   bool may_contain(const Name& n) const {
-    return slots && (mask >= kBitsCapacity || (filter & filter_bit(n.hash)));
+    if (mask < kBitsCapacity) return (filter & filter_bit(n.hash)) != 0;
+    return control()[uint32_t(n.hash) & mask] != 0;
   }
   const V* find(const Name& n) const { return const_cast<NameMap*>(this)->find(n); }
   // Inserts or overwrites.
@@ -140,47 +243,71 @@ struct NameMap {
   void for_each(F&& f) const {
     if (!slots) return;
     for (uint32_t i = 0; i <= mask; ++i)
-      if (slots[i].tag) f(std::string_view(slots[i].ptr, slots[i].len), slots[i].value);
+      if (holds(i)) f(std::string_view(slots[i].ptr, slots[i].len), slots[i].value);
   }
 
  private:
   // The first slot from `home` on (wrapping) that holds no name, from the
-  // taken bits (a table of at most 64 slots, never full).
+  // taken bits (a table of at most 64 slots, never full): the free bits
+  // rotated to start at `home`, whose bits past the capacity are clear.
   uint32_t free_slot_from(uint32_t home) const {
-    const uint64_t free = ~taken & (mask == 63 ? ~uint64_t(0) : (uint64_t(1) << (mask + 1)) - 1);
-    const uint64_t above = free >> home;
-    return above ? home + uint32_t(__builtin_ctzll(above)) : uint32_t(__builtin_ctzll(free));
+    const uint64_t free = ~taken;
+    const uint64_t from_home = (free >> home) | (free << ((64 - home) & 63));
+    return (home + uint32_t(__builtin_ctzll(from_home))) & 63;
   }
+  [[gnu::always_inline]] static void prefetch_for_write(const void* from, size_t bytes) {
+    for (size_t k = 0; k < bytes; k += 64) __builtin_prefetch(static_cast<const char*>(from) + k, 1, 3);
+  }
+  // Tables above 64 slots keep one control byte per slot after the slots:
+  // a probe walks these few dense lines, not the slots (cold in a big
+  // scope's table), and reads a slot only where the name's byte matches.
+  // The bytes of the first 16 slots are repeated after the last one, so
+  // that the 16 bytes from any home slot are one load.
+  uint8_t* control() const { return reinterpret_cast<uint8_t*>(slots + mask + 1); }
+  static constexpr uint32_t kControlTail = 16;
+  void set_control(uint32_t i, uint8_t v) {
+    uint8_t* c = control();
+    c[i] = v;
+    c[((i - kControlTail) & mask) + kControlTail] = v;  // i itself, or its copy past the end
+  }
+  // Whether slot i holds a name.
+  bool holds(uint32_t i) const { return mask < kBitsCapacity ? (taken >> i) & 1 : control()[i] != 0; }
   V& place(std::string_view text, uint32_t tag, uint32_t low, const V& value) {
-    for (uint32_t i = low & mask;; i = (i + 1) & mask) {
-      Slot& s = slots[i];
-      if (s.tag == 0) {
-        if (mask < kBitsCapacity) taken |= uint64_t(1) << i;
-        s.ptr = text.data();
-        s.len = uint32_t(text.size());
-        s.tag = tag;
-        s.low = low;
-        s.value = value;
-        return s.value;
-      }
+    uint32_t i = low & mask;
+    if (mask < kBitsCapacity) {
+      i = free_slot_from(i);
+      taken |= uint64_t(1) << i;
+    } else {
+      const uint8_t* c = control();
+      while (c[i]) i = (i + 1) & mask;
+      set_control(i, control_of(tag));
     }
-  }
-  // A slot is empty by its tag alone, so only the tags are cleared: a call
-  // to memset (or a string store) costs more than the block's few stores.
-  [[gnu::always_inline]] static Slot* empty_slots(Arena& arena, uint32_t cap) {
-    Slot* block = arena.alloc_array<Slot>(cap);
-    for (uint32_t i = 0; i < cap; ++i) block[i].tag = 0;
-    return block;
+    Slot& s = slots[i];
+    s.ptr = text.data();
+    s.len = uint32_t(text.size());
+    s.tag = tag;
+    s.low = low;
+    s.value = value;
+    return s.value;
   }
   [[gnu::noinline]] void grow(Arena& arena) { grow_to(arena, (mask + 1) * 2); }
   void grow_to(Arena& arena, uint32_t new_cap) {
     const uint32_t old_cap = mask + 1;
+    const uint64_t old_taken = taken;
     Slot* old = slots;
-    slots = empty_slots(arena, new_cap);
+    const uint8_t* old_control = control();
+    // Small tables tell empty slots by their taken bits and clear nothing;
+    // larger ones clear only their control bytes.
+    if (new_cap > kBitsCapacity) {
+      slots = static_cast<Slot*>(arena.alloc(size_t(new_cap) * (sizeof(Slot) + 1) + kControlTail, alignof(Slot)));
+      std::memset(reinterpret_cast<uint8_t*>(slots + new_cap), 0, new_cap + kControlTail);
+    } else {
+      slots = arena.alloc_array<Slot>(new_cap);
+    }
     mask = new_cap - 1;
-    taken = 0;
+    taken = new_cap < kBitsCapacity ? ~uint64_t(0) << new_cap : 0;
     for (uint32_t i = 0; i < old_cap; ++i) {
-      if (!old[i].tag) continue;
+      if (old_cap <= kBitsCapacity ? !((old_taken >> i) & 1) : !old_control[i]) continue;
       place(std::string_view(old[i].ptr, old[i].len), old[i].tag, old[i].low, old[i].value);
     }
   }

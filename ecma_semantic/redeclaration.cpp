@@ -192,8 +192,7 @@ void SemanticBuilder::check_enclosing_redeclaration(ScopeId lazy_scope, ScopeId 
   const std::string_view name = key.text;
   if (excludes & SymbolFlags::FunctionScopedVariable) {
     if (lazy_scope) {
-      grow_scope_tables();
-      if (NameMap<DeclarationId>* lazy = scope_lazy_maps[lazy_scope.index()]) {
+      if (NameMap<DeclarationId>* lazy = lazy_map(lazy_scope)) {
         if (const DeclarationId* d = lazy->find(key)) {
           const Declaration& decl = symbol_declarations[d->index()];
           report_redeclaration(name, node, decl.node, decl.flags);

@@ -2,10 +2,8 @@
 // (strictness and the non-simple-parameters error), function bodies, blocks
 // and catch clauses; plus the ambient-context test and the stack guard.
 //
-// Scopes are fixed-size records appended to one arena vector; the per-scope
-// name maps lag behind and are grown only when a user needs them, because
-// scopes are created far more often than they are looked up.
-#include <cstring>
+// Scopes are fixed-size records appended to one arena vector, each holding
+// its own (empty until a name arrives) name maps.
 
 #include "ecma_semantic/semantic_impl.h"
 
@@ -16,7 +14,7 @@ ScopeId SemanticBuilder::new_scope(NodeId node, ScopeKind kind, bool own_var_sco
   if (scopes.len == 0xFFFFFFFFu) throw_limit("length exceeds index type range");
   ScopeId id{scopes.len + 1};
   const Scope& p = scope_ref(current_scope);
-  scopes.push(Scope{node, current_scope, ScopeId{}, own_var_scope ? id : p.var_scope, kind, strict, non_arrow, 1});
+  scopes.push(Scope{node, current_scope, ScopeId{}, own_var_scope ? id : p.var_scope, kind, strict, non_arrow, 1, {}, nullptr});
   current_scope = id;
   set_entity_scope(node, id.raw);
   return id;
@@ -44,25 +42,6 @@ void SemanticBuilder::leave_to_parent() {
   ScopeId p = scope_ref(current_scope).parent;
   if (!p) fatal("non-root scopes have a parent");
   current_scope = p;
-}
-
-void SemanticBuilder::grow_scope_tables(uint32_t count) {
-  if (scope_name_maps.len >= count) return;
-  // A scope is opened between nearly any two declarations: grown one scope
-  // at a time, the tables would be grown (and cleared) once per declaration.
-  // Entries past the scope count are empty maps, which no lookup reaches.
-  const uint32_t room = scope_name_maps.cap < scope_lazy_maps.cap ? scope_name_maps.cap : scope_lazy_maps.cap;
-  if (room > count) count = room - count > 1024 ? count + 1024 : room;
-  uint32_t missing = count - scope_name_maps.len;
-  scope_name_maps.reserve(missing);
-  if (scope_lazy_maps.len != scope_name_maps.len) fatal("assertion failed: scope tables grow together");
-  scope_lazy_maps.reserve(missing);
-  // An empty name map and an absent lazy map are all zero bits: the new
-  // entries are cleared at once rather than pushed one by one.
-  std::memset(static_cast<void*>(scope_name_maps.data + scope_name_maps.len), 0, sizeof(NameMap<SymbolId>) * missing);
-  std::memset(static_cast<void*>(scope_lazy_maps.data + scope_lazy_maps.len), 0, sizeof(NameMap<DeclarationId>*) * missing);
-  scope_name_maps.len = count;
-  scope_lazy_maps.len = count;
 }
 
 bool SemanticBuilder::in_ambient_context() const {
@@ -256,7 +235,6 @@ void SemanticBuilder::visit_function_body(NodeId body, bool params_expression) {
   visit_statement_list(b.statements);
   const Scope& s = scope_ref(current_scope);
   if (s.kind == ScopeKind::FunctionBody && s.node == body) {
-    grow_scope_tables();
     ScopeId parent = s.parent;
     if (!parent) fatal("function body has a parent");
     NameMap<SymbolId>& body_map = name_map(current_scope);

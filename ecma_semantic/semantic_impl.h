@@ -97,7 +97,11 @@ inline constexpr bool is_var_boundary_scope(ScopeKind k) { return (0x4187u >> ui
 // The var-kind scopes of the function rules: the above without Module.
 inline constexpr bool is_var_kind_scope(ScopeKind k) { return (0x4185u >> uint8_t(k)) & 1; }
 
-struct Scope {
+// One cache line per scope: its record, its name map and its hoisted-var
+// map. The binder reads the record and the map of a binding's scope
+// together, and a scope's push writes the empty maps with the record instead
+// of a separate table being cleared ahead of the scopes.
+struct alignas(64) Scope {
   NodeId node;
   ScopeId parent;
   ScopeId link;
@@ -106,7 +110,10 @@ struct Scope {
   uint8_t strict;
   uint8_t non_arrow_function;
   uint8_t present;
+  NameMap<SymbolId> names;                 // the declaring steps insert
+  NameMap<DeclarationId>* lazy = nullptr;  // the vars that passed it from below (record_hoisted_var creates it)
 };
+static_assert(sizeof(Scope) == 64);
 
 enum class NodeEntityKind : uint32_t { None = 0, Symbol = 1, Scope = 3 };
 struct NodeEntity {
@@ -612,10 +619,6 @@ class SemanticBuilder {
   ScopeId push_function_scope(NodeId node, bool strict);
   void pop_scopes_of_node(NodeId node);
   void leave_to_parent();
-  void grow_scope_tables(uint32_t count);
-  void grow_scope_tables() {
-    if (scope_name_maps.len < scopes.len) grow_scope_tables(scopes.len);
-  }
   bool in_ambient_context() const;
   void visit_directive(NodeId directive);
   // `params_expression`: the owner's parameters hold an expression, so the
@@ -842,16 +845,21 @@ class SemanticBuilder {
                                             DeclarationRequest r, SymbolId existing);
   void index_symbol_name(const DeclarationRequest& r, SymbolId symbol);
   uint32_t declaration_flags(uint32_t includes, bool export_table) const;
+  // A new record at the end of a symbol or declaration table, for its
+  // caller to fill field by field: a record built in a temporary is packed
+  // in vector registers first, several instructions per field.
+  template <class T>
+  [[gnu::always_inline]] static T& append_record(ArenaVec<T>& table) {
+    if (table.len == 0xFFFFFFFFu) [[unlikely]]
+      throw_limit("length exceeds index type range");
+    if (table.len == table.cap) [[unlikely]]
+      table.grow_to(uint64_t(table.len) + 1);
+    return table.data[table.len++];
+  }
   // Inline: the fresh-binding road appends one per binding.
   DeclarationId append_declaration(SymbolId symbol, ScopeId scope, NodeId node, uint32_t flags) {
-    if (symbol_declarations.len == 0xFFFFFFFFu) [[unlikely]]
-      throw_limit("length exceeds index type range");
     const DeclarationId d = DeclarationId::of_index(symbol_declarations.len);
-    // Field by field into the slot: a record built in a temporary is packed
-    // in vector registers first, several instructions per field.
-    if (symbol_declarations.len == symbol_declarations.cap) [[unlikely]]
-      symbol_declarations.grow_to(uint64_t(symbol_declarations.len) + 1);
-    Declaration& r = symbol_declarations.data[symbol_declarations.len++];
+    Declaration& r = append_record(symbol_declarations);
     r.symbol = symbol;
     r.scope = scope;
     r.node = node;
@@ -861,6 +869,17 @@ class SemanticBuilder {
   }
   SymbolId append_symbol(uint32_t start, uint32_t end, uint32_t flags, ScopeId scope, const Name& name,
                          const SymbolId* known_entry = nullptr);
+  // The record append_symbol leaves, its next declaration the first; inline
+  // for the fresh-binding road.
+  [[gnu::always_inline]] SymbolId push_symbol_record(uint32_t start, uint32_t end, uint32_t flags) {
+    const SymbolId s = SymbolId::of_index(symbols.len);
+    Symbol& r = append_record(symbols);
+    r.first_declaration = DeclarationId::of_index(symbol_declarations.len);
+    r.name_start = start;
+    r.name_end = end;
+    r.flags = flags;
+    return s;
+  }
   void add_merged(SymbolId s, DeclarationId d);
   const DeclarationList& merged_of(SymbolId s) const;
   void union_symbols(SymbolId a, SymbolId b);
@@ -870,7 +889,11 @@ class SemanticBuilder {
   ExportTableId export_table_for_symbol(SymbolId owner);
   void record_export_name(ExportTableId table, const Name& name, SymbolId symbol, uint8_t recorded_as, uint32_t flags);
   bool symbol_declared_in_scope(SymbolId s, ScopeId scope) const;
-  NameMap<SymbolId>& name_map(ScopeId s) { return scope_name_maps[s.index()]; }
+  // A scope's map lives in its record: a reference to it lasts until the
+  // next scope is pushed.
+  NameMap<SymbolId>& name_map(ScopeId s) { return scopes[s.index()].names; }
+  NameMap<DeclarationId>*& lazy_map(ScopeId s) { return scopes[s.index()].lazy; }
+  NameMap<DeclarationId>* lazy_map(ScopeId s) const { return scopes[s.index()].lazy; }
   // The text of a name: a view of the source for the common unescaped name,
   // the string pool otherwise.
   std::string_view text_of(StringRef r) const {
@@ -878,7 +901,12 @@ class SemanticBuilder {
       return std::string_view(source_bytes + r.start, r.end - r.start);
     return ast.text(r);
   }
-  Name name_of(StringRef r) const { return Name::of(text_of(r)); }
+  Name name_of(StringRef r) const {
+    // A name with 16 source bytes from its start is hashed from two word loads.
+    if (r.start <= r.end && r.end <= source_len && source_len - r.start >= 16) [[likely]]
+      return Name::of_readable16(std::string_view(source_bytes + r.start, r.end - r.start));
+    return Name::of(text_of(r));
+  }
   // Starts loading a binding's name bytes: the source text is long out of
   // cache when the walk reaches it, and the children visited in between hide
   // the miss.
@@ -939,18 +967,18 @@ class SemanticBuilder {
     constexpr uint32_t fsv = SymbolFlags::FunctionScopedVariable;
     if (!scope) return true;
     if (excludes & fsv) {
-      if (const NameMap<DeclarationId>* lazy = scope_lazy_maps[scope.index()]; lazy && lazy->may_contain(name)) return true;
+      if (const NameMap<DeclarationId>* lazy = lazy_map(scope); lazy && lazy->may_contain(name)) return true;
     }
     if (flags & fsv) {
       if (flags & (SymbolFlags::Parameter | SymbolFlags::CatchParameter)) return false;
       for (ScopeId t = current_scope; t && t != scope; t = scopes[t.index()].parent)
-        if (scope_name_maps[t.index()].may_contain(name)) return true;
+        if (scopes[t.index()].names.may_contain(name)) return true;
       return false;
     }
     // Only a function body or a catch clause's block looks at its parent.
     const Scope& sc = scopes[scope.index()];
     return (sc.kind == ScopeKind::FunctionBody || sc.kind == ScopeKind::Block) && sc.parent &&
-           scope_name_maps[sc.parent.index()].may_contain(name);
+           scopes[sc.parent.index()].names.may_contain(name);
   }
   void check_cross_scope_redeclaration(const RedeclarationRequest& r) { check_redeclaration(r); }
   bool exported_local_conflict(ScopeId scope, uint32_t new_flags, SymbolId symbol);
@@ -1311,8 +1339,6 @@ class SemanticBuilder {
   void set_entity_word(NodeId n, uint32_t w) { node_entity_slots.push(NodeEntitySlot{n, w}); }
   void set_entity_scope(NodeId n, uint32_t scope) { set_entity_word(n, (uint32_t(NodeEntityKind::Scope) << 30) | scope); }
   void set_entity_symbol(NodeId n, SymbolId s) { set_entity_word(n, (uint32_t(NodeEntityKind::Symbol) << 30) | s.index()); }
-  ArenaVec<NameMap<SymbolId>> scope_name_maps;       // grown lazily to the scope count
-  ArenaVec<NameMap<DeclarationId>*> scope_lazy_maps; // created on first hoisted var
   ArenaVec<AnnexBCandidate> annex_b_candidates;      // function visitor
   NameMap<NameIndexEntry>* declaration_name_index_of(ScopeId s, bool create);
   IntMap<NameMap<NameIndexEntry>*> declaration_name_index;  // per scope

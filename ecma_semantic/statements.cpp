@@ -363,7 +363,6 @@ void SemanticBuilder::visit_export_specifier(NodeId spec, const node::ExportName
   uint8_t flags = default_reference_context.flags;
   if (type_only) flags &= ReferenceFlags::ClearReadWrite;
   if (decl.source == NO_NODE && es.local != NO_NODE && kind(es.local) == NodeKind::IdentifierName) {
-    grow_scope_tables();
     if (binding_context.is_ambient()) flags &= ReferenceFlags::ClearReadWrite;
     StringRef name_ref = payload<node::IdentifierName>(es.local).name;
     push_reference(es.local, name_ref, ReferenceKind::AnyMeaning, flags);

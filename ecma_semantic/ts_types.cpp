@@ -287,7 +287,6 @@ void SemanticBuilder::visit_ts_infer_type(NodeId n) {
 
 void SemanticBuilder::visit_ts_type_predicate(NodeId n) {
   TypeFrame frame(*this, n);
-  grow_scope_tables();
   const node::TsTypePredicate p = payload<node::TsTypePredicate>(n);
   if (p.subject != NO_NODE && kind(p.subject) == NodeKind::IdentifierName) {
     ScopeId owner = current_scope;

@@ -65,6 +65,27 @@ TEST(SemanticNameMap, CollidingNamesStayExactWhileTheTableGrows) {
   }
 }
 
+TEST(SemanticNameMap, WordLoadHashEqualsTheByteHash) {
+  // A name inside the source is hashed from two word loads past its end;
+  // the same text elsewhere (the string pool, a literal) byte by byte. Both
+  // must agree for every length, whatever follows the name, or one name
+  // would be two keys.
+  std::string bytes;
+  for (uint32_t i = 0; i < 96; ++i) bytes.push_back(char('a' + (i * 7) % 26));
+  for (size_t len = 0; len <= 40; ++len) {
+    for (size_t at : {0u, 1u, 5u, 13u}) {
+      std::string padded = bytes.substr(at, len) + std::string(16, char(0xA5));
+      const std::string exact = bytes.substr(at, len);
+      const uint64_t h = sem::name_hash::of_bytes(exact.data(), len);
+      EXPECT_EQ(sem::name_hash::of_readable16(padded.data(), len), h) << len << " " << at;
+      EXPECT_EQ(sem::name_hash::of_readable16(bytes.data() + at, len), h) << len << " " << at;
+      if (len) {
+        EXPECT_NE(sem::name_hash::of_bytes(exact.data(), len - 1), h) << len;
+      }
+    }
+  }
+}
+
 TEST(SemanticNameMap, LargeScopesStillFindEveryEarlierName) {
   // A scope that passes a few dozen names is grown at once to the size its
   // body suggests: the names before and after that point must all still be
