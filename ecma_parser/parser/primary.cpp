@@ -120,19 +120,33 @@ ParseResult Parser::parse_this_expression() {
 
 // A numeric token becomes a NumericLiteral with its double value, or a
 // BigIntLiteral that keeps its digits (prefix included, 'n' excluded).
+// Short decimal integers come with their value from the lexer (read before
+// the advance, which may scan another number): that road is taken here; every
+// other number goes out of line, so the common one saves no registers for
+// the value's computation.
 ParseResult Parser::parse_numeric_literal() {
   const Token t = token_fields();
+  double value;
+  if (!known_decimal_value(lexer, t, value)) [[unlikely]]
+    return parse_computed_numeric_literal(t);
+  // The scanner stores the value from a vector register; read into a general
+  // one, the load would wait until that store reached the cache.
+#if defined(__SSE2__)
+  asm("" : "+x"(value));
+#endif
+  return advance_after_literal(
+      push_node(Span{t.start, t.end}, node::NumericLiteral{.value = value, .raw_start = t.start, .raw_end = t.end}),
+      false);
+}
+
+ParseResult Parser::parse_computed_numeric_literal(const Token t) {
   uint8_t kind = uint8_t(t.kind());
   if (kind < FIRST_NUMERIC_KIND || kind > LAST_NUMERIC_KIND) [[unlikely]]
     fatal("internal error: entered unreachable code");
   const Span span{t.start, t.end};
   if (t.is(TokenKind::BigIntLiteral))
     return advance_after_literal(push_node(span, node::BigIntLiteral{.digits = StringRef{t.start, t.end - 1}}), false);
-  // Short decimal integers come with their value from the lexer (read before
-  // the advance, which may scan another number).
-  double value = 0;
-  if (!known_decimal_value(lexer, t, value))
-    value = numeric_literal_value(NumericKind(kind), source() + t.start, t.end - t.start);
+  double value = numeric_literal_value(NumericKind(kind), source() + t.start, t.end - t.start);
   return advance_after_literal(
       push_node(span, node::NumericLiteral{.value = value, .raw_start = t.start, .raw_end = t.end}), false);
 }
