@@ -79,13 +79,6 @@ static_assert(Parser::operator_power(token_word_of(TokenKind::Lt)) >= Parser::MI
 
 // ---- The chain --------------------------------------------------------------
 
-ParseResult Parser::parse_assignment_expression() {
-  uint32_t mark = cover_candidate_count();
-  ParseResult r = parse_expression_chain(3, false);
-  if (cover_candidate_count() != mark) close_cover_name_scope(mark);
-  return r;
-}
-
 ParseResult Parser::parse_assignment_expression_keep_cover() { return parse_expression_chain(3, true); }
 
 // The operand dispatch for every token the chain's inline cases do not take.
@@ -199,21 +192,9 @@ ParseResult Parser::parse_async_operand(uint8_t min_power) {
   return a;
 }
 
-// ---- Prefix and postfix operators ---------------------------------------------
-
-// '+' '-' '!' '~' typeof void delete: the operand binds at power 17, so only
-// postfix updates, non-null assertions and member/call links join it.
-ParseResult Parser::parse_unary_operator_expression() {
-  Token op = token_fields();
-  if (!bump_token()) return ParseResult::failed();
-  ParseResult operand = parse_expression_chain(17, false);
-  if (!operand.is_ok()) return operand;
-  uint8_t code = UNARY_OPERATOR_BY_KIND[uint8_t(op.kind())];
-  if (code == NOT_AN_OPERATOR) [[unlikely]]
-    fatal("internal error: entered unreachable code");
-  Span span{op.start, node_span(operand.node).end};
-  return ParseResult::ok(push_node(span, node::UnaryExpression{.argument = operand.node, .operator_ = code}));
-}
+// ---- Update operators ---------------------------------------------------------
+// (The prefix operators '!', '-', typeof, ... are in members.cpp, where the
+// chain's entry inlines them.)
 
 NodeId Parser::strip_parentheses(NodeId id) const {
   while (ast.nodes.kind(id) == NodeKind::ParenthesizedExpression)

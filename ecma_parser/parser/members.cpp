@@ -224,7 +224,7 @@ ParseResult Parser::operator_loop(NodeId left, uint8_t min_power) {
   return ParseResult::ok(left);
 }
 
-// ---- The entry and the common right operands ------------------------------------
+// ---- The entry, prefix operators and the common right operands -------------------
 
 // The operand, then the operator loop (inlined: one frame for both).
 ParseResult Parser::parse_expression_chain(uint8_t min_power, bool binding_cover) {
@@ -253,7 +253,7 @@ ParseResult Parser::parse_expression_chain(uint8_t min_power, bool binding_cover
     operand = parse_numeric_literal();
   } else if (token.is_prefix_unary()) {
     // No case of the operand dispatch takes these tokens before its default.
-    operand = parse_unary_operator_expression();
+    operand = unary_operator_expression();
   } else {
     switch (token.kind()) {
       case TokenKind::True:
@@ -278,6 +278,23 @@ ParseResult Parser::parse_expression_chain(uint8_t min_power, bool binding_cover
                                                                           at(TokenKind::Bang)))))) [[likely]]
     return operand;
   return operator_loop(operand.node, min_power);
+}
+
+// '+' '-' '!' '~' typeof void delete: the operand binds at power 17, so only
+// postfix updates, non-null assertions and member/call links join it. The
+// chain's entry inlines the body; the operand dispatch calls this copy.
+ParseResult Parser::parse_unary_operator_expression() { return unary_operator_expression(); }
+
+ParseResult Parser::unary_operator_expression() {
+  Token op = token_fields();
+  if (!bump_token()) return ParseResult::failed();
+  ParseResult operand = parse_expression_chain(17, false);
+  if (!operand.is_ok()) return operand;
+  uint8_t code = UNARY_OPERATOR_BY_KIND[uint8_t(op.kind())];
+  if (code == NOT_AN_OPERATOR) [[unlikely]]
+    fatal("internal error: entered unreachable code");
+  Span span{op.start, node_span(operand.node).end};
+  return ParseResult::ok(push_node(span, node::UnaryExpression{.argument = operand.node, .operator_ = code}));
 }
 
 // The right operands of the operator loop's three common families.

@@ -95,14 +95,6 @@ ParseResult Parser::push_unexpected_token() {
 // do: only its id is live across the scan (no other value is kept in a saved
 // register or spilled), and a failed advance takes it back. `true`, `false`,
 // `null` and `this` are keywords: their advance reports an escaped spelling.
-ParseResult Parser::advance_after_literal(NodeId id, bool keyword) {
-  if (!(keyword ? bump_token() : advance_token_plain())) [[unlikely]] {
-    ast.nodes.truncate(id);
-    return ParseResult::failed();
-  }
-  return ParseResult::ok(id);
-}
-
 ParseResult Parser::parse_boolean_literal() {
   const Token t = token_fields();
   return advance_after_literal(push_node(Span{t.start, t.end}, node::BooleanLiteral{.value = t.is(TokenKind::True)}), true);
@@ -116,27 +108,6 @@ ParseResult Parser::parse_null_literal() {
 ParseResult Parser::parse_this_expression() {
   const Token t = token_fields();
   return advance_after_literal(push_node(Span{t.start, t.end}, node::ThisExpression{}), true);
-}
-
-// A numeric token becomes a NumericLiteral with its double value, or a
-// BigIntLiteral that keeps its digits (prefix included, 'n' excluded).
-// Short decimal integers come with their value from the lexer (read before
-// the advance, which may scan another number): that road is taken here; every
-// other number goes out of line, so the common one saves no registers for
-// the value's computation.
-ParseResult Parser::parse_numeric_literal() {
-  const Token t = token_fields();
-  double value;
-  if (!known_decimal_value(lexer, t, value)) [[unlikely]]
-    return parse_computed_numeric_literal(t);
-  // The scanner stores the value from a vector register; read into a general
-  // one, the load would wait until that store reached the cache.
-#if defined(__SSE2__)
-  asm("" : "+x"(value));
-#endif
-  return advance_after_literal(
-      push_node(Span{t.start, t.end}, node::NumericLiteral{.value = value, .raw_start = t.start, .raw_end = t.end}),
-      false);
 }
 
 ParseResult Parser::parse_computed_numeric_literal(const Token t) {
