@@ -86,20 +86,7 @@ ParseResult Parser::parse_unary_expression(bool binding_cover, uint8_t min_power
   switch (token.kind()) {
     case TokenKind::PlusPlus:
     case TokenKind::MinusMinus: return parse_update_expression(true, false, NO_NODE);
-    case TokenKind::LParen: {
-      uint32_t start = token.start;
-      uint32_t mark = cover_candidate_count();
-      ParseResult r;
-      if (min_power < 4) {
-        if (!is_ts()) return parse_parenthesized_or_arrow(start);  // opens its own scope
-        r = parse_arrow_cover(true, AsyncArrowForm{}, start);
-      } else {
-        ParenthesizedList list = parse_parenthesized_cover_list();
-        r = list.failed() ? ParseResult::failed() : finish_parenthesized_expression(list);
-      }
-      if (cover_candidate_count() != mark) close_cover_name_scope(mark);
-      return r;
-    }
+    case TokenKind::LParen: return parenthesized_operand(min_power);
     case TokenKind::Lt:
       if (is_ts()) {
         // A generic arrow only where an arrow may stand; elsewhere '<' is an

@@ -226,6 +226,20 @@ ParseResult Parser::operator_loop(NodeId left, uint8_t min_power) {
 
 // ---- The entry, prefix operators and the common right operands -------------------
 
+// The entry answers an identifier-like token other than `async`, `await` and
+// `yield` with a name: no kind the operand dispatches take is identifier-like.
+static_assert(uint8_t(TokenKind::Await) == uint8_t(TokenKind::Async) + 1 &&
+              uint8_t(TokenKind::Yield) == uint8_t(TokenKind::Async) + 2);
+static_assert([] {
+  for (TokenKind k : {TokenKind::PlusPlus, TokenKind::MinusMinus, TokenKind::LParen, TokenKind::Lt, TokenKind::Import,
+                      TokenKind::New, TokenKind::At, TokenKind::PrivateName, TokenKind::NoSubstitutionTemplate,
+                      TokenKind::TemplateHead, TokenKind::LBracket, TokenKind::LBrace, TokenKind::Slash,
+                      TokenKind::SlashEq, TokenKind::True, TokenKind::False, TokenKind::Null, TokenKind::This,
+                      TokenKind::StringLiteral, TokenKind::Function, TokenKind::Class, TokenKind::Super})
+    if ((token_word_of(k) >> 16) & (TokenClass::IdentifierLike | TokenClass::PrefixUnary)) return false;
+  return true;
+}());
+
 // The operand, then the operator loop (inlined: one frame for both).
 ParseResult Parser::parse_expression_chain(uint8_t min_power, bool binding_cover) {
   if (!enter_recursion()) [[unlikely]]
@@ -260,8 +274,20 @@ ParseResult Parser::parse_expression_chain(uint8_t min_power, bool binding_cover
       case TokenKind::False: operand = parse_boolean_literal(); break;
       case TokenKind::Null: operand = parse_null_literal(); break;
       case TokenKind::This: operand = parse_this_expression(); break;
-      case TokenKind::StringLiteral: operand = parse_string_literal(); break;
-      default: operand = parse_unary_expression(binding_cover, min_power); break;
+      case TokenKind::StringLiteral: operand = string_literal_at_token(); break;
+      case TokenKind::LParen: operand = parenthesized_operand(min_power); break;
+      case TokenKind::LBracket: operand = array_expression(); break;
+      case TokenKind::LBrace: operand = object_expression(); break;
+      case TokenKind::Function: operand = function_expression(); break;
+      case TokenKind::New: operand = parse_new_expression(); break;
+      default:
+        // Contextual words (`undefined`, `type`, `of`, ...) are names to both
+        // dispatches below, which end in this call: make it at once.
+        if (token.is_identifier_like() && uint8_t(uint8_t(token.kind()) - uint8_t(TokenKind::Async)) > 2)
+          operand = parse_identifier_reference();
+        else
+          operand = parse_unary_expression(binding_cover, min_power);
+        break;
     }
   }
   if (!operand.is_ok()) [[unlikely]]
@@ -497,7 +523,7 @@ Parser::ArgumentList Parser::parse_arguments(ParserText close_text, ParserText c
         // A number or a string the same way.
         if (!enter_recursion()) [[unlikely]]
           return {ParseResult::FAILED, {}};
-        ParseResult r = token.is_numeric() ? parse_numeric_literal() : parse_string_literal();
+        ParseResult r = token.is_numeric() ? parse_numeric_literal() : string_literal_at_token();
         if (!r.is_ok()) return {ParseResult::FAILED, {}};
         if (!at(TokenKind::Comma) && !at(TokenKind::RParen)) {
           r = continue_expression_chain(r.node, 3);
