@@ -60,7 +60,7 @@ ParseResult Parser::parse_property_key(KeyContext context) {
   if (t.is_numeric()) return parse_numeric_literal();
   switch (t.kind()) {
     case TokenKind::StringLiteral:
-      return parse_string_literal();
+      return string_literal_at_token();
     case TokenKind::PrivateName: {
       ParseResult r = parse_private_identifier();
       if (r.is_ok()) push_error(t.start, t.end, ParserText::PrivateNameInObject);
