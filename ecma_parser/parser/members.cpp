@@ -299,11 +299,26 @@ ParseResult Parser::parse_expression_chain(uint8_t min_power, bool binding_cover
   // least the minimum power.
   // The TypeScript links bind at 12 or more: below that (',', ')', ';', most
   // operators) the dialect is not asked.
-  const uint8_t p = token.binding_power();
-  if (p < min_power && (p < MIN_TS_LINK_POWER || (p < 20 && !(is_ts() && (at(TokenKind::Lt) || at(TokenKind::LtLt) ||
-                                                                          at(TokenKind::Bang)))))) [[likely]]
+  if (ends_operand(min_power)) [[likely]]
     return operand;
   return operator_loop(operand.node, min_power);
+}
+
+// The right operand of a binary or logical operator: a plain name that ends
+// it (`a === b`, `x && y`) is built here, without the chain's frame.
+ParseResult Parser::right_operand(uint8_t min_power) {
+  if (!at_plain_name()) return parse_expression_chain(min_power, false);
+  if (!enter_recursion()) [[unlikely]]
+    return ParseResult::failed();
+  const Token t = token_fields();
+  const NodeId id = push_node(Span{t.start, t.end}, node::IdentifierReference{.name = StringRef{t.start, t.end}});
+  if (!advance_token_plain()) [[unlikely]] {
+    ast.nodes.truncate(id);
+    return ParseResult::failed();
+  }
+  if (ends_operand(min_power)) [[likely]]
+    return ParseResult::ok(id);
+  return continue_expression_chain(id, min_power);
 }
 
 // '+' '-' '!' '~' typeof void delete: the operand binds at power 17, so only
@@ -332,7 +347,7 @@ ParseResult Parser::parse_binary_rhs(NodeId left, uint32_t operator_word) {
   uint32_t start = node_span(left).start;
   if (!bump_token()) return ParseResult::failed();
   uint8_t right_power = exponent ? 16 : next_binding_power(operator_power(operator_word));
-  ParseResult right = parse_expression_chain(right_power, false);
+  ParseResult right = right_operand(right_power);
   if (!right.is_ok()) return right;
   uint8_t code = BINARY_OPERATOR_BY_KIND[kind];
   if (code == NOT_AN_OPERATOR) [[unlikely]]
@@ -345,7 +360,7 @@ ParseResult Parser::parse_binary_rhs(NodeId left, uint32_t operator_word) {
 ParseResult Parser::parse_logical_rhs(NodeId left, uint32_t operator_word) {
   uint32_t start = node_span(left).start;
   if (!advance_token_plain()) return ParseResult::failed();
-  ParseResult right = parse_expression_chain(next_binding_power(operator_power(operator_word)), false);
+  ParseResult right = right_operand(next_binding_power(operator_power(operator_word)));
   if (!right.is_ok()) return right;
   uint8_t code = LOGICAL_OPERATOR_BY_KIND[uint8_t(operator_word)];
   if (code == NOT_AN_OPERATOR) [[unlikely]]
