@@ -294,11 +294,6 @@ ParseResult Parser::parse_expression_chain(uint8_t min_power, bool binding_cover
     return operand;
   // Most operands end their expression at once (`a)`, `a;`, `x,` inside a
   // list): answer that here, before the loop's own tests.
-  // The test is the chain's own first decision: no member/call continuation
-  // (power below 20, no TypeScript '<', '<<' or '!') and no operator of at
-  // least the minimum power.
-  // The TypeScript links bind at 12 or more: below that (',', ')', ';', most
-  // operators) the dialect is not asked.
   if (ends_operand(min_power)) [[likely]]
     return operand;
   return operator_loop(operand.node, min_power);
