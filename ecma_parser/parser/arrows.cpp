@@ -23,9 +23,10 @@ Parser::ParenthesizedList Parser::parse_typed_cover_list() { return parse_cover_
 // One loop for both lists: the typed one (TypeScript, where an arrow may
 // stand) also reads parameter annotations after an element's operand.
 Parser::ParenthesizedList Parser::parse_cover_list(bool typed) {
-  ParenthesizedList list{ListRange{}, token.start, token.end, 2};
+  const Token open = token_fields();
+  ParenthesizedList list{ListRange{}, open.start, open.end, 2};
   if (!enter_recursion()) return list;
-  const uint32_t open_start = token.start;
+  const uint32_t open_start = open.start;
   if (!advance_token_plain()) return list;
   ScratchMark mark(cover_scratch);
   BracketedFlags brackets(grammar_flags, context_flags);
@@ -79,10 +80,7 @@ Parser::ParenthesizedList Parser::parse_cover_list(bool typed) {
   }
   const uint32_t close_end = token.end;
   if (!advance_token_plain()) return list;
-  list.elements = move_scratch_to_extra_data(cover_scratch, mark.mark());
-  list.open_start = open_start;
-  list.close_end = close_end;
-  list.state = trailing;
+  list.set_by_fields(move_scratch_to_extra_data(cover_scratch, mark.mark()), open_start, close_end, trailing);
   return list;
 }
 

@@ -8,10 +8,11 @@
 // general operand dispatch, and each loop decision is a bit test on the token
 // word plus one table read of the left node's kind, so the chain costs a few
 // compares per token. Handlers for each operator family build their node and
-// hand it back as the new left operand. The loop after the operand,
-// continue_expression_chain, is in members.cpp, where the member loop inlines
-// into it. Punctuators are left through advance_token_plain: only a keyword
-// can be an escaped keyword.
+// hand it back as the new left operand. The chain's entry, its operator loop
+// and the binary, logical and assignment right operands are in members.cpp,
+// where they inline into one routine with the member loop: an operand with
+// operators or links after it costs one frame. Punctuators are left through
+// advance_token_plain: only a keyword can be an escaped keyword.
 #include <array>
 
 #include "ecma_parser/parser/operators.h"
@@ -61,8 +62,6 @@ static_assert([] {
   return true;
 }());
 
-constexpr uint8_t power_of(uint32_t word) { return uint8_t(word >> 8) & OperatorInfo::PowerMask; }
-
 // The chain's entry sends prefix operators straight to their routine: no case
 // of the operand dispatch (parse_unary_expression) may take one of them.
 static_assert([] {
@@ -72,73 +71,13 @@ static_assert([] {
   return true;
 }());
 
-static_assert(power_of(token_word_of(TokenKind::Lt)) >= Parser::MIN_TS_LINK_POWER &&
-              power_of(token_word_of(TokenKind::LtLt)) >= Parser::MIN_TS_LINK_POWER &&
-              power_of(token_word_of(TokenKind::Bang)) >= Parser::MIN_TS_LINK_POWER);
+static_assert(Parser::operator_power(token_word_of(TokenKind::Lt)) >= Parser::MIN_TS_LINK_POWER &&
+              Parser::operator_power(token_word_of(TokenKind::LtLt)) >= Parser::MIN_TS_LINK_POWER &&
+              Parser::operator_power(token_word_of(TokenKind::Bang)) >= Parser::MIN_TS_LINK_POWER);
 
 }  // namespace
 
 // ---- The chain --------------------------------------------------------------
-
-ParseResult Parser::parse_expression_chain(uint8_t min_power, bool binding_cover) {
-  if (!enter_recursion()) [[unlikely]]
-    return ParseResult::failed();
-  ParseResult operand;
-  if (at_plain_name()) [[likely]] {
-    // The commonest operand, a name without escapes, built in place (a plain
-    // name is never a keyword, so no role check applies) and before the
-    // advance, so that only its id is live across the scan; a failed advance
-    // takes it back.
-    const Token t = token_fields();
-    const NodeId id = push_node(Span{t.start, t.end}, node::IdentifierReference{.name = StringRef{t.start, t.end}});
-    if (!advance_token_plain()) [[unlikely]] {
-      ast.nodes.truncate(id);
-      return ParseResult::failed();
-    }
-    operand = ParseResult::ok(id);
-  } else if (token.token_word() == IDENTIFIER_WORD) {
-    // An escaped name is decoded after the advance, as before any intern.
-    Token t = token_fields();
-    if (!bump_token()) [[unlikely]]
-      return ParseResult::failed();
-    operand = ParseResult::ok(push_node(Span{t.start, t.end}, node::IdentifierReference{.name = identifier_string_ref(t)}));
-  } else if (token.is_numeric()) {
-    operand = parse_numeric_literal();
-  } else if (token.is_prefix_unary()) {
-    // No case of the operand dispatch takes these tokens before its default.
-    operand = parse_unary_operator_expression();
-  } else {
-    switch (token.kind()) {
-      case TokenKind::True:
-      case TokenKind::False: operand = parse_boolean_literal(); break;
-      case TokenKind::Null: operand = parse_null_literal(); break;
-      case TokenKind::This: operand = parse_this_expression(); break;
-      case TokenKind::StringLiteral: operand = parse_string_literal(); break;
-      default: operand = parse_unary_expression(binding_cover, min_power); break;
-    }
-  }
-  if (!operand.is_ok()) [[unlikely]]
-    return operand;
-  // Most operands end their expression at once (`a)`, `a;`, `x,` inside a
-  // list): answer that here, without the call and frame of the chain loop.
-  // The test is the chain's own first decision: no member/call continuation
-  // (power below 20, no TypeScript '<', '<<' or '!') and no operator of at
-  // least the minimum power.
-  // The TypeScript links bind at 12 or more: below that (',', ')', ';', most
-  // operators) the dialect is not asked.
-  const uint8_t p = token.binding_power();
-  if (p < min_power && (p < MIN_TS_LINK_POWER || (p < 20 && !(is_ts() && (at(TokenKind::Lt) || at(TokenKind::LtLt) ||
-                                                                          at(TokenKind::Bang)))))) [[likely]]
-    return operand;
-  return continue_expression_chain(operand.node, min_power);
-}
-
-ParseResult Parser::parse_assignment_expression() {
-  uint32_t mark = cover_candidate_count();
-  ParseResult r = parse_expression_chain(3, false);
-  if (cover_candidate_count() != mark) close_cover_name_scope(mark);
-  return r;
-}
 
 ParseResult Parser::parse_assignment_expression_keep_cover() { return parse_expression_chain(3, true); }
 
@@ -147,20 +86,7 @@ ParseResult Parser::parse_unary_expression(bool binding_cover, uint8_t min_power
   switch (token.kind()) {
     case TokenKind::PlusPlus:
     case TokenKind::MinusMinus: return parse_update_expression(true, false, NO_NODE);
-    case TokenKind::LParen: {
-      uint32_t start = token.start;
-      uint32_t mark = cover_candidate_count();
-      ParseResult r;
-      if (min_power < 4) {
-        if (!is_ts()) return parse_parenthesized_or_arrow(start);  // opens its own scope
-        r = parse_arrow_cover(true, AsyncArrowForm{}, start);
-      } else {
-        ParenthesizedList list = parse_parenthesized_cover_list();
-        r = list.failed() ? ParseResult::failed() : finish_parenthesized_expression(list);
-      }
-      if (cover_candidate_count() != mark) close_cover_name_scope(mark);
-      return r;
-    }
+    case TokenKind::LParen: return parenthesized_operand(min_power);
     case TokenKind::Lt:
       if (is_ts()) {
         // A generic arrow only where an arrow may stand; elsewhere '<' is an
@@ -253,21 +179,9 @@ ParseResult Parser::parse_async_operand(uint8_t min_power) {
   return a;
 }
 
-// ---- Prefix and postfix operators ---------------------------------------------
-
-// '+' '-' '!' '~' typeof void delete: the operand binds at power 17, so only
-// postfix updates, non-null assertions and member/call links join it.
-ParseResult Parser::parse_unary_operator_expression() {
-  Token op = token_fields();
-  if (!bump_token()) return ParseResult::failed();
-  ParseResult operand = parse_expression_chain(17, false);
-  if (!operand.is_ok()) return operand;
-  uint8_t code = UNARY_OPERATOR_BY_KIND[uint8_t(op.kind())];
-  if (code == NOT_AN_OPERATOR) [[unlikely]]
-    fatal("internal error: entered unreachable code");
-  Span span{op.start, node_span(operand.node).end};
-  return ParseResult::ok(push_node(span, node::UnaryExpression{.argument = operand.node, .operator_ = code}));
-}
+// ---- Update operators ---------------------------------------------------------
+// (The prefix operators '!', '-', typeof, ... are in members.cpp, where the
+// chain's entry inlines them.)
 
 NodeId Parser::strip_parentheses(NodeId id) const {
   while (ast.nodes.kind(id) == NodeKind::ParenthesizedExpression)
@@ -330,95 +244,27 @@ ParseResult Parser::parse_update_expression(bool prefix, bool has_left, NodeId l
 
 // ---- Infix operators ------------------------------------------------------------
 
-ParseResult Parser::parse_binary_rhs(NodeId left, uint32_t operator_word) {
-  uint8_t kind = uint8_t(operator_word);
-  bool exponent = kind == uint8_t(TokenKind::StarStar);
-  if (exponent) {
-    NodeId x = skip_as_and_satisfies(ast.nodes, left);
-    ParserText message = ParserText::Count_, help = ParserText::Count_;
-    switch (ast.nodes.kind(x)) {
-      case NodeKind::UnaryExpression:
-        message = ParserText::ExponentUnaryLeft, help = ParserText::ExponentUnaryLeftHelp;
-        break;
-      case NodeKind::TsTypeAssertion:
-        message = ParserText::ExponentTypeAssertionLeft, help = ParserText::ExponentTypeAssertionLeftHelp;
-        break;
-      case NodeKind::AwaitExpression:
-        message = ParserText::ExponentAwaitLeft, help = ParserText::ExponentAwaitLeftHelp;
-        break;
-      default: break;
-    }
-    if (message != ParserText::Count_) {
-      Span s = node_span(x);
-      push_error(s.start, s.end, message, help);
-    }
+// `a ** b` whose left operand is a unary, type-assertion or await
+// expression (under any `as` / `satisfies`): the grouping is ambiguous.
+void Parser::check_exponent_left(NodeId left) {
+  NodeId x = skip_as_and_satisfies(ast.nodes, left);
+  ParserText message = ParserText::Count_, help = ParserText::Count_;
+  switch (ast.nodes.kind(x)) {
+    case NodeKind::UnaryExpression:
+      message = ParserText::ExponentUnaryLeft, help = ParserText::ExponentUnaryLeftHelp;
+      break;
+    case NodeKind::TsTypeAssertion:
+      message = ParserText::ExponentTypeAssertionLeft, help = ParserText::ExponentTypeAssertionLeftHelp;
+      break;
+    case NodeKind::AwaitExpression:
+      message = ParserText::ExponentAwaitLeft, help = ParserText::ExponentAwaitLeftHelp;
+      break;
+    default: break;
   }
-  uint32_t start = node_span(left).start;
-  if (!bump_token()) return ParseResult::failed();
-  uint8_t right_power = exponent ? 16 : next_binding_power(power_of(operator_word));
-  ParseResult right = parse_expression_chain(right_power, false);
-  if (!right.is_ok()) return right;
-  uint8_t code = BINARY_OPERATOR_BY_KIND[kind];
-  if (code == NOT_AN_OPERATOR) [[unlikely]]
-    fatal("internal error: entered unreachable code");
-  Span span{start, node_span(right.node).end};
-  return ParseResult::ok(
-      push_node(span, node::BinaryExpression{.left = left, .right = right.node, .operator_ = code}));
-}
-
-ParseResult Parser::parse_logical_rhs(NodeId left, uint32_t operator_word) {
-  uint32_t start = node_span(left).start;
-  if (!advance_token_plain()) return ParseResult::failed();
-  ParseResult right = parse_expression_chain(next_binding_power(power_of(operator_word)), false);
-  if (!right.is_ok()) return right;
-  uint8_t code = LOGICAL_OPERATOR_BY_KIND[uint8_t(operator_word)];
-  if (code == NOT_AN_OPERATOR) [[unlikely]]
-    fatal("internal error: entered unreachable code");
-  constexpr uint8_t COALESCE = uint8_t(LogicalOperator::Coalesce);
-  bool is_coalesce = code == COALESCE;
-  auto mixes = [&](NodeId side) {
-    return ast.nodes.kind(side) == NodeKind::LogicalExpression &&
-           (node_get<node::LogicalExpression>(side).operator_ == COALESCE) != is_coalesce;
-  };
-  Span span{start, node_span(right.node).end};
-  if (mixes(left) || mixes(right.node)) push_error(span.start, span.end, ParserText::MixedCoalesce);
-  return ParseResult::ok(
-      push_node(span, node::LogicalExpression{.left = left, .right = right.node, .operator_ = code}));
-}
-
-ParseResult Parser::parse_assignment_rhs(NodeId left, uint32_t operator_word) {
-  uint8_t kind = uint8_t(operator_word);
-  ParseResult target;
-  if (ast.nodes.kind_unchecked(left) == NodeKind::IdentifierReference) [[likely]] {
-    // A name is its own target, for '=' and the compound operators alike
-    // (what the general road below answers for it, without its calls).
-    target = ParseResult::ok(left);
-  } else if (kind == uint8_t(TokenKind::Eq)) {
-    target = to_assignment_target(left);
-  } else {
-    if (!is_simple_update_target(left)) {
-      Span s = node_span(left);
-      push_error(s.start, s.end, ParserText::TargetInvalid, ParserText::TargetInvalidHelp);
-      return ParseResult::failed();
-    }
-    target = to_assignment_target(strip_parentheses(left));
+  if (message != ParserText::Count_) {
+    Span s = node_span(x);
+    push_error(s.start, s.end, message, help);
   }
-  if (!target.is_ok()) return target;
-  if (!advance_token_plain()) return ParseResult::failed();
-  ParseResult right;
-  {
-    SavedValue<uint8_t> ctx(context_flags, uint8_t(context_flags & ~ContextFlags::IN_FORMAL_PARAMETERS));
-    right = parse_assignment_expression();
-  }
-  if (!right.is_ok()) return right;
-  uint32_t index = uint32_t(kind) - FIRST_ASSIGNMENT_TOKEN_KIND;
-  if (index >= ASSIGNMENT_OPERATOR_BY_TOKEN.size() || ASSIGNMENT_OPERATOR_BY_KIND[kind] == NOT_AN_OPERATOR)
-      [[unlikely]]
-    fatal("internal error: entered unreachable code");
-  Span span{node_span(left).start, node_span(right.node).end};
-  return ParseResult::ok(push_node(
-      span, node::AssignmentExpression{
-                .left = target.node, .right = right.node, .operator_ = ASSIGNMENT_OPERATOR_BY_TOKEN[index]}));
 }
 
 ParseResult Parser::parse_other_infix(uint8_t power, NodeId left) {

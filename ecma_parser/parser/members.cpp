@@ -9,12 +9,13 @@
 // loop of `new` (which never takes a call) and with decorators. Argument
 // lists keep their first four ids in locals and longer lists on the shared
 // list scratch stack, and copy them into extra_data in one run, so nested
-// calls stack without allocating. The expression chain's operator loop
-// (continue_expression_chain) lives here too, so that the member loop
-// inlines into it.
+// calls stack without allocating. The expression chain's entry, its
+// operator loop and the common right operands live here too, so that they
+// and the member loop inline into one routine (parse_expression_chain).
 #include <array>
 #include <cstring>
 
+#include "ecma_parser/parser/operators.h"
 #include "ecma_parser/parser/parser_impl.h"
 
 namespace ecma {
@@ -162,10 +163,11 @@ done:
 }
 
 // The operand's continuations, then the loop over infix and postfix
-// operators whose binding power is at least the caller's minimum (the rest of
-// the chain of expressions.cpp). It lives beside the member loop so that the
-// loop inlines into it: one frame per operand instead of two.
-ParseResult Parser::continue_expression_chain(NodeId left, uint8_t min_power) {
+// operators whose binding power is at least the caller's minimum, for an
+// operand the caller built.
+ParseResult Parser::continue_expression_chain(NodeId left, uint8_t min_power) { return operator_loop(left, min_power); }
+
+ParseResult Parser::operator_loop(NodeId left, uint8_t min_power) {
   // Member/call continuations bind to the operand itself, unless it is a
   // closed expression (`a++(b)` ends after `a++`).
   {
@@ -220,6 +222,189 @@ ParseResult Parser::continue_expression_chain(NodeId left, uint8_t min_power) {
     left = r.node;
   }
   return ParseResult::ok(left);
+}
+
+// ---- The entry, prefix operators and the common right operands -------------------
+
+// The entry answers an identifier-like token other than `async`, `await` and
+// `yield` with a name: no kind the operand dispatches take is identifier-like.
+static_assert(uint8_t(TokenKind::Await) == uint8_t(TokenKind::Async) + 1 &&
+              uint8_t(TokenKind::Yield) == uint8_t(TokenKind::Async) + 2);
+static_assert([] {
+  for (TokenKind k : {TokenKind::PlusPlus, TokenKind::MinusMinus, TokenKind::LParen, TokenKind::Lt, TokenKind::Import,
+                      TokenKind::New, TokenKind::At, TokenKind::PrivateName, TokenKind::NoSubstitutionTemplate,
+                      TokenKind::TemplateHead, TokenKind::LBracket, TokenKind::LBrace, TokenKind::Slash,
+                      TokenKind::SlashEq, TokenKind::True, TokenKind::False, TokenKind::Null, TokenKind::This,
+                      TokenKind::StringLiteral, TokenKind::Function, TokenKind::Class, TokenKind::Super})
+    if ((token_word_of(k) >> 16) & (TokenClass::IdentifierLike | TokenClass::PrefixUnary)) return false;
+  return true;
+}());
+
+// The operand, then the operator loop (inlined: one frame for both).
+ParseResult Parser::parse_expression_chain(uint8_t min_power, bool binding_cover) {
+  if (!enter_recursion()) [[unlikely]]
+    return ParseResult::failed();
+  ParseResult operand;
+  if (at_plain_name()) [[likely]] {
+    // The commonest operand, a name without escapes, built in place (a plain
+    // name is never a keyword, so no role check applies) and before the
+    // advance, so that only its id is live across the scan; a failed advance
+    // takes it back.
+    const Token t = token_fields();
+    const NodeId id = push_node(Span{t.start, t.end}, node::IdentifierReference{.name = StringRef{t.start, t.end}});
+    if (!advance_token_plain()) [[unlikely]] {
+      ast.nodes.truncate(id);
+      return ParseResult::failed();
+    }
+    operand = ParseResult::ok(id);
+  } else if (token.token_word() == IDENTIFIER_WORD) {
+    // An escaped name is decoded after the advance, as before any intern.
+    Token t = token_fields();
+    if (!bump_token()) [[unlikely]]
+      return ParseResult::failed();
+    operand = ParseResult::ok(push_node(Span{t.start, t.end}, node::IdentifierReference{.name = identifier_string_ref(t)}));
+  } else if (token.is_numeric()) {
+    operand = parse_numeric_literal();
+  } else if (token.is_prefix_unary()) {
+    // No case of the operand dispatch takes these tokens before its default.
+    operand = unary_operator_expression();
+  } else {
+    switch (token.kind()) {
+      case TokenKind::True:
+      case TokenKind::False: operand = parse_boolean_literal(); break;
+      case TokenKind::Null: operand = parse_null_literal(); break;
+      case TokenKind::This: operand = parse_this_expression(); break;
+      case TokenKind::StringLiteral: operand = string_literal_at_token(); break;
+      case TokenKind::LParen: operand = parenthesized_operand(min_power); break;
+      case TokenKind::LBracket: operand = array_expression(); break;
+      case TokenKind::LBrace: operand = object_expression(); break;
+      case TokenKind::Function: operand = function_expression(); break;
+      case TokenKind::New: operand = parse_new_expression(); break;
+      default:
+        // Contextual words (`undefined`, `type`, `of`, ...) are names to both
+        // dispatches below, which end in this call: make it at once.
+        if (token.is_identifier_like() && uint8_t(uint8_t(token.kind()) - uint8_t(TokenKind::Async)) > 2)
+          operand = parse_identifier_reference();
+        else
+          operand = parse_unary_expression(binding_cover, min_power);
+        break;
+    }
+  }
+  if (!operand.is_ok()) [[unlikely]]
+    return operand;
+  // Most operands end their expression at once (`a)`, `a;`, `x,` inside a
+  // list): answer that here, before the loop's own tests.
+  if (ends_operand(min_power)) [[likely]]
+    return operand;
+  return operator_loop(operand.node, min_power);
+}
+
+// The right operand of a binary or logical operator: a plain name that ends
+// it (`a === b`, `x && y`) is built here, without the chain's frame.
+ParseResult Parser::right_operand(uint8_t min_power) {
+  if (!at_plain_name()) return parse_expression_chain(min_power, false);
+  if (!enter_recursion()) [[unlikely]]
+    return ParseResult::failed();
+  const Token t = token_fields();
+  const NodeId id = push_node(Span{t.start, t.end}, node::IdentifierReference{.name = StringRef{t.start, t.end}});
+  if (!advance_token_plain()) [[unlikely]] {
+    ast.nodes.truncate(id);
+    return ParseResult::failed();
+  }
+  if (ends_operand(min_power)) [[likely]]
+    return ParseResult::ok(id);
+  return continue_expression_chain(id, min_power);
+}
+
+// '+' '-' '!' '~' typeof void delete: the operand binds at power 17, so only
+// postfix updates, non-null assertions and member/call links join it. The
+// chain's entry inlines the body; the operand dispatch calls this copy.
+ParseResult Parser::parse_unary_operator_expression() { return unary_operator_expression(); }
+
+ParseResult Parser::unary_operator_expression() {
+  Token op = token_fields();
+  if (!bump_token()) return ParseResult::failed();
+  ParseResult operand = parse_expression_chain(17, false);
+  if (!operand.is_ok()) return operand;
+  uint8_t code = UNARY_OPERATOR_BY_KIND[uint8_t(op.kind())];
+  if (code == NOT_AN_OPERATOR) [[unlikely]]
+    fatal("internal error: entered unreachable code");
+  Span span{op.start, node_span(operand.node).end};
+  return ParseResult::ok(push_node(span, node::UnaryExpression{.argument = operand.node, .operator_ = code}));
+}
+
+// The right operands of the operator loop's three common families.
+ParseResult Parser::parse_binary_rhs(NodeId left, uint32_t operator_word) {
+  uint8_t kind = uint8_t(operator_word);
+  bool exponent = kind == uint8_t(TokenKind::StarStar);
+  if (exponent) [[unlikely]]
+    check_exponent_left(left);
+  uint32_t start = node_span(left).start;
+  if (!bump_token()) return ParseResult::failed();
+  uint8_t right_power = exponent ? 16 : next_binding_power(operator_power(operator_word));
+  ParseResult right = right_operand(right_power);
+  if (!right.is_ok()) return right;
+  uint8_t code = BINARY_OPERATOR_BY_KIND[kind];
+  if (code == NOT_AN_OPERATOR) [[unlikely]]
+    fatal("internal error: entered unreachable code");
+  Span span{start, node_span(right.node).end};
+  return ParseResult::ok(
+      push_node(span, node::BinaryExpression{.left = left, .right = right.node, .operator_ = code}));
+}
+
+ParseResult Parser::parse_logical_rhs(NodeId left, uint32_t operator_word) {
+  uint32_t start = node_span(left).start;
+  if (!advance_token_plain()) return ParseResult::failed();
+  ParseResult right = right_operand(next_binding_power(operator_power(operator_word)));
+  if (!right.is_ok()) return right;
+  uint8_t code = LOGICAL_OPERATOR_BY_KIND[uint8_t(operator_word)];
+  if (code == NOT_AN_OPERATOR) [[unlikely]]
+    fatal("internal error: entered unreachable code");
+  constexpr uint8_t COALESCE = uint8_t(LogicalOperator::Coalesce);
+  bool is_coalesce = code == COALESCE;
+  auto mixes = [&](NodeId side) {
+    return ast.nodes.kind(side) == NodeKind::LogicalExpression &&
+           (node_get<node::LogicalExpression>(side).operator_ == COALESCE) != is_coalesce;
+  };
+  Span span{start, node_span(right.node).end};
+  if (mixes(left) || mixes(right.node)) push_error(span.start, span.end, ParserText::MixedCoalesce);
+  return ParseResult::ok(
+      push_node(span, node::LogicalExpression{.left = left, .right = right.node, .operator_ = code}));
+}
+
+ParseResult Parser::parse_assignment_rhs(NodeId left, uint32_t operator_word) {
+  uint8_t kind = uint8_t(operator_word);
+  ParseResult target;
+  if (ast.nodes.kind_unchecked(left) == NodeKind::IdentifierReference) [[likely]] {
+    // A name is its own target, for '=' and the compound operators alike
+    // (what the general road below answers for it, without its calls).
+    target = ParseResult::ok(left);
+  } else if (kind == uint8_t(TokenKind::Eq)) {
+    target = to_assignment_target(left);
+  } else {
+    if (!is_simple_update_target(left)) {
+      Span s = node_span(left);
+      push_error(s.start, s.end, ParserText::TargetInvalid, ParserText::TargetInvalidHelp);
+      return ParseResult::failed();
+    }
+    target = to_assignment_target(strip_parentheses(left));
+  }
+  if (!target.is_ok()) return target;
+  if (!advance_token_plain()) return ParseResult::failed();
+  ParseResult right;
+  {
+    SavedValue<uint8_t> ctx(context_flags, uint8_t(context_flags & ~ContextFlags::IN_FORMAL_PARAMETERS));
+    right = parse_assignment_expression();
+  }
+  if (!right.is_ok()) return right;
+  uint32_t index = uint32_t(kind) - FIRST_ASSIGNMENT_TOKEN_KIND;
+  if (index >= ASSIGNMENT_OPERATOR_BY_TOKEN.size() || ASSIGNMENT_OPERATOR_BY_KIND[kind] == NOT_AN_OPERATOR)
+      [[unlikely]]
+    fatal("internal error: entered unreachable code");
+  Span span{node_span(left).start, node_span(right.node).end};
+  return ParseResult::ok(push_node(
+      span, node::AssignmentExpression{
+                .left = target.node, .right = right.node, .operator_ = ASSIGNMENT_OPERATOR_BY_TOKEN[index]}));
 }
 
 // The property after '.' (already consumed): any identifier name, keywords
@@ -348,7 +533,7 @@ Parser::ArgumentList Parser::parse_arguments(ParserText close_text, ParserText c
         // A number or a string the same way.
         if (!enter_recursion()) [[unlikely]]
           return {ParseResult::FAILED, {}};
-        ParseResult r = token.is_numeric() ? parse_numeric_literal() : parse_string_literal();
+        ParseResult r = token.is_numeric() ? parse_numeric_literal() : string_literal_at_token();
         if (!r.is_ok()) return {ParseResult::FAILED, {}};
         if (!at(TokenKind::Comma) && !at(TokenKind::RParen)) {
           r = continue_expression_chain(r.node, 3);

@@ -60,7 +60,7 @@ ParseResult Parser::parse_property_key(KeyContext context) {
   if (t.is_numeric()) return parse_numeric_literal();
   switch (t.kind()) {
     case TokenKind::StringLiteral:
-      return parse_string_literal();
+      return string_literal_at_token();
     case TokenKind::PrivateName: {
       ParseResult r = parse_private_identifier();
       if (r.is_ok()) push_error(t.start, t.end, ParserText::PrivateNameInObject);
@@ -354,7 +354,11 @@ ParseResult Parser::parse_object_property() {
     return ParseResult::failed();
   }
   if (key_token.token_word() != IDENTIFIER_WORD) check_identifier_role(key_token, IdentifierRole::Reference);
-  NodeId value = push_node(key_span, node::IdentifierReference{node_get<node::IdentifierName>(key).name});
+  // A name without escapes is the key token's own range; read back from the
+  // key just pushed, it would wait for that node's stores.
+  const StringRef name = key_token.has_escape() ? node_get<node::IdentifierName>(key).name
+                                                : StringRef{key_token.start, key_token.end};
+  NodeId value = push_node(key_span, node::IdentifierReference{name});
   const bool has_default = at(TokenKind::Eq);
   if (has_default) {
     if (!advance_token_plain()) return ParseResult::failed();

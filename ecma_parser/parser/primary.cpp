@@ -33,16 +33,8 @@ ParseResult Parser::parse_primary_expression(uint8_t min_power) {
     case TokenKind::PrivateName: return parse_private_name_operand(min_power);
     case TokenKind::NoSubstitutionTemplate: return parse_no_substitution_template(false);
     case TokenKind::TemplateHead: return parse_template_literal(false);
-    case TokenKind::LBracket: {
-      LiteralListResult list = parse_array_literal();
-      if (!list.is_ok()) return ParseResult::failed();
-      return ParseResult::ok(push_node(list.span(), node::ArrayExpression{.elements = list.run()}));
-    }
-    case TokenKind::LBrace: {
-      LiteralListResult list = parse_object_literal();
-      if (!list.is_ok()) return ParseResult::failed();
-      return ParseResult::ok(push_node(list.span(), node::ObjectExpression{.properties = list.run()}));
-    }
+    case TokenKind::LBracket: return array_expression();
+    case TokenKind::LBrace: return object_expression();
     case TokenKind::Lt:
       if (is_jsx()) {
         ParseResult r;
@@ -63,14 +55,8 @@ ParseResult Parser::parse_primary_expression(uint8_t min_power) {
     case TokenKind::False: return parse_boolean_literal();
     case TokenKind::Null: return parse_null_literal();
     case TokenKind::This: return parse_this_expression();
-    case TokenKind::StringLiteral: return parse_string_literal();
-    case TokenKind::Function: {
-      FunctionResult f = parse_function(FunctionFlags{.is_expression = true}, NO_OFFSET);
-      if (f.result == FunctionParseResult::Failed) return ParseResult::failed();
-      if (f.result != FunctionParseResult::Function)
-        fatal("internal error: entered unreachable code: function expressions always have a body");
-      return ParseResult::ok(f.node);
-    }
+    case TokenKind::StringLiteral: return string_literal_at_token();
+    case TokenKind::Function: return function_expression();
     case TokenKind::Class:
       return parse_class(ClassFlags{.is_expression = true}, NO_OFFSET, ListRange{});
     case TokenKind::Super: return parse_super_expression();
@@ -91,48 +77,14 @@ ParseResult Parser::push_unexpected_token() {
   return ParseResult::failed();
 }
 
-// The literals below push their node before the advance, as plain names
-// do: only its id is live across the scan (no other value is kept in a saved
-// register or spilled), and a failed advance takes it back. `true`, `false`,
-// `null` and `this` are keywords: their advance reports an escaped spelling.
-ParseResult Parser::advance_after_literal(NodeId id, bool keyword) {
-  if (!(keyword ? bump_token() : advance_token_plain())) [[unlikely]] {
-    ast.nodes.truncate(id);
-    return ParseResult::failed();
-  }
-  return ParseResult::ok(id);
-}
-
-ParseResult Parser::parse_boolean_literal() {
-  const Token t = token_fields();
-  return advance_after_literal(push_node(Span{t.start, t.end}, node::BooleanLiteral{.value = t.is(TokenKind::True)}), true);
-}
-
-ParseResult Parser::parse_null_literal() {
-  const Token t = token_fields();
-  return advance_after_literal(push_node(Span{t.start, t.end}, node::NullLiteral{}), true);
-}
-
-ParseResult Parser::parse_this_expression() {
-  const Token t = token_fields();
-  return advance_after_literal(push_node(Span{t.start, t.end}, node::ThisExpression{}), true);
-}
-
-// A numeric token becomes a NumericLiteral with its double value, or a
-// BigIntLiteral that keeps its digits (prefix included, 'n' excluded).
-ParseResult Parser::parse_numeric_literal() {
-  const Token t = token_fields();
+ParseResult Parser::parse_computed_numeric_literal(const Token t) {
   uint8_t kind = uint8_t(t.kind());
   if (kind < FIRST_NUMERIC_KIND || kind > LAST_NUMERIC_KIND) [[unlikely]]
     fatal("internal error: entered unreachable code");
   const Span span{t.start, t.end};
   if (t.is(TokenKind::BigIntLiteral))
     return advance_after_literal(push_node(span, node::BigIntLiteral{.digits = StringRef{t.start, t.end - 1}}), false);
-  // Short decimal integers come with their value from the lexer (read before
-  // the advance, which may scan another number).
-  double value = 0;
-  if (!known_decimal_value(lexer, t, value))
-    value = numeric_literal_value(NumericKind(kind), source() + t.start, t.end - t.start);
+  double value = numeric_literal_value(NumericKind(kind), source() + t.start, t.end - t.start);
   return advance_after_literal(
       push_node(span, node::NumericLiteral{.value = value, .raw_start = t.start, .raw_end = t.end}), false);
 }
@@ -256,13 +208,11 @@ StringRef Parser::cook_string_text(uint32_t start, uint32_t end) {
 
 ParseResult Parser::parse_string_literal() {
   if (!at(TokenKind::StringLiteral)) return fail_expected(ParserText::ExpectedStringLiteral);
-  const Token t = token_fields();
-  if (!t.has_escape()) [[likely]]
-    return advance_after_literal(push_node(Span{t.start, t.end}, node::StringLiteral{.value = StringRef{t.start + 1, t.end - 1},
-                                                                                      .raw_start = t.start,
-                                                                                      .raw_end = t.end}),
-                                 false);
-  // An escaped text is cooked (and interned) after the advance, as names are.
+  return string_literal_at_token();
+}
+
+// An escaped text is cooked (and interned) after the advance, as names are.
+ParseResult Parser::parse_escaped_string_literal(const Token t) {
   if (!advance_token_plain()) return ParseResult::failed();
   StringRef value = cook_string_text(t.start + 1, t.end - 1);
   return ParseResult::ok(push_node(Span{t.start, t.end},
