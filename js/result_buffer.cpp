@@ -3,6 +3,7 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <atomic>
@@ -118,8 +119,14 @@ class CopyHelpers {
     pthread_attr_t attr;
     if (want <= 0 || pthread_attr_init(&attr) != 0) return;
     pthread_attr_setstacksize(&attr, 64 * 1024);
+    // The helpers take no signals (they inherit this mask): a signal sent to
+    // the process goes to one of the host's own threads.
+    sigset_t all, old;
+    sigfillset(&all);
+    const bool masked = pthread_sigmask(SIG_SETMASK, &all, &old) == 0;
     for (int i = 0; i < want; ++i)
       if (pthread_create(&threads_[count_], &attr, run, &queue) == 0) ++count_;
+    if (masked) pthread_sigmask(SIG_SETMASK, &old, nullptr);
     pthread_attr_destroy(&attr);
   }
   ~CopyHelpers() {
@@ -340,7 +347,8 @@ uint64_t write_result_buffer(std::span<uint8_t> out, const Ast& ast, std::span<c
       w.text(l.text);
     }
   }
-  w.queue().drain();
+  // Below 16 MiB nothing is queued, and the call takes no atomic step.
+  if (!w.queue().empty()) w.queue().drain();
   return w.pos();
 }
 
