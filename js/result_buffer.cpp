@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <bit>
 #include <cstring>
 #if defined(__SSE2__)
@@ -104,45 +106,129 @@ class CopyQueue {
   std::atomic<size_t> next_{0};
 };
 
-// Helper threads for one result, joined before the writer returns. One per
-// 8 MiB of queued copies after the first, at most three, and never more
-// than the other CPUs this thread may run on (a process pinned to one core
-// gains nothing from them). A thread that cannot be created is simply not
-// there: the caller copies its share.
-class CopyHelpers {
+// Up to three helper threads, started with the first result that wants
+// them and parked between results: creating and joining three threads costs
+// 0.1-0.2 ms on this kind of VM, and a thread's exit touches code pages of
+// the C library that the host's long-lived threads never do. A result is
+// offered to the helpers as a job; a helper that wakes while the job is open
+// joins it and copies pieces, and the caller, once it has taken every piece
+// left, closes the job and waits only for the helpers that joined. The pool
+// serves one call at a time (another thread's call meanwhile copies alone)
+// and is never destroyed: its parked threads end with the process. After a
+// fork the child has none of its threads, so it is not used there.
+class CopyPool {
  public:
-  CopyHelpers(CopyQueue& queue) {
-    int want = int(std::min<uint64_t>(queue.bytes() / (uint64_t(8) << 20), kMaxHelpers));
-    if (want == 0) return;
-    cpu_set_t cpus;
-    if (sched_getaffinity(0, sizeof cpus, &cpus) == 0) want = std::min(want, CPU_COUNT(&cpus) - 1);
+  static constexpr int kMaxHelpers = 3;
+
+  static CopyPool* get() {
+    static CopyPool* pool = [] {
+      pthread_atfork(nullptr, nullptr, [] { forked.store(true, std::memory_order_relaxed); });
+      return new CopyPool;
+    }();
+    return forked.load(std::memory_order_relaxed) ? nullptr : pool;
+  }
+
+  // Opens a job for `helpers` of the threads; false when another call holds
+  // the pool or no thread could be started.
+  bool open(CopyQueue& queue, int helpers) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (job_ || busy_) return false;
+    start_threads(helpers);
+    if (started_ == 0) return false;
+    busy_ = true;
+    job_ = &queue;
+    wanted_ = helpers;
+    joined_ = 0;
+    ++generation_;
+    wake_.notify_all();
+    return true;
+  }
+
+  // Ends the job: no helper joins it any more; waits for those that did.
+  void close() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    job_ = nullptr;
+    done_.wait(lock, [&] { return active_ == 0; });
+    busy_ = false;
+  }
+
+ private:
+  static inline std::atomic<bool> forked{false};
+
+  // Under mutex_. The helpers take no signals (they inherit this mask): a
+  // signal sent to the process goes to one of the host's own threads.
+  void start_threads(int helpers) {
+    if (started_ >= helpers) return;
     pthread_attr_t attr;
-    if (want <= 0 || pthread_attr_init(&attr) != 0) return;
+    if (pthread_attr_init(&attr) != 0) return;
     pthread_attr_setstacksize(&attr, 64 * 1024);
-    // The helpers take no signals (they inherit this mask): a signal sent to
-    // the process goes to one of the host's own threads.
+    pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
     sigset_t all, old;
     sigfillset(&all);
     const bool masked = pthread_sigmask(SIG_SETMASK, &all, &old) == 0;
-    for (int i = 0; i < want; ++i)
-      if (pthread_create(&threads_[count_], &attr, run, &queue) == 0) ++count_;
+    pthread_t thread;
+    while (started_ < helpers && pthread_create(&thread, &attr, run, this) == 0) ++started_;
     if (masked) pthread_sigmask(SIG_SETMASK, &old, nullptr);
     pthread_attr_destroy(&attr);
   }
+
+  static void* run(void* self) {
+    CopyPool& pool = *static_cast<CopyPool*>(self);
+    uint64_t seen = 0;
+    std::unique_lock<std::mutex> lock(pool.mutex_);
+    for (;;) {
+      pool.wake_.wait(lock, [&] { return pool.job_ && pool.generation_ != seen; });
+      seen = pool.generation_;
+      if (pool.joined_ == pool.wanted_) continue;
+      ++pool.joined_;
+      ++pool.active_;
+      CopyQueue* queue = pool.job_;
+      lock.unlock();
+      queue->drain();  // fenced; the mutex then orders it before close()
+      lock.lock();
+      if (--pool.active_ == 0) pool.done_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;  // a job was opened
+  std::condition_variable done_;  // the last helper of a job left it
+  // All under mutex_: the open job (set by open, cleared by close), whether
+  // a call holds the pool (open to the end of close), the job's number, the
+  // helpers it wants and those that joined it, those still copying, and the
+  // threads started so far.
+  CopyQueue* job_ = nullptr;
+  bool busy_ = false;
+  uint64_t generation_ = 0;
+  int wanted_ = 0;
+  int joined_ = 0;
+  int active_ = 0;
+  int started_ = 0;
+};
+
+// The helpers' share of one result: one helper per 8 MiB of queued copies
+// after the first, at most three, and never more than the other CPUs this
+// thread may run on (a process pinned to one core gains nothing from them).
+// Without the pool the caller copies everything itself.
+class [[nodiscard]] CopyHelpers {
+ public:
+  explicit CopyHelpers(CopyQueue& queue) {
+    int want = int(std::min<uint64_t>(queue.bytes() / (uint64_t(8) << 20), CopyPool::kMaxHelpers));
+    if (want == 0) return;
+    cpu_set_t cpus;
+    if (sched_getaffinity(0, sizeof cpus, &cpus) == 0) want = std::min(want, CPU_COUNT(&cpus) - 1);
+    if (want <= 0) return;
+    CopyPool* pool = CopyPool::get();
+    if (pool && pool->open(queue, want)) pool_ = pool;
+  }
   ~CopyHelpers() {
-    for (int i = 0; i < count_; ++i) pthread_join(threads_[i], nullptr);
+    if (pool_) pool_->close();
   }
   CopyHelpers(const CopyHelpers&) = delete;
   CopyHelpers& operator=(const CopyHelpers&) = delete;
 
  private:
-  static constexpr int kMaxHelpers = 3;
-  static void* run(void* queue) {
-    static_cast<CopyQueue*>(queue)->drain();
-    return nullptr;
-  }
-  pthread_t threads_[kMaxHelpers];
-  int count_ = 0;
+  CopyPool* pool_ = nullptr;
 };
 
 // Sequential writer over the buffer; each write checks the remaining room.
@@ -276,7 +362,7 @@ uint64_t write_result_buffer(std::span<uint8_t> out, const Ast& ast, std::span<c
   // The queued column copies run on the helpers from here on, beside the
   // span conversion, the comments and the diagnostics, which write other
   // bytes of the result.
-  CopyHelpers helpers(w.queue());
+  const CopyHelpers helpers(w.queue());
 
   if (convert) {
     uint8_t* p = converted_spans;

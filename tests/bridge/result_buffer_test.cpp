@@ -6,6 +6,8 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "js/offset_map.h"
 
@@ -116,6 +118,23 @@ TEST(ResultBuffer, KindPaddingAndEmptyPool) {
   }
 }
 
+// A tree whose result is above 16 MiB (700,001 nodes over a source of as
+// many bytes), with extra data, pooled text, comments and one diagnostic.
+void fill_large(Fixture& f, uint32_t n) {
+  for (uint32_t i = 0; i < n; ++i) {
+    NodeData d;
+    for (uint32_t k = 0; k < 4; ++k) d.w[k] = i * 4 + k;
+    f.ast.nodes.push_raw(Span{i, i + 1}, NodeKind(i % 176), d);
+  }
+  f.ast.root = n - 1;
+  for (uint32_t i = 0; i < 20001; ++i) f.ast.extra_data.push(0x5A000000u + i);
+  std::string text(70001, 'a');
+  for (size_t i = 0; i < text.size(); ++i) text[i] = char('a' + i % 26);
+  string_pool_intern(f.ast.strings, text);
+  for (uint32_t i = 0; i < 3001; ++i) f.ast.comments.push(Comment{i * 200 + 3, i * 200 + 9, i * 200 + 9, CommentKind::Block, 0});
+  f.diagnostics.push_back(diag(n - 2, n, "late"));
+}
+
 TEST(ResultBuffer, ColumnsOfAResultLargerThanTheCachesAreCopiedExactly) {
   // Above 16 MiB the large columns are written with streaming stores in
   // pieces that helper threads take, while the calling thread converts the
@@ -130,18 +149,7 @@ TEST(ResultBuffer, ColumnsOfAResultLargerThanTheCachesAreCopiedExactly) {
     if (!ascii) source.replace(0, 2, "\xC3\xA9");
     const uint32_t utf16_length = ascii ? n : n - 1;
     Fixture f(source);
-    for (uint32_t i = 0; i < n; ++i) {
-      NodeData d;
-      for (uint32_t k = 0; k < 4; ++k) d.w[k] = i * 4 + k;
-      f.ast.nodes.push_raw(Span{i, i + 1}, NodeKind(i % 176), d);
-    }
-    f.ast.root = n - 1;
-    for (uint32_t i = 0; i < 20001; ++i) f.ast.extra_data.push(0x5A000000u + i);
-    std::string text(70001, 'a');
-    for (size_t i = 0; i < text.size(); ++i) text[i] = char('a' + i % 26);
-    string_pool_intern(f.ast.strings, text);
-    for (uint32_t i = 0; i < 3001; ++i) f.ast.comments.push(Comment{i * 200 + 3, i * 200 + 9, i * 200 + 9, CommentKind::Block, 0});
-    f.diagnostics.push_back(diag(n - 2, n, "late"));
+    fill_large(f, n);
     HeapVec<uint8_t> b = f.write(utf16_length);
     ASSERT_GE(b.size(), size_t(16) << 20);
     const ResultLayout l = result_layout(f.ast);
@@ -170,6 +178,30 @@ TEST(ResultBuffer, ColumnsOfAResultLargerThanTheCachesAreCopiedExactly) {
     EXPECT_EQ(rd32(b, l.diagnostics + 1), utf16(n - 2));
     EXPECT_EQ(b.size(), l.diagnostics + kDiagnosticFixedBytes + 4);
   }
+}
+
+TEST(ResultBuffer, LargeResultsWrittenFromSeveralThreadsAtOnce) {
+  // The helper threads serve one result at a time: calls that overlap copy
+  // alone or take the helpers in turn, and a helper never joins a result
+  // that is already done. Every buffer must equal the one written alone.
+  const uint32_t n = 700001;
+  Fixture f(std::string(n, 'x'));
+  fill_large(f, n);
+  const HeapVec<uint8_t> reference = f.write(n);
+  constexpr int kThreads = 3;
+  int mismatches[kThreads] = {};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      HeapVec<uint8_t> out(reference.size(), 0xA5);
+      for (int round = 0; round < 4; ++round) {
+        write_result_buffer({out.data(), out.size()}, f.ast, f.diagnostics, n);
+        if (out != reference) ++mismatches[t];
+        out.assign(out.size(), 0xA5);
+      }
+    });
+  for (std::thread& th : threads) th.join();
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(mismatches[t], 0) << "thread " << t;
 }
 
 TEST(ResultBuffer, HelpPresenceAndHeaderWord8) {
