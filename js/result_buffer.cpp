@@ -7,10 +7,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <bit>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -87,8 +87,8 @@ class CopyQueue {
   uint64_t bytes() const { return bytes_; }
   bool empty() const { return pieces_.empty(); }
 
-  // Copies pieces until none is left; fenced, so that a join (or the
-  // caller's return) publishes the streamed bytes.
+  // Copies pieces until none is left; fenced, so that the pool's mutex (or
+  // the caller's return) publishes the streamed bytes.
   void drain() {
     for (size_t i; (i = next_.fetch_add(1, std::memory_order_relaxed)) < pieces_.size();)
       stream_copy(pieces_[i].dst, pieces_[i].src, pieces_[i].n);
