@@ -14,10 +14,11 @@
 // 48 small ones), and for every chunk of every round both builds run it back
 // to back, in an order that alternates from chunk to chunk and round to
 // round. Chunks of small files, cheap to repeat, run three times per round.
-// Where taskset exists each round runs on the CPUs that were idlest just
-// before it: parse-to-Ast on one (the parse is single-threaded), parseSync on
-// four (the writer of a large result uses helper threads), so the two builds
-// of a chunk share a core and its caches and nothing migrates mid-run.
+// Where taskset exists each turn is pinned: parse-to-Ast to one CPU (the
+// parse is single-threaded), parseSync to four (the writer of a large result
+// uses helper threads), the same for both builds of the turn, so that they
+// share a core and its caches and nothing migrates mid-run; the CPUs rotate
+// from turn to turn over the idler half that each round starts by measuring.
 // The best time of each file over all rounds counts; a group's MB/s is its
 // bytes over the sum of its files' best times. The spread is that of the
 // rounds: each round's group figures from that round's best times alone,
@@ -233,12 +234,23 @@ function main({ root, corpus, groups: allGroups, args }) {
   const load0 = fs.existsSync('/proc/loadavg') ? fs.readFileSync('/proc/loadavg', 'utf8').split(' ')[0] : '?';
   let turn = 0;
   for (let r = 0; r < rounds; r++) {
-    const cpus = idlestCpus();
-    process.stderr.write(`round ${r + 1}/${rounds}${cpus ? ` on CPU ${cpus[0]} (parseSync: ${cpus.slice(0, 4)})` : ''}\n`);
+    // The idler half of the CPUs, one per turn in rotation: a CPU can be
+    // slow for minutes (d3.js parsed at 226 MB/s on one and 275-286 on the
+    // others in one sweep), so no file should have all its turns on one. The
+    // half is shuffled: a round has as many turns as the JavaScript group has
+    // files, and in the idle order each file took the same CPU every round.
+    const idle = idlestCpus();
+    const pool = idle && idle.slice(0, Math.max(1, Math.ceil(idle.length / 2)));
+    for (let i = pool ? pool.length - 1 : 0; i > 0; i--) {
+      const j = Math.floor(Math.random() * (i + 1));
+      [pool[i], pool[j]] = [pool[j], pool[i]];
+    }
+    process.stderr.write(`round ${r + 1}/${rounds}${pool ? ` on CPUs ${pool}` : ''}\n`);
     const best = builds.map(() => ({ parse: files.map(() => Infinity), sync: files.map(() => Infinity) }));
     for (const chunk of chunks) {
       for (let k = 0; k < chunk.repeat; k++, turn++) {
         const picked = chunk.indexes.map((i) => files[i]);
+        const cpus = pool && [0, 1, 2, 3].map((d) => pool[(turn + d) % pool.length]).filter((c, d, a) => a.indexOf(c) === d);
         for (const b of turn % 2 === 0 ? [0, 1] : [1, 0]) {
           timeParse(builds[b], picked, runs, cpus && cpus.slice(0, 1)).forEach((t, j) => {
             const i = chunk.indexes[j];
