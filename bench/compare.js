@@ -4,21 +4,34 @@
 // REV is exported with `git archive` into build/compare/<commit>/src and built
 // there by its own CMake files (release flavour, the module and parser_bench
 // only); the build is reused on the next run. Both builds then time the same
-// corpus files in alternating order, round after round, each in fresh child
-// processes so that neither inherits the other's heap:
+// corpus files in fresh child processes:
 //   - parse-to-Ast: the build's own parser_bench on the files (the parse
 //     driver's road up to the finished tree, no result buffer);
 //   - parseSync: a child node process that loads the build's module and calls
 //     parseSync repeatedly (the whole call, result buffer included).
+// The machine is shared, and its load moves within seconds, so the two
+// builds take turns often: the files go in chunks (one large file, or up to
+// 48 small ones), and for every chunk of every round both builds run it back
+// to back, in an order that alternates from chunk to chunk and round to
+// round. Chunks of small files, cheap to repeat, run three times per round.
+// Where taskset exists each turn is pinned: parse-to-Ast to one CPU (the
+// parse is single-threaded), parseSync to four (the writer of a large result
+// uses helper threads), the same for both builds of the turn, so that they
+// share a core and its caches and nothing migrates mid-run; the CPUs rotate
+// from turn to turn over the idler half that each round starts by measuring.
 // The best time of each file over all rounds counts; a group's MB/s is its
-// bytes over the sum of its files' best times. For the largest file the peak
-// resident memory per MB of source is measured in processes that parse only
-// that file: parser_bench (parse only) and node (end to end).
+// bytes over the sum of its files' best times. The spread is that of the
+// rounds: each round's group figures from that round's best times alone,
+// and their current/base ratios (lowest, median, highest). For the largest
+// file of the corpus (typescript.js) the peak resident memory per MB of
+// source is measured in processes that parse only that file: parser_bench
+// (parse only) and node (end to end).
 //
 // `--group NAME` times one group only.
-// Environment: BENCH_ROUNDS (default 3), BENCH_RUNS (minimum timed calls per
-// file and round, default 5; at least 0.5 s per file as in parser_bench),
-// BENCH_JOBS (build parallelism, default 6).
+// Environment: BENCH_ROUNDS (default 5), BENCH_RUNS (minimum timed calls per
+// file and turn, default 5; at least 0.5 s per file as in parser_bench, at
+// most 200 calls), BENCH_JOBS (build parallelism, default 6), BENCH_PIN=0
+// (no taskset).
 const fs = require('node:fs');
 const path = require('node:path');
 const { spawnSync } = require('node:child_process');
@@ -65,8 +78,8 @@ function buildRevision(root, rev, jobs) {
 // parser_bench prints one line per file, in the order given: "  name  <KiB>
 // KiB  <MB/s> MB/s ...", then the group total. The lines are taken in order:
 // several files share a base name (index.ts, types.ts).
-function timeParse(build, files, runs) {
-  const out = run(build.bench, ['--runs', String(runs), ...files]);
+function timeParse(build, files, runs, cpus) {
+  const out = run(...pinned(cpus, build.bench, ['--runs', String(runs), ...files]));
   const figures = [];
   for (const line of out.split('\n')) {
     const m = /^\s+(\S+)\s+\d+ KiB\s+([\d.]+) MB\/s/.exec(line);
@@ -82,8 +95,39 @@ function timeParse(build, files, runs) {
   });
 }
 
-function timeSync(build, files, runs, exact = false) {
-  const out = run(process.execPath, [__filename, '--time-sync', build.module, String(runs), String(exact), ...files]);
+// taskset, where it exists, runs a child on the given CPUs.
+const taskset = ['/usr/bin/taskset', '/bin/taskset'].find((p) => fs.existsSync(p));
+const pin = taskset && process.env.BENCH_PIN !== '0';
+function pinned(cpus, cmd, args) {
+  return pin && cpus ? [taskset, ['-c', cpus.join(','), cmd, ...args]] : [cmd, args];
+}
+
+// Idle time of every CPU over a quarter of a second (/proc/stat), idlest
+// first; null where there is no /proc/stat or no taskset.
+function idlestCpus() {
+  if (!pin) return null;
+  const read = () => {
+    const idle = new Map();
+    for (const line of fs.readFileSync('/proc/stat', 'utf8').split('\n')) {
+      const m = /^cpu(\d+) (.*)/.exec(line);
+      if (m) idle.set(Number(m[1]), Number(m[2].split(' ')[3]));
+    }
+    return idle;
+  };
+  try {
+    const a = read();
+    Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, 250);
+    const b = read();
+    return [...b.keys()].sort((x, y) => b.get(y) - a.get(y) - (b.get(x) - a.get(x)));
+  } catch {
+    return null;
+  }
+}
+
+function timeSync(build, files, runs, exact = false, cpus = null) {
+  const out = run(
+    ...pinned(cpus, process.execPath, [__filename, '--time-sync', build.module, String(runs), String(exact), ...files]),
+  );
   return JSON.parse(out);
 }
 
@@ -135,6 +179,32 @@ const mib = (bytes) => (bytes / 1048576).toFixed(1);
 const fmt = (v, w = 8) => v.toFixed(1).padStart(w);
 const ratio = (a, b) => `${(a / b).toFixed(2)}x`.padStart(7);
 
+// Files below this size count in their group without a line of their own.
+const ownLine = 64 * 1024;
+
+// Consecutive files in chunks of one turn each: a file of ownLine bytes or
+// more alone, small files up to 48 or 512 KB together. Chunks of small files
+// run three times per round: each turn of them is short, and their best
+// times need more turns to settle than the large files' do.
+function chunkFiles(bytes) {
+  const chunks = [];
+  let open = null;
+  bytes.forEach((n, i) => {
+    if (n >= ownLine) {
+      chunks.push({ indexes: [i], repeat: 1 });
+      open = null;
+      return;
+    }
+    if (!open || open.indexes.length >= 48 || open.bytes + n > 512e3) {
+      open = { indexes: [], bytes: 0, repeat: 3 };
+      chunks.push(open);
+    }
+    open.indexes.push(i);
+    open.bytes += n;
+  });
+  return chunks;
+}
+
 function main({ root, corpus, groups: allGroups, args }) {
   const rev = args[args.indexOf('--compare') + 1];
   const groupAt = args.indexOf('--group');
@@ -147,7 +217,7 @@ function main({ root, corpus, groups: allGroups, args }) {
   // can be timed alone.
   const groups = only ? { [only]: allGroups[only] } : allGroups;
   const jobs = Number(process.env.BENCH_JOBS || 6);
-  const rounds = Number(process.env.BENCH_ROUNDS || 3);
+  const rounds = Number(process.env.BENCH_ROUNDS || 5);
   const runs = Number(process.env.BENCH_RUNS || 5);
   const base = buildRevision(root, rev, jobs);
   process.stderr.write('building the current tree in build/release\n');
@@ -156,23 +226,57 @@ function main({ root, corpus, groups: allGroups, args }) {
 
   const files = Object.values(groups).flat();
   const bytes = files.map((f) => fs.statSync(f).size);
-  // best[b].parse[i], best[b].sync[i]: seconds; faults[b][i]: minor faults per call
-  const best = builds.map(() => ({ parse: files.map(() => Infinity), sync: files.map(() => Infinity) }));
+  const chunks = chunkFiles(bytes);
+  // perRound[r][b].parse[i], .sync[i]: best seconds of round r; faults[b][i]:
+  // minor faults per call (lowest of the rounds)
+  const perRound = [];
   const faults = builds.map(() => files.map(() => Infinity));
+  const load0 = fs.existsSync('/proc/loadavg') ? fs.readFileSync('/proc/loadavg', 'utf8').split(' ')[0] : '?';
+  let turn = 0;
   for (let r = 0; r < rounds; r++) {
-    const order = r % 2 === 0 ? [0, 1] : [1, 0];
-    for (const b of order) {
-      process.stderr.write(`round ${r + 1}/${rounds}: ${builds[b].label}\n`);
-      timeParse(builds[b], files, runs).forEach((s, i) => (best[b].parse[i] = Math.min(best[b].parse[i], s)));
-      timeSync(builds[b], files, runs).results.forEach((x, i) => {
-        best[b].sync[i] = Math.min(best[b].sync[i], x.seconds);
-        faults[b][i] = Math.min(faults[b][i], x.faultsPerCall);
-      });
+    // The idler half of the CPUs, one per turn in rotation: a CPU can be
+    // slow for minutes (d3.js parsed at 226 MB/s on one and 275-286 on the
+    // others in one sweep), so no file should have all its turns on one. The
+    // half is shuffled: a round has as many turns as the JavaScript group has
+    // files, and in the idle order each file took the same CPU every round.
+    const idle = idlestCpus();
+    const pool = idle && idle.slice(0, Math.max(1, Math.ceil(idle.length / 2)));
+    for (let i = pool ? pool.length - 1 : 0; i > 0; i--) {
+      const j = Math.floor(Math.random() * (i + 1));
+      [pool[i], pool[j]] = [pool[j], pool[i]];
     }
+    process.stderr.write(`round ${r + 1}/${rounds}${pool ? ` on CPUs ${pool}` : ''}\n`);
+    const best = builds.map(() => ({ parse: files.map(() => Infinity), sync: files.map(() => Infinity) }));
+    for (const chunk of chunks) {
+      for (let k = 0; k < chunk.repeat; k++, turn++) {
+        const picked = chunk.indexes.map((i) => files[i]);
+        const cpus = pool && [0, 1, 2, 3].map((d) => pool[(turn + d) % pool.length]).filter((c, d, a) => a.indexOf(c) === d);
+        for (const b of turn % 2 === 0 ? [0, 1] : [1, 0]) {
+          timeParse(builds[b], picked, runs, cpus && cpus.slice(0, 1)).forEach((t, j) => {
+            const i = chunk.indexes[j];
+            best[b].parse[i] = Math.min(best[b].parse[i], t);
+          });
+          timeSync(builds[b], picked, runs, false, cpus && cpus.slice(0, 4)).results.forEach((x, j) => {
+            const i = chunk.indexes[j];
+            best[b].sync[i] = Math.min(best[b].sync[i], x.seconds);
+            faults[b][i] = Math.min(faults[b][i], x.faultsPerCall);
+          });
+        }
+      }
+    }
+    perRound.push(best);
   }
+  const load1 = fs.existsSync('/proc/loadavg') ? fs.readFileSync('/proc/loadavg', 'utf8').split(' ')[0] : '?';
+  const overall = builds.map((_, b) => ({
+    parse: files.map((_, i) => Math.min(...perRound.map((p) => p[b].parse[i]))),
+    sync: files.map((_, i) => Math.min(...perRound.map((p) => p[b].sync[i]))),
+  }));
 
   const out = (s) => process.stdout.write(`${s}\n`);
-  out(`baseline ${rev} (${base.commit.slice(0, 12)}) against the current tree: MB/s, best of ${rounds} interleaved rounds`);
+  out(
+    `baseline ${rev} (${base.commit.slice(0, 12)}) against the current tree: MB/s, best of ${rounds} interleaved rounds` +
+      ` (load average ${load0} at the start, ${load1} at the end${pin ? ', pinned with taskset' : ''})`,
+  );
   out(
     `${''.padEnd(28)} ${'parse-to-Ast'.padStart(25)} ${'parseSync'.padStart(25)} ` +
       `${'sync/parse'.padStart(15)} ${'faults/call'.padStart(15)}`,
@@ -182,7 +286,7 @@ function main({ root, corpus, groups: allGroups, args }) {
       ` ${'base'.padStart(8)} ${'current'.padStart(8)} ${'ratio'.padStart(7)} ${'base'.padStart(7)} ${'current'.padStart(7)}` +
       ` ${'base'.padStart(7)} ${'current'.padStart(7)}`,
   );
-  const rows = (indexes) => {
+  const rows = (indexes, best) => {
     const sum = (xs) => indexes.reduce((a, i) => a + xs[i], 0);
     const n = sum(bytes);
     return {
@@ -197,15 +301,28 @@ function main({ root, corpus, groups: allGroups, args }) {
         ` ${ratio(v.sync[0], v.parse[0])} ${ratio(v.sync[1], v.parse[1])}` +
         (flt ? ` ${flt.map((f) => f.toFixed(0).padStart(7)).join(' ')}` : ''),
     );
+  // Lowest, median and highest of the rounds' own figures.
+  const spread = (xs) => {
+    const s = [...xs].sort((a, b) => a - b);
+    return `${s[0].toFixed(2)} / ${s[s.length >> 1].toFixed(2)} / ${s[s.length - 1].toFixed(2)}`;
+  };
   let start = 0;
   for (const [group, groupFiles] of Object.entries(groups)) {
     if (groupFiles.length === 0) continue;
     const indexes = groupFiles.map((_, k) => start + k);
     start += groupFiles.length;
     out(group);
+    const small = indexes.filter((i) => bytes[i] < ownLine);
     for (const i of indexes)
-      line(`  ${path.relative(corpus, files[i])}`, rows([i]), faults.map((f) => f[i]));
-    line(`  ${group} total`, rows(indexes));
+      if (bytes[i] >= ownLine) line(`  ${path.relative(corpus, files[i])}`, rows([i], overall), faults.map((f) => f[i]));
+    if (small.length) line(`  (${small.length} files under ${ownLine / 1024} KiB)`, rows(small, overall));
+    line(`  ${group} total`, rows(indexes, overall));
+    const each = perRound.map((best) => rows(indexes, best));
+    out(
+      `  spread of the ${rounds} rounds (lowest / median / highest): parse-to-Ast ratio ` +
+        `${spread(each.map((v) => v.parse[1] / v.parse[0]))}, parseSync ratio ${spread(each.map((v) => v.sync[1] / v.sync[0]))}, ` +
+        `sync/parse ${spread(each.map((v) => v.sync[0] / v.parse[0]))} (base) ${spread(each.map((v) => v.sync[1] / v.parse[1]))} (current)`,
+    );
   }
 
   // Memory: the largest file alone, in fresh processes of each build. The
@@ -213,16 +330,18 @@ function main({ root, corpus, groups: allGroups, args }) {
   // the garbage collector has not freed yet (steps of one result), so the
   // end-to-end process makes one call, and each figure is the lowest of
   // three processes.
-  const largest = bytes.indexOf(Math.max(...bytes));
-  const size = bytes[largest];
+  const corpusFiles = Object.values(allGroups).flat();
+  const corpusBytes = corpusFiles.map((f) => fs.statSync(f).size);
+  const largestFile = corpusFiles[corpusBytes.indexOf(Math.max(...corpusBytes))];
+  const size = Math.max(...corpusBytes);
   out(
-    `peak resident memory, ${path.relative(corpus, files[largest])} (${mb(size).toFixed(2)} MB) alone, ` +
+    `peak resident memory, ${path.relative(corpus, largestFile)} (${mb(size).toFixed(2)} MB) alone, ` +
       'MiB per MB of source (lowest of 3 processes):',
   );
   const lowest = (f) => [0, 1, 2].map(f).reduce((a, x) => (a === null || (x !== null && x < a) ? x : a), null);
   for (const b of builds) {
-    const parse = lowest(() => parsePeakRss(b, files[largest]));
-    const syncs = [0, 1, 2].map(() => timeSync(b, [files[largest]], 0, true));
+    const parse = lowest(() => parsePeakRss(b, largestFile));
+    const syncs = [0, 1, 2].map(() => timeSync(b, [largestFile], 0, true));
     const sync = syncs.reduce((a, x) => (x.maxRss < a.maxRss ? x : a));
     const parseText = parse === null ? 'n/a (/usr/bin/time missing)' : `${(parse / 1048576 / mb(size)).toFixed(2)} (${mib(parse)} MiB)`;
     out(

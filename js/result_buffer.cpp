@@ -1,8 +1,16 @@
 // Sizing and writing the result buffer.
 #include "js/result_buffer.h"
 
+#include <pthread.h>
+#include <sched.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <atomic>
 #include <bit>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -21,6 +29,207 @@ inline uint32_t checked_u32(uint64_t v, const char* message) {
     fatal(message);
   return uint32_t(v);
 }
+
+// Copies `n` bytes with streaming stores after an aligning head: the
+// destination is cold host memory that nobody reads before the call
+// returns, and ordinary stores would read every line of it before writing
+// it. The caller fences (sfence) before the bytes are handed on.
+void stream_copy(uint8_t* d, const uint8_t* s, uint64_t n) {
+#if defined(__SSE2__)
+  const uint64_t head = std::min<uint64_t>((16 - (reinterpret_cast<uintptr_t>(d) & 15)) & 15, n);
+  std::memcpy(d, s, head);
+  s += head, d += head, n -= head;
+  const uint64_t body = n & ~uint64_t(63);
+  for (uint64_t k = 0; k < body; k += 64) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k + 16));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k + 32));
+    const __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k + 48));
+    _mm_stream_si128(reinterpret_cast<__m128i*>(d + k), a);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(d + k + 16), b);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(d + k + 32), c);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(d + k + 48), e);
+  }
+  std::memcpy(d + body, s + body, n - body);
+#else
+  std::memcpy(d, s, n);
+#endif
+}
+
+void store_fence() {
+#if defined(__SSE2__)
+  _mm_sfence();
+#endif
+}
+
+// The large column copies of a result above 16 MiB, in pieces that end at
+// 2 MiB steps of the destination (one huge page each), taken in turn by the
+// calling thread and a few helper threads. A call that gets fresh host
+// memory spends more time in the kernel zeroing the pages it first touches
+// than in the copy itself (typescript.js: 28 MB, about 13% of a call against
+// 4% for the copy); both scale with the threads that touch the pages. The
+// caller never waits for a helper to start: it takes every piece that is
+// left, and waits only for pieces already being copied.
+class CopyQueue {
+ public:
+  static constexpr uint64_t kPieceBytes = uint64_t(2) << 20;
+
+  void add(uint8_t* dst, const void* src, uint64_t n) {
+    const uint8_t* s = static_cast<const uint8_t*>(src);
+    while (n) {
+      const uint64_t to_step = kPieceBytes - (reinterpret_cast<uintptr_t>(dst) & (kPieceBytes - 1));
+      const uint64_t k = std::min(n, to_step);
+      pieces_.push_back(Piece{dst, s, k});
+      bytes_ += k;
+      dst += k, s += k, n -= k;
+    }
+  }
+  uint64_t bytes() const { return bytes_; }
+  bool empty() const { return pieces_.empty(); }
+
+  // Copies pieces until none is left; fenced, so that the pool's mutex (or
+  // the caller's return) publishes the streamed bytes.
+  void drain() {
+    for (size_t i; (i = next_.fetch_add(1, std::memory_order_relaxed)) < pieces_.size();)
+      stream_copy(pieces_[i].dst, pieces_[i].src, pieces_[i].n);
+    store_fence();
+  }
+
+ private:
+  struct Piece {
+    uint8_t* dst;
+    const uint8_t* src;
+    uint64_t n;
+  };
+  HeapVec<Piece> pieces_;
+  uint64_t bytes_ = 0;
+  std::atomic<size_t> next_{0};
+};
+
+// Up to three helper threads, started with the first result that wants
+// them and parked between results: creating and joining three threads costs
+// 0.1-0.2 ms on this kind of VM, and a thread's exit touches code pages of
+// the C library that the host's long-lived threads never do. A result is
+// offered to the helpers as a job; a helper that wakes while the job is open
+// joins it and copies pieces, and the caller, once it has taken every piece
+// left, closes the job and waits only for the helpers that joined. The pool
+// serves one call at a time (another thread's call meanwhile copies alone)
+// and is never destroyed: its parked threads end with the process. After a
+// fork the child has none of its threads, so it is not used there.
+class CopyPool {
+ public:
+  static constexpr int kMaxHelpers = 3;
+
+  static CopyPool* get() {
+    static CopyPool* pool = [] {
+      pthread_atfork(nullptr, nullptr, [] { forked.store(true, std::memory_order_relaxed); });
+      return new CopyPool;
+    }();
+    return forked.load(std::memory_order_relaxed) ? nullptr : pool;
+  }
+
+  // Opens a job for `helpers` of the threads; false when another call holds
+  // the pool or no thread could be started.
+  bool open(CopyQueue& queue, int helpers) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (job_ || busy_) return false;
+    start_threads(helpers);
+    if (started_ == 0) return false;
+    busy_ = true;
+    job_ = &queue;
+    wanted_ = helpers;
+    joined_ = 0;
+    ++generation_;
+    wake_.notify_all();
+    return true;
+  }
+
+  // Ends the job: no helper joins it any more; waits for those that did.
+  void close() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    job_ = nullptr;
+    done_.wait(lock, [&] { return active_ == 0; });
+    busy_ = false;
+  }
+
+ private:
+  static inline std::atomic<bool> forked{false};
+
+  // Under mutex_. The helpers take no signals (they inherit this mask): a
+  // signal sent to the process goes to one of the host's own threads.
+  void start_threads(int helpers) {
+    if (started_ >= helpers) return;
+    pthread_attr_t attr;
+    if (pthread_attr_init(&attr) != 0) return;
+    pthread_attr_setstacksize(&attr, 64 * 1024);
+    pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+    sigset_t all, old;
+    sigfillset(&all);
+    const bool masked = pthread_sigmask(SIG_SETMASK, &all, &old) == 0;
+    pthread_t thread;
+    while (started_ < helpers && pthread_create(&thread, &attr, run, this) == 0) ++started_;
+    if (masked) pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    pthread_attr_destroy(&attr);
+  }
+
+  static void* run(void* self) {
+    CopyPool& pool = *static_cast<CopyPool*>(self);
+    uint64_t seen = 0;
+    std::unique_lock<std::mutex> lock(pool.mutex_);
+    for (;;) {
+      pool.wake_.wait(lock, [&] { return pool.job_ && pool.generation_ != seen; });
+      seen = pool.generation_;
+      if (pool.joined_ == pool.wanted_) continue;
+      ++pool.joined_;
+      ++pool.active_;
+      CopyQueue* queue = pool.job_;
+      lock.unlock();
+      queue->drain();  // fenced; the mutex then orders it before close()
+      lock.lock();
+      if (--pool.active_ == 0) pool.done_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;  // a job was opened
+  std::condition_variable done_;  // the last helper of a job left it
+  // All under mutex_: the open job (set by open, cleared by close), whether
+  // a call holds the pool (open to the end of close), the job's number, the
+  // helpers it wants and those that joined it, those still copying, and the
+  // threads started so far.
+  CopyQueue* job_ = nullptr;
+  bool busy_ = false;
+  uint64_t generation_ = 0;
+  int wanted_ = 0;
+  int joined_ = 0;
+  int active_ = 0;
+  int started_ = 0;
+};
+
+// The helpers' share of one result: one helper per 8 MiB of queued copies
+// after the first, at most three, and never more than the other CPUs this
+// thread may run on (a process pinned to one core gains nothing from them).
+// Without the pool the caller copies everything itself.
+class [[nodiscard]] CopyHelpers {
+ public:
+  explicit CopyHelpers(CopyQueue& queue) {
+    int want = int(std::min<uint64_t>(queue.bytes() / (uint64_t(8) << 20), CopyPool::kMaxHelpers));
+    if (want == 0) return;
+    cpu_set_t cpus;
+    if (sched_getaffinity(0, sizeof cpus, &cpus) == 0) want = std::min(want, CPU_COUNT(&cpus) - 1);
+    if (want <= 0) return;
+    CopyPool* pool = CopyPool::get();
+    if (pool && pool->open(queue, want)) pool_ = pool;
+  }
+  ~CopyHelpers() {
+    if (pool_) pool_->close();
+  }
+  CopyHelpers(const CopyHelpers&) = delete;
+  CopyHelpers& operator=(const CopyHelpers&) = delete;
+
+ private:
+  CopyPool* pool_ = nullptr;
+};
 
 // Sequential writer over the buffer; each write checks the remaining room.
 class Cursor {
@@ -44,43 +253,20 @@ class Cursor {
     if (n) std::memcpy(p, src, n);
   }
   // A column section of the tree. In a result too large to stay in the
-  // caches (typescript.js: 28 MB) the large columns go out with streaming
-  // stores: the Buffer's memory is cold, and ordinary stores would read
-  // every line of it before writing it (about a sixth of the copy's time in
-  // repeated calls). Smaller results keep ordinary stores, which leave them
-  // in the caches for a caller that reads them at once.
+  // caches (typescript.js: 28 MB) the large columns are queued for
+  // streaming copies (see CopyQueue); smaller results keep ordinary stores,
+  // which leave them in the caches for a caller that reads them at once.
   void column(const void* src, uint64_t n) {
     uint8_t* p = take(n);
-#if defined(__SSE2__)
     if (n >= kStreamColumnBytes && len_ >= kStreamResultBytes) {
-      const uint64_t head = (16 - (reinterpret_cast<uintptr_t>(p) & 15)) & 15;
-      std::memcpy(p, src, head);
-      const uint8_t* s = static_cast<const uint8_t*>(src) + head;
-      uint8_t* d = p + head;
-      const uint64_t body = (n - head) & ~uint64_t(63);
-      for (uint64_t k = 0; k < body; k += 64) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k + 16));
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k + 32));
-        const __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k + 48));
-        _mm_stream_si128(reinterpret_cast<__m128i*>(d + k), a);
-        _mm_stream_si128(reinterpret_cast<__m128i*>(d + k + 16), b);
-        _mm_stream_si128(reinterpret_cast<__m128i*>(d + k + 32), c);
-        _mm_stream_si128(reinterpret_cast<__m128i*>(d + k + 48), e);
-      }
-      std::memcpy(d + body, s + body, n - head - body);
-      streamed_ = true;
+      queue_.add(p, src, n);
       return;
     }
-#endif
     if (n) std::memcpy(p, src, n);
   }
-  // Streaming stores are weakly ordered: fenced before the Buffer is handed on.
-  void finish() {
-#if defined(__SSE2__)
-    if (streamed_) _mm_sfence();
-#endif
-  }
+  // Bytes that are only reserved here and written later by the caller.
+  uint8_t* reserve(uint64_t n) { return take(n); }
+  CopyQueue& queue() { return queue_; }
   // Padding is written here rather than by zero-filling the whole buffer
   // first: one pass over the result instead of two.
   void zeros(uint64_t n) {
@@ -99,7 +285,7 @@ class Cursor {
   uint8_t* base_;
   uint64_t len_;
   uint64_t pos_ = 0;
-  bool streamed_ = false;
+  CopyQueue queue_;
 };
 
 static_assert(std::endian::native == std::endian::little, "sections are copied as little-endian words");
@@ -161,10 +347,25 @@ uint64_t write_result_buffer(std::span<uint8_t> out, const Ast& ast, std::span<c
   w.u32(first_non_ascii);
 
   const Span* spans = ast.nodes.spans;
-  if (!convert) {
+  uint8_t* converted_spans = nullptr;
+  if (!convert)
     w.column(spans, 8ull * n);
-  } else {
-    uint8_t* p = w.take(8ull * n);
+  else
+    converted_spans = w.reserve(8ull * n);
+  w.column(ast.nodes.kinds, n);
+  w.zeros(round_up(n, 8) - n);
+  w.column(ast.nodes.data, 16ull * n);
+  w.column(ast.extra_data.data, 4ull * ast.extra_data.len);
+  w.column(ast.strings.extra.data, ast.strings.extra.len);
+  w.zeros(round_up(ast.strings.extra.len, 4) - ast.strings.extra.len);
+
+  // The queued column copies run on the helpers from here on, beside the
+  // span conversion, the comments and the diagnostics, which write other
+  // bytes of the result.
+  const CopyHelpers helpers(w.queue());
+
+  if (convert) {
+    uint8_t* p = converted_spans;
     auto translate = [&](uint32_t k) {
       const uint32_t pair[2] = {to_utf16_offset(blocks, cache, spans[k].start),
                                 to_utf16_offset(blocks, cache, spans[k].end)};
@@ -206,12 +407,6 @@ uint64_t write_result_buffer(std::span<uint8_t> out, const Ast& ast, std::span<c
 #endif
     for (; i < n; ++i) translate(i);
   }
-  w.column(ast.nodes.kinds, n);
-  w.zeros(round_up(n, 8) - n);
-  w.column(ast.nodes.data, 16ull * n);
-  w.column(ast.extra_data.data, 4ull * ast.extra_data.len);
-  w.column(ast.strings.extra.data, ast.strings.extra.len);
-  w.zeros(round_up(ast.strings.extra.len, 4) - ast.strings.extra.len);
 
   for (const Comment& c : ast.comments) {
     w.u32(utf16(c.start));
@@ -238,7 +433,8 @@ uint64_t write_result_buffer(std::span<uint8_t> out, const Ast& ast, std::span<c
       w.text(l.text);
     }
   }
-  w.finish();
+  // Below 16 MiB nothing is queued, and the call takes no atomic step.
+  if (!w.queue().empty()) w.queue().drain();
   return w.pos();
 }
 

@@ -6,6 +6,8 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "js/offset_map.h"
 
@@ -116,12 +118,9 @@ TEST(ResultBuffer, KindPaddingAndEmptyPool) {
   }
 }
 
-TEST(ResultBuffer, ColumnsOfAResultLargerThanTheCachesAreCopiedExactly) {
-  // Above 16 MiB the large columns are written with streaming stores in
-  // 64-byte steps after an aligning head: every byte of each section, the
-  // odd tails and the padding must still be the tree's.
-  const uint32_t n = 700001;
-  Fixture f(std::string(n, 'x'));
+// A tree whose result is above 16 MiB (700,001 nodes over a source of as
+// many bytes), with extra data, pooled text, comments and one diagnostic.
+void fill_large(Fixture& f, uint32_t n) {
   for (uint32_t i = 0; i < n; ++i) {
     NodeData d;
     for (uint32_t k = 0; k < 4; ++k) d.w[k] = i * 4 + k;
@@ -132,17 +131,77 @@ TEST(ResultBuffer, ColumnsOfAResultLargerThanTheCachesAreCopiedExactly) {
   std::string text(70001, 'a');
   for (size_t i = 0; i < text.size(); ++i) text[i] = char('a' + i % 26);
   string_pool_intern(f.ast.strings, text);
-  HeapVec<uint8_t> b = f.write(n);
-  ASSERT_GE(b.size(), size_t(16) << 20);
-  const ResultLayout l = result_layout(f.ast);
-  EXPECT_EQ(std::memcmp(b.data() + l.spans, f.ast.nodes.spans, 8ull * n), 0);
-  EXPECT_EQ(std::memcmp(b.data() + l.kinds, f.ast.nodes.kinds, n), 0);
-  for (uint64_t at = l.kinds + n; at < l.data; ++at) EXPECT_EQ(b[at], 0) << at;
-  EXPECT_EQ(std::memcmp(b.data() + l.data, f.ast.nodes.data, 16ull * n), 0);
-  EXPECT_EQ(std::memcmp(b.data() + l.extra_data, f.ast.extra_data.data, 4ull * f.ast.extra_data.len), 0);
-  EXPECT_EQ(std::memcmp(b.data() + l.extra, f.ast.strings.extra.data, f.ast.strings.extra.len), 0);
-  for (uint64_t at = l.extra + f.ast.strings.extra.len; at < l.comments; ++at) EXPECT_EQ(b[at], 0) << at;
-  EXPECT_EQ(l.comments, b.size());
+  for (uint32_t i = 0; i < 3001; ++i) f.ast.comments.push(Comment{i * 200 + 3, i * 200 + 9, i * 200 + 9, CommentKind::Block, 0});
+  f.diagnostics.push_back(diag(n - 2, n, "late"));
+}
+
+TEST(ResultBuffer, ColumnsOfAResultLargerThanTheCachesAreCopiedExactly) {
+  // Above 16 MiB the large columns are written with streaming stores in
+  // pieces that helper threads take, while the calling thread converts the
+  // spans and writes comments and diagnostics: every byte of each section,
+  // the odd tails and the padding must still be the tree's. The second
+  // source starts with a two-byte character, so its spans are converted
+  // beside the copies.
+  for (const bool ascii : {true, false}) {
+    SCOPED_TRACE(ascii ? "ASCII source" : "source with a two-byte character");
+    const uint32_t n = 700001;
+    std::string source(n, 'x');
+    if (!ascii) source.replace(0, 2, "\xC3\xA9");
+    const uint32_t utf16_length = ascii ? n : n - 1;
+    Fixture f(source);
+    fill_large(f, n);
+    HeapVec<uint8_t> b = f.write(utf16_length);
+    ASSERT_GE(b.size(), size_t(16) << 20);
+    const ResultLayout l = result_layout(f.ast);
+    // Offset 1 lies inside the character and translates to its start.
+    auto utf16 = [&](uint32_t o) { return ascii ? o : o < 2 ? 0 : o - 1; };
+    if (ascii) {
+      EXPECT_EQ(std::memcmp(b.data() + l.spans, f.ast.nodes.spans, 8ull * n), 0);
+    } else {
+      for (uint32_t i = 0; i < n; ++i) {
+        ASSERT_EQ(rd32(b, l.spans + 8ull * i), utf16(i)) << i;
+        ASSERT_EQ(rd32(b, l.spans + 8ull * i + 4), utf16(i + 1)) << i;
+      }
+    }
+    EXPECT_EQ(std::memcmp(b.data() + l.kinds, f.ast.nodes.kinds, n), 0);
+    for (uint64_t at = l.kinds + n; at < l.data; ++at) EXPECT_EQ(b[at], 0) << at;
+    EXPECT_EQ(std::memcmp(b.data() + l.data, f.ast.nodes.data, 16ull * n), 0);
+    EXPECT_EQ(std::memcmp(b.data() + l.extra_data, f.ast.extra_data.data, 4ull * f.ast.extra_data.len), 0);
+    EXPECT_EQ(std::memcmp(b.data() + l.extra, f.ast.strings.extra.data, f.ast.strings.extra.len), 0);
+    for (uint64_t at = l.extra + f.ast.strings.extra.len; at < l.comments; ++at) EXPECT_EQ(b[at], 0) << at;
+    for (uint32_t i = 0; i < 3001; ++i) {
+      const uint64_t c = l.comments + 16ull * i;
+      ASSERT_EQ(rd32(b, c), utf16(i * 200 + 3)) << i;
+      ASSERT_EQ(rd32(b, c + 4), utf16(i * 200 + 9)) << i;
+      ASSERT_EQ(rd32(b, c + 8), i * 200 + 3) << i;
+    }
+    EXPECT_EQ(rd32(b, l.diagnostics + 1), utf16(n - 2));
+    EXPECT_EQ(b.size(), l.diagnostics + kDiagnosticFixedBytes + 4);
+  }
+}
+
+TEST(ResultBuffer, LargeResultsWrittenFromSeveralThreadsAtOnce) {
+  // The helper threads serve one result at a time: calls that overlap copy
+  // alone or take the helpers in turn, and a helper never joins a result
+  // that is already done. Every buffer must equal the one written alone.
+  const uint32_t n = 700001;
+  Fixture f(std::string(n, 'x'));
+  fill_large(f, n);
+  const HeapVec<uint8_t> reference = f.write(n);
+  constexpr int kThreads = 3;
+  int mismatches[kThreads] = {};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      HeapVec<uint8_t> out(reference.size(), 0xA5);
+      for (int round = 0; round < 4; ++round) {
+        write_result_buffer({out.data(), out.size()}, f.ast, f.diagnostics, n);
+        if (out != reference) ++mismatches[t];
+        out.assign(out.size(), 0xA5);
+      }
+    });
+  for (std::thread& th : threads) th.join();
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(mismatches[t], 0) << "thread " << t;
 }
 
 TEST(ResultBuffer, HelpPresenceAndHeaderWord8) {
