@@ -390,7 +390,9 @@ bool class_member_private_name(const Ast& ast, NodeId member, std::string_view& 
 // The walk's node stack: the part of a vector's interface that visitors and
 // checks use, with growth out of line, so that the push of every node frame
 // inlines to a compare, a store and an increment instead of carrying a
-// vector's reallocation code into every visitor.
+// vector's reallocation code into every visitor. The first entries live in
+// the stack itself: most walks never go deeper, and a heap block per call
+// cost a small source's analysis about a twentieth of its time.
 class NodeStack {
  public:
   using value_type = NodeId;
@@ -398,7 +400,7 @@ class NodeStack {
   NodeStack(const NodeStack&) = delete;
   NodeStack& operator=(const NodeStack&) = delete;
   ~NodeStack() {
-    if (base_) heap_free(base_);
+    if (base_ != inline_) heap_free(base_);
   }
   [[gnu::always_inline]] void push_back(NodeId n) {
     if (top_ == end_) [[unlikely]]
@@ -433,19 +435,20 @@ class NodeStack {
   [[gnu::noinline]] void grow(size_t needed) {
     size_t cap = capacity() * 2;
     if (cap < needed) cap = needed;
-    if (cap < 64) cap = 64;
     const size_t len = size();
     auto* block = static_cast<NodeId*>(heap_alloc(cap * sizeof(NodeId)));
     if (!block) throw_limit("capacity overflow");
     if (len) std::memcpy(block, base_, len * sizeof(NodeId));
-    if (base_) heap_free(base_);
+    if (base_ != inline_) heap_free(base_);
     base_ = block;
     top_ = block + len;
     end_ = block + cap;
   }
-  NodeId* base_ = nullptr;
-  NodeId* top_ = nullptr;
-  NodeId* end_ = nullptr;
+  static constexpr size_t kInline = 64;
+  NodeId inline_[kInline];
+  NodeId* base_ = inline_;
+  NodeId* top_ = inline_;
+  NodeId* end_ = inline_ + kInline;
 };
 
 // ---- the builder ----------------------------------------------------------------------
