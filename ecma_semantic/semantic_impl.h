@@ -390,17 +390,23 @@ bool class_member_private_name(const Ast& ast, NodeId member, std::string_view& 
 // The walk's node stack: the part of a vector's interface that visitors and
 // checks use, with growth out of line, so that the push of every node frame
 // inlines to a compare, a store and an increment instead of carrying a
-// vector's reallocation code into every visitor. The first entries live in
-// the stack itself: most walks never go deeper, and a heap block per call
-// cost a small source's analysis about a twentieth of its time.
+// vector's reallocation code into every visitor.
 class NodeStack {
  public:
   using value_type = NodeId;
-  NodeStack() = default;
+  // The first block comes from the walk's arena: most walks never outgrow it,
+  // and a heap block per call cost a small source's analysis about a
+  // twentieth of its time. (Entries kept inside the builder instead were
+  // slower on large trees.)
+  explicit NodeStack(Arena& arena) {
+    base_ = top_ = arena.alloc_array<NodeId>(kFirst);
+    end_ = base_ + kFirst;
+    first_ = base_;
+  }
   NodeStack(const NodeStack&) = delete;
   NodeStack& operator=(const NodeStack&) = delete;
   ~NodeStack() {
-    if (base_ != inline_) heap_free(base_);
+    if (base_ != first_) heap_free(base_);
   }
   [[gnu::always_inline]] void push_back(NodeId n) {
     if (top_ == end_) [[unlikely]]
@@ -439,16 +445,16 @@ class NodeStack {
     auto* block = static_cast<NodeId*>(heap_alloc(cap * sizeof(NodeId)));
     if (!block) throw_limit("capacity overflow");
     if (len) std::memcpy(block, base_, len * sizeof(NodeId));
-    if (base_ != inline_) heap_free(base_);
+    if (base_ != first_) heap_free(base_);
     base_ = block;
     top_ = block + len;
     end_ = block + cap;
   }
-  static constexpr size_t kInline = 64;
-  NodeId inline_[kInline];
-  NodeId* base_ = inline_;
-  NodeId* top_ = inline_;
-  NodeId* end_ = inline_ + kInline;
+  static constexpr size_t kFirst = 64;
+  NodeId* base_;
+  NodeId* top_;
+  NodeId* end_;
+  const NodeId* first_;  // the arena's block, never freed here
 };
 
 // ---- the builder ----------------------------------------------------------------------
@@ -1370,7 +1376,7 @@ class SemanticBuilder {
 
   PrivateNameTables private_names;    // PrivateNameFrame adds and takes back
   NameMap<NodeId> exported_names;     // check_duplicate_export_name: first exporting node
-  NodeStack node_stack;        // every visitor pushes its node and pops it
+  NodeStack node_stack{own_arena};  // every visitor pushes its node and pops it
   ArenaVec<Scope> scopes;      // push_scope appends
   // The checks the analysis runs. A constant, so that every test of a check
   // folds away instead of loading the mask after each store the compiler
