@@ -13,7 +13,9 @@
 #include <bit>
 #include <concepts>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
+#include <type_traits>
 
 #include "allocator/fail.h"
 #include "ecma_ast/basic.h"
@@ -194,8 +196,13 @@ namespace node {
 #define ECMA_TEXT(f, p) d.w[p] = f.start, d.w[(p) + 1] = f.end;
 #define ECMA_BLOCK(f, p, B) d.w[p] = f;
 #define ECMA_WORD(f, p) d.w[p] = f;
-#define ECMA_F64(f, p) \
-  d.w[p] = uint32_t(std::bit_cast<uint64_t>(f)), d.w[(p) + 1] = uint32_t(std::bit_cast<uint64_t>(f) >> 32);
+// At run time the double is copied as one 8-byte word: split into two halves,
+// GCC rebuilds the record in a vector register by shuffles.
+#define ECMA_F64(f, p)                                                                                       \
+  if (std::is_constant_evaluated())                                                                         \
+    d.w[p] = uint32_t(std::bit_cast<uint64_t>(f)), d.w[(p) + 1] = uint32_t(std::bit_cast<uint64_t>(f) >> 32); \
+  else                                                                                                      \
+    std::memcpy(&d.w[p], &f, 8);
 #define ECMA_BYTE(f, p) d.w[(p) / 4] |= uint32_t(f) << ((p) % 4 * 8);
 #define ECMA_FLAG(f, p) d.w[(p) / 4] |= uint32_t(f ? 1 : 0) << ((p) % 4 * 8);
 #define ECMA_END(name) \

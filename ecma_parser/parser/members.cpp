@@ -394,7 +394,11 @@ ParseResult Parser::parse_assignment_rhs(NodeId left, uint32_t operator_word) {
   ParseResult right;
   {
     SavedValue<uint8_t> ctx(context_flags, uint8_t(context_flags & ~ContextFlags::IN_FORMAL_PARAMETERS));
-    right = parse_assignment_expression();
+    // As parse_assignment_expression, with a plain name (`this.a = a;`)
+    // built without the chain's frame.
+    const uint32_t mark = cover_candidate_count();
+    right = right_operand(3);
+    close_cover_name_scope_if_changed(mark);
   }
   if (!right.is_ok()) return right;
   uint32_t index = uint32_t(kind) - FIRST_ASSIGNMENT_TOKEN_KIND;

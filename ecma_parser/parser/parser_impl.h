@@ -387,9 +387,25 @@ class Parser {
   // Called at every recursion point: false (after one fatal "Nesting is too
   // deep" at the current token) when the stack is nearly exhausted.
   [[gnu::always_inline]] bool enter_recursion() {
-    if (uintptr_t(__builtin_frame_address(0)) >= stack_limit) [[likely]]
+    if (stack_address() >= stack_limit) [[likely]]
       return true;
     return report_nesting_too_deep();
+  }
+  // The stack pointer itself: reading the frame address would force a frame
+  // pointer on every guarded routine. Before the prologue (shrink-wrapped) it
+  // reads a frame higher, well inside the guard's margin.
+  [[gnu::always_inline]] static uintptr_t stack_address() {
+#if defined(__x86_64__)
+    uintptr_t sp;
+    asm("movq %%rsp, %0" : "=r"(sp));
+    return sp;
+#elif defined(__aarch64__)
+    uintptr_t sp;
+    asm("mov %0, sp" : "=r"(sp));
+    return sp;
+#else
+    return uintptr_t(__builtin_frame_address(0));
+#endif
   }
   [[gnu::noinline, gnu::cold]] bool report_nesting_too_deep();
 
