@@ -615,6 +615,7 @@ template <bool NL>
 [[gnu::target("avx2")]] uint64_t wide_scan(Lexer& lx, Token& token) {
   const uint8_t* s = lx.source;
   uint32_t p = lx.pos;
+  lx.prev_token_end = p;  // see next_token_fast
   if (p >= lx.fast_path_wide_end) [[unlikely]]
     return fast_near_end(lx, token, p);
   const uint8_t b = s[p];
@@ -680,6 +681,7 @@ namespace {
 uint64_t baseline_scan(Lexer& lx, Token& token) {
   const uint8_t* s = lx.source;
   uint32_t p = lx.pos;
+  lx.prev_token_end = p;  // see next_token_fast
   // One test for the whole token: far from the end (all but the last few
   // tokens) neither the blank step nor the token's scan below tests a bound.
   // A switched-off fast path has bounds of 0, so it fails here too.
