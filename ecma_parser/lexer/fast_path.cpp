@@ -423,6 +423,14 @@ constexpr WideConstants WIDE_CONSTANTS = make_wide_constants();
   __asm__("" : "+r"(k));
   return k;
 }
+// The same for a use at the token at p: tied to p, so that it is not shared
+// with an earlier use in the routine (after an LF, that pointer held live
+// across the first-byte test cost a saved register).
+[[gnu::always_inline]] inline const WideConstants* wide_constants_at(uint32_t p) {
+  const WideConstants* k;
+  __asm__("lea %1, %0" : "=r"(k) : "m"(WIDE_CONSTANTS), "r"(p));
+  return k;
+}
 
 template <class V>
 [[gnu::always_inline, gnu::target("avx2")]] inline V wide_load(const uint8_t* p) {
@@ -469,11 +477,13 @@ template <bool NL>
   return finish<NL>(lx, token, IDENTIFIER_WORD, p, end);
 }
 
-// fast_scan_name for a name at p with sixteen bytes from p to the end.
+// fast_scan_name for a name at p with sixteen bytes from p to the end; `k`
+// from wide_constants or wide_constants_at.
 template <bool NL>
-[[gnu::always_inline, gnu::target("avx2")]] inline uint64_t wide_scan_name(Lexer& lx, Token& token, uint32_t p) {
+[[gnu::always_inline, gnu::target("avx2")]] inline uint64_t wide_scan_name(Lexer& lx, Token& token, uint32_t p,
+                                                                         const WideConstants* k) {
   const uint8_t* s = lx.source;
-  uint32_t ends = wide_name_end_lanes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p)), wide_constants());
+  uint32_t ends = wide_name_end_lanes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p)), k);
   if (ends) [[likely]] {
     uint32_t n = uint32_t(__builtin_ctz(ends));
     if (NAME_TAIL_SLOW[s[p + n]]) [[unlikely]] return 0;
@@ -498,7 +508,7 @@ template <bool NL>
     uint32_t at = uint32_t(__builtin_ctz(other));
     uint32_t p = lf + 1 + at;
     uint8_t c = s[p];
-    if (TOKEN_START_CLASS[c] == CharClass::IdentStart) return wide_scan_name<true>(lx, token, p);
+    if (TOKEN_START_CLASS[c] == CharClass::IdentStart) return wide_scan_name<true>(lx, token, p, wide_constants_at(p));
     return fast_scan_punct<true, true>(lx, token, p, c);
   }
   return fast_after_newline(lx, token, lf);
@@ -509,7 +519,7 @@ template <bool NL>
 [[gnu::always_inline, gnu::target("avx2")]] inline uint64_t wide_scan_at(Lexer& lx, Token& token, uint32_t p,
                                                                        uint8_t c) {
   if (TOKEN_START_CLASS[c] == CharClass::IdentStart) [[likely]]
-    return wide_scan_name<NL>(lx, token, p);
+    return wide_scan_name<NL>(lx, token, p, wide_constants());
   return fast_scan_punct<NL, true>(lx, token, p, c);
 }
 
@@ -605,6 +615,7 @@ template <bool NL>
 [[gnu::target("avx2")]] uint64_t wide_scan(Lexer& lx, Token& token) {
   const uint8_t* s = lx.source;
   uint32_t p = lx.pos;
+  lx.prev_token_end = p;  // see next_token_fast
   if (p >= lx.fast_path_wide_end) [[unlikely]]
     return fast_near_end(lx, token, p);
   const uint8_t b = s[p];
@@ -612,7 +623,7 @@ template <bool NL>
   p += b == ' ';
   const uint8_t c = s[p];
   if (TOKEN_START_CLASS[c] == CharClass::IdentStart) [[likely]]
-    return wide_scan_name<false>(lx, token, p);
+    return wide_scan_name<false>(lx, token, p, wide_constants());
   return fast_scan_punct_before<false>(lx, token, p, c, s[p + 1]);
 }
 #endif
@@ -670,6 +681,7 @@ namespace {
 uint64_t baseline_scan(Lexer& lx, Token& token) {
   const uint8_t* s = lx.source;
   uint32_t p = lx.pos;
+  lx.prev_token_end = p;  // see next_token_fast
   // One test for the whole token: far from the end (all but the last few
   // tokens) neither the blank step nor the token's scan below tests a bound.
   // A switched-off fast path has bounds of 0, so it fails here too.

@@ -96,9 +96,11 @@ bool set_fast_path_vectors(bool wide);
 // ---- Scanning the next token ----------------------------------------------
 
 // Fast path. `token` is the token being replaced (its word is read as the
-// previous token's). True: the next token is in `token`, `pos` is past it and
-// comments met on the way are recorded and attached. False: nothing at all
-// has changed; run next_token from the same position.
+// previous token's). First `prev_token_end` is set to `pos`, which is where
+// that token ends (every advance starts there), so callers need not load the
+// token's end to store it. True: the next token is in `token`, `pos` is past
+// it and comments met on the way are recorded and attached. False: nothing
+// else has changed; run next_token from the same position.
 //
 // The scan (next_token_fast_word) stores the new token's start and end and
 // returns its word (0 when it declines); the word is stored here, inline, so
@@ -118,7 +120,7 @@ uint64_t next_token_fast_word(Lexer& lx, Token& token);
 LexError next_token(Lexer& lx, Token& token);
 
 // next_token_fast, else next_token: what every advance and lookahead runs.
-// Leaves `prev_token_end` alone (the parser stores it before advancing).
+// Sets `prev_token_end` to `pos` (a lookahead's snapshot restores it).
 inline LexError lex_next(Lexer& lx, Token& token) {
   if (next_token_fast(lx, token)) return LEX_OK;
   return next_token(lx, token);

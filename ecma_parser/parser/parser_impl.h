@@ -327,19 +327,18 @@ class Parser {
   }
 
   // ---- Token advance and lookahead (core.cpp) -----------------------------
-  // The advance: escaped-keyword check, prev_token_end, fast scan, else full
-  // scan with report. False after a lexer error was pushed.
+  // The advance: escaped-keyword check, fast scan (which sets prev_token_end
+  // to the position, the current token's end), else full scan with report.
+  // False after a lexer error was pushed.
   [[gnu::always_inline]] bool bump_token() {
     if (token.is_escaped_keyword()) [[unlikely]]
       push_escaped_keyword_error(token.start, token.end);
-    lexer.prev_token_end = token.end;
     if (next_token_fast(lexer, token)) [[likely]]
       return true;
     return next_token_or_report();
   }
   // As bump_token without the escaped-keyword check.
   [[gnu::always_inline]] bool advance_token_plain() {
-    lexer.prev_token_end = token.end;
     if (next_token_fast(lexer, token)) [[likely]]
       return true;
     return next_token_or_report();

@@ -218,7 +218,8 @@ TEST(ScannerTest, ErrorDiagnosticSpans) {
   EXPECT_STREQ(lex_error_message(LexError::InvalidUtf8), "Invalid UTF-8 byte sequence");
 }
 
-// After a refusal the fast path has changed nothing at all.
+// After a refusal the fast path has changed nothing but prev_token_end (set
+// to the position), in either of its copies.
 TEST(ScannerTest, FastPathDeclinesWithoutChanges) {
   const char* inputs[] = {
       "a  b",        "a\r\nb",         "a 0x",          "a 1__0",    "a 1_",    "a 1._5",
@@ -228,14 +229,17 @@ TEST(ScannerTest, FastPathDeclinesWithoutChanges) {
       "a // c\r\nb", "a // c",         "a /* c",        "a // c\n\n  \t",  "a /* c */ \r b",
       "a // \xE2\x80\xA8 b", "a\n\n",  "a ",
   };
+  for (bool wide : {false, true})
   for (const char* src : inputs) {
+    set_fast_path_vectors(wide);  // the baseline copy where AVX2 is missing
     LexerFixture f(src);
     ASSERT_EQ(f.advance(), LEX_OK) << src;  // the first name
     Lexer before = f.lx;
     Token token_before = f.token;
-    f.lx.prev_token_end = f.token.end;
+    f.lx.prev_token_end = UINT32_MAX;  // the scan stores the position there first
     bool took = next_token_fast(f.lx, f.token);
     EXPECT_FALSE(took) << src;
+    EXPECT_EQ(f.lx.prev_token_end, before.pos) << src;
     EXPECT_EQ(f.lx.pos, before.pos) << src;
     EXPECT_EQ(f.lx.scan_flags, before.scan_flags) << src;
     EXPECT_EQ(f.lx.comments.len, before.comments.len) << src;
@@ -244,6 +248,7 @@ TEST(ScannerTest, FastPathDeclinesWithoutChanges) {
     EXPECT_EQ(f.token.start, token_before.start) << src;
     lex_both(src);
   }
+  set_fast_path_vectors(true);  // the default
   // A comment before the very first token always goes to the full scanner.
   LexerFixture first("/* c */ a");
   EXPECT_FALSE(next_token_fast(first.lx, first.token));
