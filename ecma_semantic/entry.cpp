@@ -26,16 +26,6 @@ uintptr_t semantic_stack_limit() {
 
 uint32_t at_least(uint32_t v, uint32_t floor) { return v > floor ? v : floor; }
 
-// A table with room for `n` entries, its block taken from the arena inline:
-// the vector's growth call costs more than the rest of a tiny file's setup.
-template <class T>
-ArenaVec<T> presized(Arena& arena, uint32_t n) {
-  ArenaVec<T> v = ArenaVec<T>::make(arena);
-  v.data = arena.alloc_array<T>(n);
-  v.cap = n;
-  return v;
-}
-
 // One chunk for the whole analysis of a typical program: the pre-sized
 // tables below take about 14 bytes per node and the scopes' name maps 4 to
 // 6 more, so 24 leaves room; a small tree starts with a small chunk. A
@@ -53,10 +43,10 @@ size_t first_semantic_chunk(uint32_t nodes) {
 SemanticBuilder::SemanticBuilder(const Ast& a)
     : ast(a), ts_lang(lang_is_typescript(a.lang)), own_arena(first_semantic_chunk(a.nodes.len)), arena(own_arena) {
   uint32_t n = ast.nodes.len;
-  scopes = presized<Scope>(arena, at_least(n / 16, 16));
-  symbols = presized<Symbol>(arena, at_least(n / 12, 16));
-  symbol_declarations = presized<Declaration>(arena, at_least(n / 12, 16));
-  references = presized<Reference>(arena, at_least(n / 4, 16));
+  scopes = ArenaVec<Scope>::with_capacity(arena, at_least(n / 16, 16));
+  symbols = ArenaVec<Symbol>::with_capacity(arena, at_least(n / 12, 16));
+  symbol_declarations = ArenaVec<Declaration>::with_capacity(arena, at_least(n / 12, 16));
+  references = ArenaVec<Reference>::with_capacity(arena, at_least(n / 4, 16));
   annex_b_candidates = ArenaVec<AnnexBCandidate>::make(arena);
   export_tables = ArenaVec<ExportTable>::make(arena);
   export_scopes = ArenaVec<ExportScope>::make(arena);
@@ -67,8 +57,7 @@ SemanticBuilder::SemanticBuilder(const Ast& a)
   if (n > 0x1FFFFFFFu) throw_limit("capacity overflow");
   // Ids fit the 30 bits of a packed entry: there are fewer scopes and symbols than nodes.
   node_entity_index = arena.alloc_array<uint32_t>(n ? n : 1);
-  node_entity_slots = presized<NodeEntitySlot>(arena, at_least(n / 8, 16));
-  node_stack.reserve(64);
+  node_entity_slots = ArenaVec<NodeEntitySlot>::with_capacity(arena, at_least(n / 8, 16));
   binding_context.scope = ROOT_SCOPE;
   binding_context.ambient = ast.lang == Lang::Dts ? 1 : 0;
   stack_limit = semantic_stack_limit();

@@ -37,9 +37,16 @@ struct ArenaVec {
     return v;
   }
 
+  // Takes its block from the arena inline: for an empty vector the growth
+  // call's doubling and copy are dead weight, and pre-sized tables are made
+  // on every call (a tiny source's setup is mostly these).
   static ArenaVec with_capacity(Arena& a, uint32_t n) {
     ArenaVec v = make(a);
-    if (n) v.grow_to(n);
+    if (n) {
+      if (n > kMaxCap) throw_limit("capacity overflow");
+      v.data = a.alloc_array<T>(n);
+      v.cap = n;
+    }
     return v;
   }
 
