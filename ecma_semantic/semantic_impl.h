@@ -419,9 +419,6 @@ class NodeStack {
     if (n > size()) fatal("assertion failed: the node stack is only cut back");
     top_ = base_ + n;
   }
-  void reserve(size_t n) {
-    if (n > capacity()) grow(n);
-  }
   void clear() { top_ = base_; }
   size_t size() const { return size_t(top_ - base_); }
   size_t capacity() const { return size_t(end_ - base_); }
@@ -854,15 +851,17 @@ class SemanticBuilder {
                                             DeclarationRequest r, SymbolId existing);
   void index_symbol_name(const DeclarationRequest& r, SymbolId symbol);
   uint32_t declaration_flags(uint32_t includes, bool export_table) const;
-  // A new record at the end of a symbol or declaration table, for its
+  // A new record at the end of a symbol, declaration or reference table, for its
   // caller to fill field by field: a record built in a temporary is packed
   // in vector registers first, several instructions per field.
+  // The id limit is tested only when the table is full: a length of 2^32 - 1
+  // is always its capacity.
   template <class T>
   [[gnu::always_inline]] static T& append_record(ArenaVec<T>& table) {
-    if (table.len == 0xFFFFFFFFu) [[unlikely]]
-      throw_limit("length exceeds index type range");
-    if (table.len == table.cap) [[unlikely]]
+    if (table.len == table.cap) [[unlikely]] {
+      if (table.len == 0xFFFFFFFFu) throw_limit("length exceeds index type range");
       table.grow_to(uint64_t(table.len) + 1);
+    }
     return table.data[table.len++];
   }
   // Inline: the fresh-binding road appends one per binding.
@@ -930,14 +929,10 @@ class SemanticBuilder {
   // push_reference's body, inline for the identifier visitor (one call per
   // identifier read or written).
   [[gnu::always_inline]] Reference& append_reference(NodeId ident, ReferenceKind k, uint8_t flags) {
-    if (references.len == references.cap) [[unlikely]] {
-      if (references.len == 0xFFFFFFFFu) throw_limit("length exceeds index type range");
-      references.grow_to(uint64_t(references.len) + 1);
-    }
     // Field by field into the slot: a 14-byte record copied from a temporary
     // is moved as two overlapping words, and the second one's load cannot be
     // forwarded from the stores that built the temporary.
-    Reference& r = references.data[references.len++];
+    Reference& r = append_record(references);
     r.scope = current_scope;
     r.node = ident;
     r.symbol = SymbolId{};
