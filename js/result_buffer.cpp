@@ -215,8 +215,11 @@ class [[nodiscard]] CopyHelpers {
   explicit CopyHelpers(CopyQueue& queue) {
     int want = int(std::min<uint64_t>(queue.bytes() / (uint64_t(8) << 20), CopyPool::kMaxHelpers));
     if (want == 0) return;
+    // Asked through the thread call, which lies among the thread code the
+    // host already runs: sched_getaffinity sits in a part of the C library
+    // that nothing else maps (64 KiB of its code resident per process).
     cpu_set_t cpus;
-    if (sched_getaffinity(0, sizeof cpus, &cpus) == 0) want = std::min(want, CPU_COUNT(&cpus) - 1);
+    if (pthread_getaffinity_np(pthread_self(), sizeof cpus, &cpus) == 0) want = std::min(want, CPU_COUNT(&cpus) - 1);
     if (want <= 0) return;
     CopyPool* pool = CopyPool::get();
     if (pool && pool->open(queue, want)) pool_ = pool;
