@@ -12,8 +12,6 @@
 
 #include <mimalloc.h>
 
-#include <sys/mman.h>
-
 #include <cstdlib>
 
 #include "allocator/fail.h"
@@ -115,17 +113,6 @@ void release_chunk(void* mem, size_t bytes) {
 size_t arena_cached_bytes() { return chunk_cache.bytes; }
 
 void arena_release_cache() { chunk_cache.trim(0); }
-
-void Arena::release_unused(const void* begin, const void* end) {
-  // Under the sanitizer chunks are C heap blocks, left alone.
-  if constexpr (ECMA_ASAN) return;
-#ifdef MADV_DONTNEED
-  constexpr uintptr_t kPage = 4096;
-  const uintptr_t b = (reinterpret_cast<uintptr_t>(begin) + kPage - 1) & ~(kPage - 1);
-  const uintptr_t e = reinterpret_cast<uintptr_t>(end) & ~(kPage - 1);
-  if (e > b && e - b >= kReleaseMinBytes) madvise(reinterpret_cast<void*>(b), e - b, MADV_DONTNEED);
-#endif
-}
 
 Arena::~Arena() {
   Chunk* c = last_;

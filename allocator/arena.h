@@ -56,17 +56,6 @@ class Arena {
   // Bytes handed out from chunks, for tests and benchmarks.
   size_t chunk_bytes() const { return chunk_bytes_; }
 
-  // Gives the whole pages inside [begin, end), room that was handed out but
-  // is not written before the arena ends, back to the system; they read as
-  // zeros if touched again. Chunks sit on huge pages where the kernel has
-  // them, and a huge page that a block only begins in is resident in full:
-  // the tails of pre-sized vectors and of the last chunk are most of that.
-  // Ranges below kReleaseMinBytes are left (a system call each).
-  static void release_unused(const void* begin, const void* end);
-  // The same for the room after the last block of the current chunk.
-  void release_tail() { release_unused(reinterpret_cast<const void*>(cursor_), reinterpret_cast<const void*>(limit_)); }
-  static constexpr size_t kReleaseMinBytes = 64 * 1024;
-
  private:
   [[gnu::noinline]] void* alloc_slow(size_t size, size_t align);
   // Under AddressSanitizer: each block starts on its own 8-byte granule and

@@ -34,23 +34,6 @@ size_t first_chunk_bytes(uint64_t len) {
   return size_t(want);
 }
 
-// Room the parse reserved and left unused (the store's columns and the
-// lists pre-sized from the source length end in it, the last chunk after
-// its last block) goes back before the result is made: on huge pages it is
-// resident wherever a used block shares its page (typescript.js: about
-// 8 MiB), and the peak of a call is the arena and the result together.
-// Nothing writes the tree after this.
-void release_unused_room(Arena& arena, const Ast& ast) {
-  auto room = [](const auto* data, uint32_t len, uint32_t cap) { Arena::release_unused(data + len, data + cap); };
-  const NodeStore& nodes = ast.nodes;
-  room(nodes.spans, nodes.len, nodes.cap);
-  room(nodes.kinds, nodes.len, nodes.cap);
-  room(nodes.data, nodes.len, nodes.cap);
-  room(ast.extra_data.data, ast.extra_data.len, ast.extra_data.cap);
-  room(ast.comments.data, ast.comments.len, ast.comments.cap);
-  arena.release_tail();
-}
-
 // Parses `source` as the options say and hands the finished tree and the
 // combined diagnostics to `consume`, whose result is returned.
 template <class Consume>
@@ -70,7 +53,6 @@ auto run_parse(std::span<const uint8_t> source, const BridgeOptions& options, Co
     out.diagnostics.reserve(out.diagnostics.size() + semantic.size());
     for (Diagnostic& d : semantic) out.diagnostics.push_back(std::move(d));
   }
-  release_unused_room(arena, out.ast);
   return consume(out.ast, std::span<const Diagnostic>(out.diagnostics.data(), out.diagnostics.size()));
 }
 
