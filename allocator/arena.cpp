@@ -12,6 +12,7 @@
 
 #include <mimalloc.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "allocator/fail.h"
@@ -124,6 +125,15 @@ Arena::~Arena() {
 }
 
 void* Arena::alloc_slow(size_t size, size_t align) {
+  const bool huge = size >= kHugeBlock;
+  auto next_huge_page = [&](uintptr_t end) { return std::min(limit_, (end + (kHugeBlock - 1)) & ~uintptr_t(kHugeBlock - 1)); };
+  if (huge) {
+    const uintptr_t p = (cursor_ + (align - 1)) & ~(uintptr_t(align) - 1);
+    if (p >= cursor_ && p + size <= limit_ && p + size >= p) {
+      cursor_ = next_huge_page(p + size);
+      return reinterpret_cast<void*>(p);
+    }
+  }
   size_t need = size + align + kHeader;
   if (need < size) fatal("arena allocation size overflow");
   size_t bytes = next_chunk_bytes_;
@@ -144,6 +154,7 @@ void* Arena::alloc_slow(size_t size, size_t align) {
   uintptr_t p = (base + (align - 1)) & ~(uintptr_t(align) - 1);
   cursor_ = p + size;
   limit_ = reinterpret_cast<uintptr_t>(mem) + bytes;
+  if (huge) cursor_ = next_huge_page(cursor_);
   return reinterpret_cast<void*>(p);
 }
 

@@ -41,12 +41,20 @@ class Arena {
   [[gnu::always_inline]] inline void* alloc(size_t size, size_t align) {
     if constexpr (ECMA_ASAN) return alloc_checked(size, align);
     uintptr_t p = (cursor_ + (align - 1)) & ~(uintptr_t(align) - 1);
-    if (p + size <= limit_ && p >= cursor_) [[likely]] {
+    if (p + size <= limit_ && p >= cursor_ && size < kHugeBlock) [[likely]] {
       cursor_ = p + size;
       return reinterpret_cast<void*>(p);
     }
     return alloc_slow(size, align);
   }
+
+  // After a block of at least this size (a pre-sized vector: the node store,
+  // extra data) the next block starts on a huge-page boundary. Chunks sit on
+  // huge pages where the kernel has them, and a huge page is resident in
+  // full once any byte of it is written: the next block made the page
+  // holding the end of such a vector's unused room resident. The padding is
+  // address space only.
+  static constexpr size_t kHugeBlock = size_t(2) << 20;
 
   template <class T>
   T* alloc_array(size_t n) {

@@ -22,11 +22,25 @@ void NodeStore::grow_to_capacity(uint64_t new_cap) {
   if (!arena) [[unlikely]]
     fatal("assertion failed: node store used without an arena");
 
+  uint64_t kinds_offset = new_cap * 8;
   uint64_t data_offset = (new_cap * 9 + 7) & ~uint64_t(7);
-  uint64_t bytes = data_offset + new_cap * 16;
+  // In a store of several huge pages the kinds and the payloads start on a
+  // huge-page boundary: the columns fill from their starts, and on huge pages
+  // a column that began in the page holding the end of the previous one's
+  // unused room made that whole page resident (typescript.js: 2 MiB). The
+  // padding is address space only.
+  constexpr uint64_t huge = Arena::kHugeBlock;
+  const bool aligned = new_cap * 25 >= 4 * huge;
+  uint64_t bytes = data_offset + new_cap * 16 + (aligned ? 2 * huge : 0);
   char* block = static_cast<char*>(arena->alloc(size_t(bytes), 8));
+  if (aligned) {
+    const uintptr_t at = reinterpret_cast<uintptr_t>(block);
+    auto page_start = [&](uint64_t offset) { return ((at + offset + huge - 1) & ~(huge - 1)) - at; };
+    kinds_offset = page_start(kinds_offset);
+    data_offset = page_start(kinds_offset + new_cap);
+  }
   Span* new_spans = reinterpret_cast<Span*>(block);
-  NodeKind* new_kinds = reinterpret_cast<NodeKind*>(block + new_cap * 8);
+  NodeKind* new_kinds = reinterpret_cast<NodeKind*>(block + kinds_offset);
   NodeData* new_data = reinterpret_cast<NodeData*>(block + data_offset);
   if (len) {
     std::memcpy(static_cast<void*>(new_spans), spans, size_t(len) * sizeof(Span));
