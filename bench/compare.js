@@ -348,6 +348,10 @@ function main({ root, corpus, groups: allGroups, args }) {
       `  ${b.label.padEnd(10)} parse only ${parseText}; end to end ${(sync.maxRss / 1048576 / mb(size)).toFixed(2)}` +
         ` (${mib(sync.maxRss)} MiB peak, ${mib(sync.maxRss - sync.rssBefore)} MiB above the process before parsing)`,
     );
+    // The processes of one build can differ by about 2 MiB (one huge page,
+    // 0.2 per MB here) from one to the next, in either build: the lowest
+    // alone can compare a lucky process with an unlucky one.
+    out(`  ${''.padEnd(10)} end to end, the three processes: ${syncs.map((x) => mib(x.maxRss)).join(' / ')} MiB peak`);
   }
 }
 
