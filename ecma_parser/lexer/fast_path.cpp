@@ -19,6 +19,8 @@
 #include "ecma_parser/lexer/search.h"
 #include "ecma_parser/lexer/number.h"
 
+#include <cstddef>
+
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__SSE2__)
 #define ECMA_FAST_HAS_AVX2 1
 #include <immintrin.h>
@@ -492,24 +494,69 @@ template <bool NL>
   return wide_scan_long_name<NL>(lx, token, p, p + 16);
 }
 
-// fast_after_newline_wide with the name scan above. (Taking the end of a
-// short name from the indentation's own lanes cost more than the second
-// load it saved, and its branch mispredicted one time in five.)
-[[gnu::noinline, gnu::target("avx2")]] uint64_t wide_after_newline(Lexer& lx, Token& token, uint32_t lf) {
+// The bytes of the blank run after an LF that the newline step takes from
+// its own lanes: the token then starts at most this far after the LF, so
+// its key (twelve bytes) and the byte after a one-byte token lie inside the
+// WIDE_MARGIN bytes from the LF.
+constexpr uint32_t NEWLINE_WINDOW_START = 20;
+static_assert(NEWLINE_WINDOW_START + 12 <= WIDE_MARGIN && NEWLINE_WINDOW_START < 32);
+
+// The 32 bytes at `at` in one load: bit j of `blank` set where byte j is an
+// LF, a space or a tab, of `ends` where it does not continue an ASCII name
+// (as wide_name_end_lanes). Written as asm so that GCC sees no 256-bit value:
+// with one it set up a frame pointer and saved three registers in the
+// newline step. The upper halves are cleared before the parser's SSE code
+// runs again.
+[[gnu::always_inline]] inline void wide_newline_lanes(const uint8_t* at, const WideConstants* k, uint32_t& blank,
+                                                      uint32_t& ends) {
+  __asm__(
+      "vmovdqu (%[at]), %%ymm0\n\t"
+      "vpcmpeqb %c[lf](%[k]), %%ymm0, %%ymm1\n\t"
+      "vpcmpeqb %c[sp](%[k]), %%ymm0, %%ymm2\n\t"
+      "vpor %%ymm2, %%ymm1, %%ymm1\n\t"
+      "vpcmpeqb %c[tab](%[k]), %%ymm0, %%ymm2\n\t"
+      "vpor %%ymm2, %%ymm1, %%ymm1\n\t"
+      "vpmovmskb %%ymm1, %[blank]\n\t"
+      "vpsrlw $4, %%ymm0, %%ymm1\n\t"
+      "vpand %c[nib](%[k]), %%ymm1, %%ymm1\n\t"
+      "vmovdqa %c[hi](%[k]), %%ymm2\n\t"
+      "vpshufb %%ymm1, %%ymm2, %%ymm1\n\t"
+      "vmovdqa %c[lo](%[k]), %%ymm2\n\t"
+      "vpshufb %%ymm0, %%ymm2, %%ymm0\n\t"
+      "vpand %%ymm1, %%ymm0, %%ymm0\n\t"
+      "vpxor %%xmm1, %%xmm1, %%xmm1\n\t"
+      "vpcmpeqb %%ymm1, %%ymm0, %%ymm0\n\t"
+      "vpmovmskb %%ymm0, %[ends]\n\t"
+      "vzeroupper"
+      : [blank] "=r"(blank), [ends] "=r"(ends)
+      : [at] "r"(at), [k] "r"(k), [lf] "i"(offsetof(WideConstants, lf)), [sp] "i"(offsetof(WideConstants, space)),
+        [tab] "i"(offsetof(WideConstants, tab)), [nib] "i"(offsetof(WideConstants, nibble)),
+        [hi] "i"(offsetof(WideConstants, name_hi)), [lo] "i"(offsetof(WideConstants, name_lo)), "m"(*k),
+        "m"(*reinterpret_cast<const uint8_t(*)[32]>(at))
+      : "xmm0", "xmm1", "xmm2");
+}
+
+// fast_after_newline_wide over the 32 bytes from the LF (lane 0 is the LF, a
+// blank): the blank run's end and the end of a name after it come from one
+// load, so a name needs no load at its own start (which waited for the
+// indentation's end), and names that end within the 32 bytes need no
+// long-name scan.
+[[gnu::noinline]] uint64_t wide_after_newline(Lexer& lx, Token& token, uint32_t lf) {
   static_assert(WIDE_MARGIN >= 32);
   const uint8_t* s = lx.source;
-  const WideConstants* k = wide_constants();
-  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + lf + 1));
-  __m128i blank = _mm_or_si128(_mm_cmpeq_epi8(v, wide_load<__m128i>(k->lf)),
-                               _mm_cmpeq_epi8(v, wide_load<__m128i>(k->space)));
-  blank = _mm_or_si128(blank, _mm_cmpeq_epi8(v, wide_load<__m128i>(k->tab)));
-  uint32_t other = ~uint32_t(_mm_movemask_epi8(blank)) & 0xFFFF;
-  if (other) [[likely]] {
+  uint32_t blank, ends;
+  wide_newline_lanes(s + lf, wide_constants(), blank, ends);
+  uint32_t other = ~blank;
+  if (other & ((2u << NEWLINE_WINDOW_START) - 1)) [[likely]] {
     uint32_t at = uint32_t(__builtin_ctz(other));
-    uint32_t p = lf + 1 + at;
+    uint32_t p = lf + at;
     uint8_t c = s[p];
-    if (TOKEN_START_CLASS[c] == CharClass::IdentStart) return wide_scan_name<true>(lx, token, p, wide_constants_at(p));
-    return fast_scan_punct<true, true>(lx, token, p, c);
+    if (TOKEN_START_CLASS[c] != CharClass::IdentStart) return fast_scan_punct<true, true>(lx, token, p, c);
+    uint32_t rest = ends >> at;
+    if (!rest) return wide_scan_long_name<true>(lx, token, p, lf + 32);
+    uint32_t n = uint32_t(__builtin_ctz(rest));
+    if (NAME_TAIL_SLOW[s[p + n]]) [[unlikely]] return 0;
+    return finish<true>(lx, token, keyword_lookup_prefix(s + p, n), p, p + n);
   }
   return fast_after_newline(lx, token, lf);
 }

@@ -325,7 +325,12 @@ TEST(Differential, EveryFastPathCopyAgrees) {
       for (uint32_t i = 0; i < width + 1; ++i) name += char(i % 9 == 4 ? '_' : i % 5 == 3 ? '0' + i % 10 : 'a' + i % 26);
       for (const char* stop : {";", "\\u0061", "\xC3\xA9", "-", ""}) {
         for (const std::string& tail : {std::string(), pad}) {
-          for (const char* lead : {"a ", "a\n", "a\n  ", "a\n\t\t\t\t\t\t\t\t", "a\n                "}) {
+          // Blank runs after an LF that end before, at and after the
+          // AVX2 newline step's window (a token up to 20 bytes after the LF,
+          // names read from the 32 bytes from it).
+          for (const char* lead : {"a ", "a\n", "a\n  ", "a\n\t\t\t\t\t\t\t\t", "a\n               ",
+                                   "a\n                ", "a\n                   ", "a\n \t                  ",
+                                   "a\n                              "}) {
             std::string text = lead + name + stop + tail;
             ASSERT_EQ(differ(text, false), "") << testing::PrintToString(text) << " wide=" << wide;
           }
