@@ -665,13 +665,22 @@ template <bool NL>
   lx.prev_token_end = p;  // see next_token_fast
   if (p >= lx.fast_path_wide_end) [[unlikely]]
     return fast_near_end(lx, token, p);
-  const uint8_t b = s[p];
+  // The token's first byte and the one after it come from the four bytes at
+  // the position, picked by a select on the blank, not from loads at the
+  // new position: one load less between the position and a one-byte
+  // token's word, which the parser's next branch waits for (a load again
+  // was two instructions fewer, and slower).
+  uint32_t head;
+  std::memcpy(&head, s + p, 4);
+  const uint8_t b = uint8_t(head);
   if (b == '\n') return wide_after_newline(lx, token, p);
-  p += b == ' ';
-  const uint8_t c = s[p];
+  const uint32_t blank = b == ' ';
+  p += blank;
+  const uint32_t at = blank ? head >> 8 : head;
+  const uint8_t c = uint8_t(at);
   if (TOKEN_START_CLASS[c] == CharClass::IdentStart) [[likely]]
     return wide_scan_name<false>(lx, token, p, wide_constants());
-  return fast_scan_punct_before<false>(lx, token, p, c, s[p + 1]);
+  return fast_scan_punct_before<false>(lx, token, p, c, uint8_t(at >> 8));
 }
 #endif
 
