@@ -752,9 +752,10 @@ uint64_t baseline_scan(Lexer& lx, Token& token) {
   if (b == '\n') return fast_after_newline_wide(lx, token, p);
   // One blank is stepped over without a branch (whether one is there is
   // the least predictable fact about a token); WIDE_MARGIN - 1 bytes stay.
+  // (A select, not a shift by 8 * blank: the shift waits for the count.)
   uint32_t blank = b == ' ';
   p += blank;
-  head >>= 8 * blank;
+  head = blank ? head >> 8 : head;
   const uint8_t c = uint8_t(head);
   if (TOKEN_START_CLASS[c] == CharClass::IdentStart) [[likely]]
     return fast_scan_name<false, true>(lx, token, p);
