@@ -37,11 +37,11 @@ namespace detail {
 struct KeywordTable {
   uint64_t key_low[256];
   KeywordSlotHigh high[256];
-  // Per name length n (0..32): the masks that keep the first n bytes of the
+  // Per name length n (0..16): the masks that keep the first n bytes of the
   // 8-byte low key and the 4-byte high key. From 12 bytes on the high mask
   // keeps byte 11, a name byte (never 0), which no keyword's key has.
-  uint64_t mask_low[33];
-  uint32_t mask_high[33];
+  uint64_t mask_low[17];
+  uint32_t mask_high[17];
   bool collision;
 };
 
@@ -51,7 +51,7 @@ constexpr KeywordTable build_keyword_table() {
     t.key_low[i] = 0;
     t.high[i] = KeywordSlotHigh{0, IDENTIFIER_WORD};
   }
-  for (uint32_t n = 0; n <= 32; ++n) {
+  for (uint32_t n = 0; n <= 16; ++n) {
     t.mask_low[n] = n >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * n)) - 1;
     t.mask_high[n] = n >= 12 ? ~uint32_t(0) : n <= 8 ? 0 : (uint32_t(1) << (8 * (n - 8))) - 1;
   }
@@ -147,12 +147,11 @@ namespace detail {
   return detail::keyword_probe(low, high);
 }
 
-// The same for a name of `n` bytes (1 <= n <= 32; 16 or more stands for any
-// longer name too) with at least twelve readable bytes from its start. The
-// key is two scalar loads masked by a table entry of the length: the loads do
-// not wait for the length, and the key is ready a few cycles after it (the
-// word feeds the parser's next branch, so its latency counts on every
-// mispredicted one).
+// The same for a name of `n` bytes (1 <= n <= 16; n = 16 for longer names)
+// with at least twelve readable bytes from its start. The key is two scalar
+// loads masked by a table entry of the length: the loads do not wait for the
+// length, and the key is ready a few cycles after it (the word feeds the
+// parser's next branch, so its latency counts on every mispredicted one).
 [[gnu::always_inline]] inline uint64_t keyword_lookup_prefix(const uint8_t* name, uint32_t n) {
   uint64_t low = detail::load_le(name, 8) & KEYWORD_TABLE_DATA.mask_low[n];
   uint32_t high = uint32_t(detail::load_le(name + 8, 4)) & KEYWORD_TABLE_DATA.mask_high[n];

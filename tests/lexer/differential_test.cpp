@@ -339,6 +339,18 @@ TEST(Differential, EveryFastPathCopyAgrees) {
         }
       }
     }
+    // Every keyword, one byte short of it and one byte longer, after a blank
+    // and after an LF: each length's key masks (table or bzhi) in each copy.
+    for (uint32_t kind = 1; kind <= 0x9F; ++kind) {
+      const char* spelling = token_bits::KIND_INFO.v[kind].spelling;
+      if (!token_bits::is_keyword_spelling(spelling)) continue;
+      const std::string word = spelling;
+      for (const std::string& name : {word, word.substr(0, word.size() - 1), word + "s", word + "_x0"})
+        for (const char* lead : {"a ", "a\n", "a\n    "}) {
+          std::string text = lead + name + "(" + pad;
+          ASSERT_EQ(differ(text, false), "") << testing::PrintToString(text) << " wide=" << wide;
+        }
+    }
     // Comments whose end, line break or look-alike byte falls on every
     // offset of the 16-, 32- and 64-byte steps, then a token.
     for (uint32_t width = 0; width <= 140; ++width) {
