@@ -9,15 +9,18 @@
 // and a line-break twin without a runtime test for the flag.
 //
 // With GCC on x86-64 the hottest scanners have a second copy built for
-// AVX2 (the end of this file), picked once at load time when the processor
-// has it: byte shuffles classify a name's bytes in half the instructions of
-// the SSE2 range compares, and comments go 32 and 64 bytes per step. Every
+// AVX2 and BMI2 (the end of this file), picked once at load time when the
+// processor has both: byte shuffles classify a name's bytes in half the
+// instructions of the SSE2 range compares, a keyword's key is masked by
+// bzhi, and comments go 32 and 64 bytes per step. Every
 // token goes through one indirect jump to the copy in use; the other shapes
 // share the baseline scanners (the comment skipper is built for both).
 #include "ecma_parser/lexer/keywords.h"
 #include "ecma_parser/lexer/lexer_internal.h"
 #include "ecma_parser/lexer/search.h"
 #include "ecma_parser/lexer/number.h"
+
+#include <cstddef>
 
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__SSE2__)
 #define ECMA_FAST_HAS_AVX2 1
@@ -433,7 +436,7 @@ constexpr WideConstants WIDE_CONSTANTS = make_wide_constants();
 }
 
 template <class V>
-[[gnu::always_inline, gnu::target("avx2")]] inline V wide_load(const uint8_t* p) {
+[[gnu::always_inline, gnu::target("avx2,bmi2")]] inline V wide_load(const uint8_t* p) {
   if constexpr (sizeof(V) == 16)
     return _mm_load_si128(reinterpret_cast<const __m128i*>(p));
   else
@@ -441,13 +444,13 @@ template <class V>
 }
 
 // Bit k set where byte k of v does not continue an ASCII name.
-[[gnu::always_inline, gnu::target("avx2")]] inline uint32_t wide_name_end_lanes(__m128i v, const WideConstants* k) {
+[[gnu::always_inline, gnu::target("avx2,bmi2")]] inline uint32_t wide_name_end_lanes(__m128i v, const WideConstants* k) {
   __m128i lo = _mm_shuffle_epi8(wide_load<__m128i>(k->name_lo), v);
   __m128i hi = _mm_shuffle_epi8(wide_load<__m128i>(k->name_hi),
                                 _mm_and_si128(_mm_srli_epi16(v, 4), wide_load<__m128i>(k->nibble)));
   return uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(lo, hi), _mm_setzero_si128())));
 }
-[[gnu::always_inline, gnu::target("avx2")]] inline uint32_t wide_name_end_lanes(__m256i v, const WideConstants* k) {
+[[gnu::always_inline, gnu::target("avx2,bmi2")]] inline uint32_t wide_name_end_lanes(__m256i v, const WideConstants* k) {
   __m256i lo = _mm256_shuffle_epi8(wide_load<__m256i>(k->name_lo), v);
   __m256i hi = _mm256_shuffle_epi8(wide_load<__m256i>(k->name_hi),
                                    _mm256_and_si256(_mm256_srli_epi16(v, 4), wide_load<__m256i>(k->nibble)));
@@ -457,7 +460,7 @@ template <class V>
 // A name from p whose bytes before q continue it: 32 bytes per step, the
 // last ones one at a time.
 template <bool NL>
-[[gnu::noinline, gnu::target("avx2")]] uint64_t wide_scan_long_name(Lexer& lx, Token& token, uint32_t p, uint32_t q) {
+[[gnu::noinline, gnu::target("avx2,bmi2")]] uint64_t wide_scan_long_name(Lexer& lx, Token& token, uint32_t p, uint32_t q) {
   const uint8_t* s = lx.source;
   const uint32_t len = lx.len;
   const WideConstants* k = wide_constants();
@@ -477,60 +480,116 @@ template <bool NL>
   return finish<NL>(lx, token, IDENTIFIER_WORD, p, end);
 }
 
+// keyword_lookup_prefix for a name of n bytes (1 <= n <= 31) with the key's
+// length masks made by bzhi instead of loaded from the table by the length:
+// that load sat between the name's end and its word, which the parser's
+// next branch waits for.
+[[gnu::always_inline, gnu::target("avx2,bmi2")]] inline uint64_t wide_keyword_word(const uint8_t* name, uint32_t n) {
+  uint64_t low = _bzhi_u64(detail::load_le(name, 8), 8 * n);
+  // Bytes 8 to n - 1; all four from n = 12 on (a count past 31 keeps all).
+  uint32_t high = _bzhi_u32(uint32_t(detail::load_le(name + 8, 4)), n > 8 ? 8 * n - 64 : 0);
+  return detail::keyword_probe(low, high);
+}
+
 // fast_scan_name for a name at p with sixteen bytes from p to the end; `k`
 // from wide_constants or wide_constants_at.
 template <bool NL>
-[[gnu::always_inline, gnu::target("avx2")]] inline uint64_t wide_scan_name(Lexer& lx, Token& token, uint32_t p,
+[[gnu::always_inline, gnu::target("avx2,bmi2")]] inline uint64_t wide_scan_name(Lexer& lx, Token& token, uint32_t p,
                                                                          const WideConstants* k) {
   const uint8_t* s = lx.source;
   uint32_t ends = wide_name_end_lanes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + p)), k);
   if (ends) [[likely]] {
     uint32_t n = uint32_t(__builtin_ctz(ends));
     if (NAME_TAIL_SLOW[s[p + n]]) [[unlikely]] return 0;
-    return finish<NL>(lx, token, keyword_lookup_prefix(s + p, n), p, p + n);
+    return finish<NL>(lx, token, wide_keyword_word(s + p, n), p, p + n);
   }
   return wide_scan_long_name<NL>(lx, token, p, p + 16);
 }
 
-// fast_after_newline_wide with the name scan above. (Taking the end of a
-// short name from the indentation's own lanes cost more than the second
-// load it saved, and its branch mispredicted one time in five.)
-[[gnu::noinline, gnu::target("avx2")]] uint64_t wide_after_newline(Lexer& lx, Token& token, uint32_t lf) {
+// The bytes of the blank run after an LF that the newline step takes from
+// its own lanes: the token then starts at most this far after the LF, so
+// its key (twelve bytes) and the byte after a one-byte token lie inside the
+// WIDE_MARGIN bytes from the LF.
+constexpr uint32_t NEWLINE_WINDOW_START = 20;
+static_assert(NEWLINE_WINDOW_START + 12 <= WIDE_MARGIN && NEWLINE_WINDOW_START < 32);
+
+// The 32 bytes at `at` in one load: bit j of `blank` set where byte j is an
+// LF, a space or a tab, of `ends` where it does not continue an ASCII name
+// (as wide_name_end_lanes). Written as asm so that GCC sees no 256-bit value:
+// with one it set up a frame pointer and saved three registers in the
+// newline step. The upper halves are cleared before the parser's SSE code
+// runs again.
+[[gnu::always_inline]] inline void wide_newline_lanes(const uint8_t* at, const WideConstants* k, uint32_t& blank,
+                                                      uint32_t& ends) {
+  __asm__(
+      "vmovdqu (%[at]), %%ymm0\n\t"
+      "vpcmpeqb %c[lf](%[k]), %%ymm0, %%ymm1\n\t"
+      "vpcmpeqb %c[sp](%[k]), %%ymm0, %%ymm2\n\t"
+      "vpor %%ymm2, %%ymm1, %%ymm1\n\t"
+      "vpcmpeqb %c[tab](%[k]), %%ymm0, %%ymm2\n\t"
+      "vpor %%ymm2, %%ymm1, %%ymm1\n\t"
+      "vpmovmskb %%ymm1, %[blank]\n\t"
+      "vpsrlw $4, %%ymm0, %%ymm1\n\t"
+      "vpand %c[nib](%[k]), %%ymm1, %%ymm1\n\t"
+      "vmovdqa %c[hi](%[k]), %%ymm2\n\t"
+      "vpshufb %%ymm1, %%ymm2, %%ymm1\n\t"
+      "vmovdqa %c[lo](%[k]), %%ymm2\n\t"
+      "vpshufb %%ymm0, %%ymm2, %%ymm0\n\t"
+      "vpand %%ymm1, %%ymm0, %%ymm0\n\t"
+      "vpxor %%xmm1, %%xmm1, %%xmm1\n\t"
+      "vpcmpeqb %%ymm1, %%ymm0, %%ymm0\n\t"
+      "vpmovmskb %%ymm0, %[ends]\n\t"
+      "vzeroupper"
+      : [blank] "=r"(blank), [ends] "=r"(ends)
+      : [at] "r"(at), [k] "r"(k), [lf] "i"(offsetof(WideConstants, lf)), [sp] "i"(offsetof(WideConstants, space)),
+        [tab] "i"(offsetof(WideConstants, tab)), [nib] "i"(offsetof(WideConstants, nibble)),
+        [hi] "i"(offsetof(WideConstants, name_hi)), [lo] "i"(offsetof(WideConstants, name_lo)), "m"(*k),
+        "m"(*reinterpret_cast<const uint8_t(*)[32]>(at))
+      : "xmm0", "xmm1", "xmm2");
+}
+
+// fast_after_newline_wide over the 32 bytes from the LF (lane 0 is the LF, a
+// blank): the blank run's end and the end of a name after it come from one
+// load, so a name needs no load at its own start (which waited for the
+// indentation's end), and names that end within the 32 bytes need no
+// long-name scan.
+[[gnu::noinline, gnu::target("avx2,bmi2")]] uint64_t wide_after_newline(Lexer& lx, Token& token, uint32_t lf) {
   static_assert(WIDE_MARGIN >= 32);
   const uint8_t* s = lx.source;
-  const WideConstants* k = wide_constants();
-  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + lf + 1));
-  __m128i blank = _mm_or_si128(_mm_cmpeq_epi8(v, wide_load<__m128i>(k->lf)),
-                               _mm_cmpeq_epi8(v, wide_load<__m128i>(k->space)));
-  blank = _mm_or_si128(blank, _mm_cmpeq_epi8(v, wide_load<__m128i>(k->tab)));
-  uint32_t other = ~uint32_t(_mm_movemask_epi8(blank)) & 0xFFFF;
-  if (other) [[likely]] {
+  uint32_t blank, ends;
+  wide_newline_lanes(s + lf, wide_constants(), blank, ends);
+  uint32_t other = ~blank;
+  if (other & ((2u << NEWLINE_WINDOW_START) - 1)) [[likely]] {
     uint32_t at = uint32_t(__builtin_ctz(other));
-    uint32_t p = lf + 1 + at;
+    uint32_t p = lf + at;
     uint8_t c = s[p];
-    if (TOKEN_START_CLASS[c] == CharClass::IdentStart) return wide_scan_name<true>(lx, token, p, wide_constants_at(p));
-    return fast_scan_punct<true, true>(lx, token, p, c);
+    if (TOKEN_START_CLASS[c] != CharClass::IdentStart) return fast_scan_punct<true, true>(lx, token, p, c);
+    uint32_t rest = ends >> at;
+    if (!rest) return wide_scan_long_name<true>(lx, token, p, lf + 32);
+    uint32_t n = uint32_t(__builtin_ctz(rest));
+    if (NAME_TAIL_SLOW[s[p + n]]) [[unlikely]] return 0;
+    return finish<true>(lx, token, wide_keyword_word(s + p, n), p, p + n);
   }
   return fast_after_newline(lx, token, lf);
 }
 
 // fast_scan_at<NL, true> with the name scan above.
 template <bool NL>
-[[gnu::always_inline, gnu::target("avx2")]] inline uint64_t wide_scan_at(Lexer& lx, Token& token, uint32_t p,
+[[gnu::always_inline, gnu::target("avx2,bmi2")]] inline uint64_t wide_scan_at(Lexer& lx, Token& token, uint32_t p,
                                                                        uint8_t c) {
   if (TOKEN_START_CLASS[c] == CharClass::IdentStart) [[likely]]
     return wide_scan_name<NL>(lx, token, p, wide_constants());
   return fast_scan_punct<NL, true>(lx, token, p, c);
 }
 
-[[gnu::always_inline, gnu::target("avx2")]] inline __m256i wide_eq(__m256i v, const uint8_t* splat) {
+[[gnu::always_inline, gnu::target("avx2,bmi2")]] inline __m256i wide_eq(__m256i v, const uint8_t* splat) {
   return _mm256_cmpeq_epi8(v, wide_load<__m256i>(splat));
 }
-[[gnu::always_inline, gnu::target("avx2")]] inline __m256i wide_loadu(const uint8_t* p) {
+[[gnu::always_inline, gnu::target("avx2,bmi2")]] inline __m256i wide_loadu(const uint8_t* p) {
   return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
 // Bit j set where a "*/" starts at byte i + j (reads s[i, i + 33)).
-[[gnu::always_inline, gnu::target("avx2")]] inline uint32_t wide_pair_lanes(const uint8_t* s, uint32_t i,
+[[gnu::always_inline, gnu::target("avx2,bmi2")]] inline uint32_t wide_pair_lanes(const uint8_t* s, uint32_t i,
                                                                           const WideConstants* k) {
   return uint32_t(_mm256_movemask_epi8(_mm256_and_si256(wide_eq(wide_loadu(s + i), k->star),
                                                         wide_eq(wide_loadu(s + i + 1), k->slash))));
@@ -538,7 +597,7 @@ template <bool NL>
 
 // find_block_comment_end in 32-byte steps while no line break is known and
 // 64-byte steps after; the last bytes go to the baseline search.
-[[gnu::always_inline, gnu::target("avx2")]] inline uint32_t wide_find_block_comment_end(
+[[gnu::always_inline, gnu::target("avx2,bmi2")]] inline uint32_t wide_find_block_comment_end(
     const uint8_t* s, uint32_t from, uint32_t len, bool& line_break, const WideConstants* k) {
   uint32_t i = from;
   if (!line_break) {
@@ -573,7 +632,7 @@ template <bool NL>
 
 // The first LF, CR or 0xE2 in [from, len), or NOT_FOUND (a line comment's
 // end, as find_any_of_three_bytes finds it).
-[[gnu::always_inline, gnu::target("avx2")]] inline uint32_t wide_find_line_end(const uint8_t* s, uint32_t from,
+[[gnu::always_inline, gnu::target("avx2,bmi2")]] inline uint32_t wide_find_line_end(const uint8_t* s, uint32_t from,
                                                                              uint32_t len, const WideConstants* k) {
   uint32_t i = from;
   while (len - i >= 32 && i < len) {
@@ -589,7 +648,7 @@ template <bool NL>
 }
 
 // skip_blank_lines in 32-byte steps; the last bytes go to the baseline one.
-[[gnu::always_inline, gnu::target("avx2")]] inline uint32_t wide_skip_blank_lines(const uint8_t* s, uint32_t lf,
+[[gnu::always_inline, gnu::target("avx2,bmi2")]] inline uint32_t wide_skip_blank_lines(const uint8_t* s, uint32_t lf,
                                                                                 uint32_t len, const WideConstants* k) {
   uint32_t i = lf + 1;
   while (len - i >= 32) {
@@ -603,7 +662,7 @@ template <bool NL>
 }
 
 #pragma GCC push_options
-#pragma GCC target("avx2")
+#pragma GCC target("avx2,bmi2")
 #define ECMA_SKIP_COMMENTS wide_skip_comments
 #define ECMA_SKIP_COMMENTS_WIDE 1
 #include "ecma_parser/lexer/fast_comments.inc"
@@ -612,19 +671,28 @@ template <bool NL>
 #pragma GCC pop_options
 
 // next_token_fast_word with the scanners above.
-[[gnu::target("avx2")]] uint64_t wide_scan(Lexer& lx, Token& token) {
+[[gnu::target("avx2,bmi2")]] uint64_t wide_scan(Lexer& lx, Token& token) {
   const uint8_t* s = lx.source;
   uint32_t p = lx.pos;
   lx.prev_token_end = p;  // see next_token_fast
   if (p >= lx.fast_path_wide_end) [[unlikely]]
     return fast_near_end(lx, token, p);
-  const uint8_t b = s[p];
+  // The token's first byte and the one after it come from the four bytes at
+  // the position, picked by a select on the blank, not from loads at the
+  // new position: one load less between the position and a one-byte
+  // token's word, which the parser's next branch waits for (a load again
+  // was two instructions fewer, and slower).
+  uint32_t head;
+  std::memcpy(&head, s + p, 4);
+  const uint8_t b = uint8_t(head);
   if (b == '\n') return wide_after_newline(lx, token, p);
-  p += b == ' ';
-  const uint8_t c = s[p];
+  const uint32_t blank = b == ' ';
+  p += blank;
+  const uint32_t at = blank ? head >> 8 : head;
+  const uint8_t c = uint8_t(at);
   if (TOKEN_START_CLASS[c] == CharClass::IdentStart) [[likely]]
     return wide_scan_name<false>(lx, token, p, wide_constants());
-  return fast_scan_punct_before<false>(lx, token, p, c, s[p + 1]);
+  return fast_scan_punct_before<false>(lx, token, p, c, uint8_t(at >> 8));
 }
 #endif
 
@@ -635,7 +703,7 @@ using FastScan = uint64_t (*)(Lexer&, Token&);
 bool avx2_available() {
 #if ECMA_FAST_HAS_AVX2
   __builtin_cpu_init();  // this may run among the static initialisers
-  return __builtin_cpu_supports("avx2");
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2");
 #else
   return false;
 #endif
@@ -696,9 +764,10 @@ uint64_t baseline_scan(Lexer& lx, Token& token) {
   if (b == '\n') return fast_after_newline_wide(lx, token, p);
   // One blank is stepped over without a branch (whether one is there is
   // the least predictable fact about a token); WIDE_MARGIN - 1 bytes stay.
+  // (A select, not a shift by 8 * blank: the shift waits for the count.)
   uint32_t blank = b == ' ';
   p += blank;
-  head >>= 8 * blank;
+  head = blank ? head >> 8 : head;
   const uint8_t c = uint8_t(head);
   if (TOKEN_START_CLASS[c] == CharClass::IdentStart) [[likely]]
     return fast_scan_name<false, true>(lx, token, p);

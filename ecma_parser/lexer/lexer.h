@@ -88,9 +88,9 @@ inline bool known_decimal_value(const Lexer& lx, const Token& token, double& val
 void set_fast_path_enabled(Lexer& lx, bool enabled);
 
 // Test and benchmark switch for the whole process: the fast path's copy
-// built for AVX2 (`wide`, the default where the processor has it) or the
-// baseline one. False when AVX2 was asked for and is not there (the
-// baseline copy is used then).
+// built for AVX2 and BMI2 (`wide`, the default where the processor has
+// both) or the baseline one. False when the wide copy was asked for and
+// cannot run here (the baseline copy is used then).
 bool set_fast_path_vectors(bool wide);
 
 // ---- Scanning the next token ----------------------------------------------

@@ -325,7 +325,12 @@ TEST(Differential, EveryFastPathCopyAgrees) {
       for (uint32_t i = 0; i < width + 1; ++i) name += char(i % 9 == 4 ? '_' : i % 5 == 3 ? '0' + i % 10 : 'a' + i % 26);
       for (const char* stop : {";", "\\u0061", "\xC3\xA9", "-", ""}) {
         for (const std::string& tail : {std::string(), pad}) {
-          for (const char* lead : {"a ", "a\n", "a\n  ", "a\n\t\t\t\t\t\t\t\t", "a\n                "}) {
+          // Blank runs after an LF that end before, at and after the
+          // AVX2 newline step's window (a token up to 20 bytes after the LF,
+          // names read from the 32 bytes from it).
+          for (const char* lead : {"a ", "a\n", "a\n  ", "a\n\t\t\t\t\t\t\t\t", "a\n               ",
+                                   "a\n                ", "a\n                   ", "a\n \t                  ",
+                                   "a\n                              "}) {
             std::string text = lead + name + stop + tail;
             ASSERT_EQ(differ(text, false), "") << testing::PrintToString(text) << " wide=" << wide;
           }
@@ -333,6 +338,18 @@ TEST(Differential, EveryFastPathCopyAgrees) {
           ASSERT_EQ(differ(text, false), "") << testing::PrintToString(text) << " wide=" << wide;
         }
       }
+    }
+    // Every keyword, one byte short of it and one byte longer, after a blank
+    // and after an LF: each length's key masks (table or bzhi) in each copy.
+    for (uint32_t kind = 1; kind <= 0x9F; ++kind) {
+      const char* spelling = token_bits::KIND_INFO.v[kind].spelling;
+      if (!token_bits::is_keyword_spelling(spelling)) continue;
+      const std::string word = spelling;
+      for (const std::string& name : {word, word.substr(0, word.size() - 1), word + "s", word + "_x0"})
+        for (const char* lead : {"a ", "a\n", "a\n    "}) {
+          std::string text = lead + name + "(" + pad;
+          ASSERT_EQ(differ(text, false), "") << testing::PrintToString(text) << " wide=" << wide;
+        }
     }
     // Comments whose end, line break or look-alike byte falls on every
     // offset of the 16-, 32- and 64-byte steps, then a token.
