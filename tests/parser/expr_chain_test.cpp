@@ -169,6 +169,38 @@ TEST(ExprChain, ArrowsThroughTheLoop) {
   EXPECT_EQ(first_expression(line), "(call async x)");
 }
 
+// Contextual words where the chain builds names itself (right operands,
+// `new` callees, the operand entry) and member accesses as assignment
+// targets: the same trees and diagnostics as through the general roads.
+TEST(ExprChain, ContextualNamesAndMemberTargets) {
+  const ShapeCase cases[] = {
+      {"a === undefined", "(=== a undefined)"},
+      {"x || of.y(z)", "(|| x (call (. of y) z))"},
+      {"a = type", "(= a type)"},
+      {"a + async", "(+ a async)"},
+      {"new of(a)", "(new of a)"},
+      {"new undefined.b", "(new (. undefined b))"},
+      {"let + set", "(+ let set)"},
+      {"a.b.c = d", "(= (. (. a b) c) d)"},
+      {"a[b].c ||= d", "(||= (. (.[] a b) c) d)"},
+      {"f().a += 1", "(+= (. (call f) a) 1)"},
+      {"(a?.b).c = 1", "(= (. (paren (chain (?. a b))) c) 1)"},
+  };
+  for (const ShapeCase& c : cases) EXPECT_EQ(shape_of(c.source), c.shape) << c.source;
+  const DiagnosticCase diagnostics[] = {
+      {"a?.b.c = 1", "Invalid assignment target", {0, 6}, 1},
+      {"a.b?.c -= 1", "Invalid assignment target", {0, 6}, 1},
+      {"f?.().a = 1", "Invalid assignment target", {0, 7}, 1},
+      {"x = a ? b : enum", "'enum' is reserved and cannot be used as an identifier", {12, 16}, 1},
+  };
+  for (const DiagnosticCase& c : diagnostics) {
+    Parsed p = parse(c.source);
+    ASSERT_EQ(p.diagnostic_count(), c.count) << c.source;
+    EXPECT_EQ(p.message(0), c.message) << c.source;
+    EXPECT_EQ(p.diagnostic_span(0), c.span) << c.source;
+  }
+}
+
 // Deep nesting ends with one fatal diagnostic instead of exhausting the
 // native stack.
 TEST(ExprChain, DeepNesting) {
