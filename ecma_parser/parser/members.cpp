@@ -318,7 +318,7 @@ ParseResult Parser::parse_expression_chain(uint8_t min_power, bool binding_cover
 // The right operand of a binary or logical operator: a plain name that ends
 // it (`a === b`, `x && y`) is built here, without the chain's frame.
 ParseResult Parser::right_operand(uint8_t min_power) {
-  if (!at_plain_name() && !at_unchecked_name()) return parse_expression_chain(min_power, false);
+  if (!at_plain_name()) return parse_expression_chain(min_power, false);
   if (!enter_recursion()) [[unlikely]]
     return ParseResult::failed();
   const ParseResult name = plain_name_operand();
