@@ -290,6 +290,16 @@ ParseResult Parser::parse_object_property() {
 
   switch (token.kind()) {
     case TokenKind::Identifier:
+      if (!key_token.has_escape()) [[likely]] {
+        // Pushed before the advance, as names are elsewhere (a failed advance
+        // takes it back); an escaped name is decoded after it.
+        key = push_node(Span{key_token.start, key_token.end}, node::IdentifierName{StringRef{key_token.start, key_token.end}});
+        if (!advance_token_plain()) [[unlikely]] {
+          ast.nodes.truncate(key);
+          return ParseResult::failed();
+        }
+        break;
+      }
       if (!advance_token_plain()) return ParseResult::failed();
       key = push_node(Span{key_token.start, key_token.end}, node::IdentifierName{identifier_string_ref(key_token)});
       break;
