@@ -298,6 +298,10 @@ ParseResult Parser::parse_object_property() {
           ast.nodes.truncate(key);
           return ParseResult::failed();
         }
+        // `name: value`, the commonest property, skips the tests for the
+        // other forms below.
+        if (at(TokenKind::Colon)) [[likely]]
+          return parse_property_value(property_start, key, false);
         break;
       }
       if (!advance_token_plain()) return ParseResult::failed();
@@ -348,13 +352,7 @@ ParseResult Parser::parse_object_property() {
     return parse_object_method(property_start, key, kind, is_async, generator, computed);
   if (prefixed) return fail_expected(ParserText::ExpectedMethodParameters, ParserText::ExpectedMethodParametersHelp);
 
-  if (at(TokenKind::Colon)) {
-    if (!advance_token_plain()) return ParseResult::failed();
-    ParseResult value = parse_assignment_expression_keep_cover();
-    if (!value.is_ok()) return value;
-    return ParseResult::ok(push_node(Span{property_start, node_span(value.node).end},
-                                     node::ObjectProperty{key, value.node, PROPERTY_INIT, false, false, computed}));
-  }
+  if (at(TokenKind::Colon)) return parse_property_value(property_start, key, computed);
 
   // Shorthand: `{ a }` or `{ a = default }`.
   const Span key_span = node_span(key);
@@ -389,6 +387,15 @@ ParseResult Parser::parse_object_property() {
   // scope closes unless a conversion consumed it first.
   if (has_default) register_cover_candidate(property, property_span);
   return ParseResult::ok(property);
+}
+
+// At the ':' after a key: the value, then the property.
+ParseResult Parser::parse_property_value(uint32_t property_start, NodeId key, bool computed) {
+  if (!advance_token_plain()) return ParseResult::failed();
+  ParseResult value = parse_assignment_expression_keep_cover();
+  if (!value.is_ok()) return value;
+  return ParseResult::ok(push_node(Span{property_start, node_span(value.node).end},
+                                   node::ObjectProperty{key, value.node, PROPERTY_INIT, false, false, computed}));
 }
 
 ParseResult Parser::parse_object_method(uint32_t property_start, NodeId key, uint8_t kind, bool is_async,
