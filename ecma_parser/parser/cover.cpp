@@ -505,6 +505,13 @@ Parser::ParameterBinding Parser::convert_expression_to_parameter(NodeId node) {
   }
   // The returns share one epilogue: each record is built by words.
   const ParameterBinding failed = record_by_words<ParameterBinding>(NO_NODE, 2, NO_NODE);
+  if (node_kind(node) == NodeKind::IdentifierReference) {
+    // The commonest parameter, a name: what the pattern conversion and the
+    // binding check below answer for it, without their calls (the guard the
+    // conversion would pass stays).
+    if (!enter_recursion()) return failed;
+    return record_by_words<ParameterBinding>(push_binding_identifier_from(node), 0, NO_NODE);
+  }
   NodeId binding;
   uint32_t has_default = 0;
   NodeId default_value = NO_NODE;

@@ -240,6 +240,18 @@ static_assert([] {
   return true;
 }());
 
+// A contextual word the entry builds as a plain name is no prefix operator,
+// which the right operands would otherwise take for one.
+static_assert([] {
+  for (uint32_t k = 1; k <= 0x9F; ++k) {
+    const uint8_t c = uint8_t(token_bits::KIND_INFO.v[k].word >> 16);
+    const bool contextual = (c & (TokenClass::IdentifierLike | TokenClass::IdentifierName | TokenClass::Reserved)) ==
+                            (TokenClass::IdentifierLike | TokenClass::IdentifierName);
+    if (contextual && (c & TokenClass::PrefixUnary)) return false;
+  }
+  return true;
+}());
+
 // The operand, then the operator loop (inlined: one frame for both).
 ParseResult Parser::parse_expression_chain(uint8_t min_power, bool binding_cover) {
   if (!enter_recursion()) [[unlikely]]
@@ -283,7 +295,11 @@ ParseResult Parser::parse_expression_chain(uint8_t min_power, bool binding_cover
       default:
         // Contextual words (`undefined`, `type`, `of`, ...) are names to both
         // dispatches below, which end in this call: make it at once.
-        if (token.is_identifier_like() && uint8_t(uint8_t(token.kind()) - uint8_t(TokenKind::Async)) > 2)
+        // Those the role check has nothing to say about are built as plain
+        // names are.
+        if (at_unchecked_name())
+          operand = plain_name_operand();
+        else if (token.is_identifier_like() && uint8_t(uint8_t(token.kind()) - uint8_t(TokenKind::Async)) > 2)
           operand = parse_identifier_reference();
         else
           operand = parse_unary_expression(binding_cover, min_power);
@@ -305,15 +321,12 @@ ParseResult Parser::right_operand(uint8_t min_power) {
   if (!at_plain_name()) return parse_expression_chain(min_power, false);
   if (!enter_recursion()) [[unlikely]]
     return ParseResult::failed();
-  const Token t = token_fields();
-  const NodeId id = push_node(Span{t.start, t.end}, node::IdentifierReference{.name = StringRef{t.start, t.end}});
-  if (!advance_token_plain()) [[unlikely]] {
-    ast.nodes.truncate(id);
-    return ParseResult::failed();
-  }
+  const ParseResult name = plain_name_operand();
+  if (!name.is_ok()) [[unlikely]]
+    return name;
   if (ends_operand(min_power)) [[likely]]
-    return ParseResult::ok(id);
-  return continue_expression_chain(id, min_power);
+    return name;
+  return continue_expression_chain(name.node, min_power);
 }
 
 // '+' '-' '!' '~' typeof void delete: the operand binds at power 17, so only
@@ -378,6 +391,10 @@ ParseResult Parser::parse_assignment_rhs(NodeId left, uint32_t operator_word) {
   if (ast.nodes.kind_unchecked(left) == NodeKind::IdentifierReference) [[likely]] {
     // A name is its own target, for '=' and the compound operators alike
     // (what the general road below answers for it, without its calls).
+    target = ParseResult::ok(left);
+  } else if (ast.nodes.kind_unchecked(left) == NodeKind::MemberExpression && !member_chain_has_optional_link(left)) {
+    // So is a member access without an optional link (`this.a = a`), again
+    // for every operator.
     target = ParseResult::ok(left);
   } else if (kind == uint8_t(TokenKind::Eq)) {
     target = to_assignment_target(left);
@@ -736,6 +753,9 @@ ParseResult Parser::parse_new_expression() {
     close_cover_name_scope_if_changed(mark);
   } else if (at(TokenKind::New)) {
     r = parse_new_expression();
+  } else if (at_unchecked_name()) {
+    // `new Foo(...)`: the name the primary-expression dispatch would build.
+    r = plain_name_operand();
   } else {
     r = parse_primary_expression(22);
   }

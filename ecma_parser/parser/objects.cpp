@@ -290,6 +290,20 @@ ParseResult Parser::parse_object_property() {
 
   switch (token.kind()) {
     case TokenKind::Identifier:
+      if (!key_token.has_escape()) [[likely]] {
+        // Pushed before the advance, as names are elsewhere (a failed advance
+        // takes it back); an escaped name is decoded after it.
+        key = push_node(Span{key_token.start, key_token.end}, node::IdentifierName{StringRef{key_token.start, key_token.end}});
+        if (!advance_token_plain()) [[unlikely]] {
+          ast.nodes.truncate(key);
+          return ParseResult::failed();
+        }
+        // `name: value`, the commonest property, skips the tests for the
+        // other forms below.
+        if (at(TokenKind::Colon)) [[likely]]
+          return parse_property_value(property_start, key, false);
+        break;
+      }
       if (!advance_token_plain()) return ParseResult::failed();
       key = push_node(Span{key_token.start, key_token.end}, node::IdentifierName{identifier_string_ref(key_token)});
       break;
@@ -338,13 +352,7 @@ ParseResult Parser::parse_object_property() {
     return parse_object_method(property_start, key, kind, is_async, generator, computed);
   if (prefixed) return fail_expected(ParserText::ExpectedMethodParameters, ParserText::ExpectedMethodParametersHelp);
 
-  if (at(TokenKind::Colon)) {
-    if (!advance_token_plain()) return ParseResult::failed();
-    ParseResult value = parse_assignment_expression_keep_cover();
-    if (!value.is_ok()) return value;
-    return ParseResult::ok(push_node(Span{property_start, node_span(value.node).end},
-                                     node::ObjectProperty{key, value.node, PROPERTY_INIT, false, false, computed}));
-  }
+  if (at(TokenKind::Colon)) return parse_property_value(property_start, key, computed);
 
   // Shorthand: `{ a }` or `{ a = default }`.
   const Span key_span = node_span(key);
@@ -379,6 +387,15 @@ ParseResult Parser::parse_object_property() {
   // scope closes unless a conversion consumed it first.
   if (has_default) register_cover_candidate(property, property_span);
   return ParseResult::ok(property);
+}
+
+// At the ':' after a key: the value, then the property.
+ParseResult Parser::parse_property_value(uint32_t property_start, NodeId key, bool computed) {
+  if (!advance_token_plain()) return ParseResult::failed();
+  ParseResult value = parse_assignment_expression_keep_cover();
+  if (!value.is_ok()) return value;
+  return ParseResult::ok(push_node(Span{property_start, node_span(value.node).end},
+                                   node::ObjectProperty{key, value.node, PROPERTY_INIT, false, false, computed}));
 }
 
 ParseResult Parser::parse_object_method(uint32_t property_start, NodeId key, uint8_t kind, bool is_async,

@@ -208,6 +208,12 @@ TEST(CoverObjects, EscapedKeywordKeys) {
   }
   Parsed r = parse("({ \\u0069f: 1 });");
   EXPECT_EQ(dump(r, r.get<node::ObjectProperty>(members(r)[0]).key), "(IdentifierName 'if')");
+  // Escaped and plain names side by side: each key keeps its own text.
+  Parsed names = parse("({ \\u0061b: 1, cd: 2, e\\u0066 });");
+  ASSERT_EQ(names.diagnostic_count(), 0u);
+  EXPECT_EQ(dump(names, names.get<node::ObjectProperty>(members(names)[0]).key), "(IdentifierName 'ab')");
+  EXPECT_EQ(dump(names, names.get<node::ObjectProperty>(members(names)[1]).key), "(IdentifierName 'cd')");
+  EXPECT_EQ(dump(names, names.get<node::ObjectProperty>(members(names)[2]).key), "(IdentifierName 'ef')");
 }
 
 TEST(CoverObjects, SpreadTrailingCommaAndShorthandDefault) {

@@ -119,6 +119,10 @@ TEST(ExprChain, OperatorDiagnostics) {
       {"a && b ?? c", "Logical expressions and nullish coalescing cannot be mixed", {0, 11}, 1},
       {"a ?? b && c", "Logical expressions and nullish coalescing cannot be mixed", {0, 11}, 1},
       {"a?.b += 1", "Invalid assignment target", {0, 4}, 1},
+      {"a?.b.c = 1", "Invalid assignment target", {0, 6}, 1},
+      {"a.b?.c -= 1", "Invalid assignment target", {0, 6}, 1},
+      {"f?.().a = 1", "Invalid assignment target", {0, 7}, 1},
+      {"x = a ? b : enum", "'enum' is reserved and cannot be used as an identifier", {12, 16}, 1},
       {"f() += 1", "Invalid assignment target", {0, 3}, 1},
       {"[a] += 1", "Invalid assignment target", {0, 3}, 1},
       {"1++", "Invalid operand for increment/decrement operator", {0, 1}, 1},
@@ -167,6 +171,26 @@ TEST(ExprChain, ArrowsThroughTheLoop) {
   Parsed line = parse("async\n(x)");
   ASSERT_EQ(line.diagnostic_count(), 0u);
   EXPECT_EQ(first_expression(line), "(call async x)");
+}
+
+// Contextual words where the chain builds names itself (`new` callees, the
+// operand entry) and member accesses as assignment targets: the same trees
+// as through the general roads (their diagnostics are in the table above).
+TEST(ExprChain, ContextualNamesAndMemberTargets) {
+  const ShapeCase cases[] = {
+      {"a === undefined", "(=== a undefined)"},
+      {"x || of.y(z)", "(|| x (call (. of y) z))"},
+      {"a = type", "(= a type)"},
+      {"a + async", "(+ a async)"},
+      {"new of(a)", "(new of a)"},
+      {"new undefined.b", "(new (. undefined b))"},
+      {"let + set", "(+ let set)"},
+      {"a.b.c = d", "(= (. (. a b) c) d)"},
+      {"a[b].c ||= d", "(||= (. (.[] a b) c) d)"},
+      {"f().a += 1", "(+= (. (call f) a) 1)"},
+      {"(a?.b).c = 1", "(= (. (paren (chain (?. a b))) c) 1)"},
+  };
+  for (const ShapeCase& c : cases) EXPECT_EQ(shape_of(c.source), c.shape) << c.source;
 }
 
 // Deep nesting ends with one fatal diagnostic instead of exhausting the
