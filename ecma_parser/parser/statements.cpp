@@ -119,11 +119,9 @@ ListItemResult Parser::parse_statement_list_item(bool allow_directive) {
     if (item.result != ListItemResult::Failed) statement_scratch.push_back(item.node);
     return item.result;
   }
-  ParseResult r;
-  {
-    SavedValue<StatementContext> saved(statement_context);
-    r = parse_statement();
-  }
+  // Every statement routine restores the context it changes (its guards),
+  // so the list's own context needs no save around each item.
+  ParseResult r = parse_statement();
   if (!r.is_ok()) return ListItemResult::Failed;
   statement_scratch.push_back(r.node);
   return ListItemResult::Statement;
@@ -256,10 +254,14 @@ ParseResult Parser::parse_block_statement() {
   uint32_t start = token.start;
   if (!bump_token()) return ParseResult::failed();
   ScratchMark mark(statement_scratch);
-  while (!at(TokenKind::Eof) && !at(TokenKind::RBrace)) {
-    ParseResult item = parse_sub_statement(StatementContext::StatementList);
-    if (!item.is_ok()) return ParseResult::failed();
-    statement_scratch.push_back(item.node);
+  {
+    // Set once for the whole list: each statement restores what it changes.
+    SavedValue<StatementContext> list(statement_context, StatementContext::StatementList);
+    while (!at(TokenKind::Eof) && !at(TokenKind::RBrace)) {
+      ParseResult item = parse_statement();
+      if (!item.is_ok()) return ParseResult::failed();
+      statement_scratch.push_back(item.node);
+    }
   }
   if (at(TokenKind::Eof)) return fail_expected(ParserText::ExpectedBlockClose, ParserText::ExpectedBlockCloseHelp);
   uint32_t end = token.end;
@@ -526,8 +528,9 @@ ParseResult Parser::parse_switch_statement() {
     ListRange consequent;
     {
       ScratchMark body(element_scratch);
+      SavedValue<StatementContext> list(statement_context, StatementContext::StatementList);
       while (!at(TokenKind::Eof) && !at(TokenKind::Case) && !at(TokenKind::Default) && !at(TokenKind::RBrace)) {
-        ParseResult s = parse_sub_statement(StatementContext::StatementList);
+        ParseResult s = parse_statement();
         if (!s.is_ok()) return ParseResult::failed();
         if (node_kind(s.node) == NodeKind::VariableDeclaration &&
             is_disposable_kind(VariableKind(node_get<node::VariableDeclaration>(s.node).kind))) {
