@@ -112,7 +112,7 @@ void parse_once(std::string_view text, SourceType requested, Lang lang, bool sem
     }
   } arena_size{arena, facts};
 
-  ChosenAttempt chosen = parse_for_source_type(std::move(primary));
+  ChosenAttempt chosen = parse_for_source_type(primary);
   note_output(finish_parse(std::move(chosen.parser), chosen.program), chosen.kept, semantic, facts);
 }
 

@@ -59,7 +59,7 @@ void parse_once(const Input& in, std::vector<Literal>* out) {
   Parser primary = new_parser(arena, reinterpret_cast<const uint8_t*>(in.text.data()), in.text.size(), config);
   reserve_for_source(primary);
   prime_parser(primary);
-  ChosenAttempt chosen = parse_for_source_type(std::move(primary));
+  ChosenAttempt chosen = parse_for_source_type(primary);
   ParseOutput result = finish_parse(std::move(chosen.parser), chosen.program);
   if (!out) return;
   const Ast& ast = result.ast;

@@ -76,7 +76,7 @@ Result run_once(const std::string& text, bool semantic) {
   reserve_for_source(p);
   const auto t0 = std::chrono::steady_clock::now();
   prime_parser(p);
-  ChosenAttempt chosen = parse_for_source_type(std::move(p));
+  ChosenAttempt chosen = parse_for_source_type(p);
   ParseOutput out = finish_parse(std::move(chosen.parser), chosen.program);
   size_t diagnostics = out.diagnostics.size();
   if (semantic) diagnostics += run_semantic_analysis(out.ast).size();

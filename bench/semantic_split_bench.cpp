@@ -42,7 +42,7 @@ Kept parse(const std::string& text, SourceType st, Lang lang) {
                         ParserConfig::make(true, true, st, lang));
   reserve_for_source(p);
   prime_parser(p);
-  ChosenAttempt c = parse_for_source_type(std::move(p));
+  ChosenAttempt c = parse_for_source_type(p);
   k.out = std::make_unique<ParseOutput>(finish_parse(std::move(c.parser), c.program));
   return k;
 }

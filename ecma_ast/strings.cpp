@@ -10,10 +10,7 @@ namespace ecma {
 
 StringRef string_pool_intern(StringPool& pool, std::string_view bytes) {
   if (bytes.empty()) return {0, 0};
-  if (!pool.dedup.empty()) {
-    auto it = pool.dedup.find(bytes);
-    if (it != pool.dedup.end()) return it->second;
-  }
+  if (const StringRef* known = pool.dedup.find_value(bytes)) return *known;
   uint64_t start = pool.source_len + uint64_t(pool.extra.len);
   if (start < pool.source_len) [[unlikely]]
     throw_limit("string pool offset overflow");

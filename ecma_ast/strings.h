@@ -19,6 +19,7 @@
 #include "allocator/heap.h"
 #include "allocator/vec/raw_vec.h"
 #include "ecma_ast/basic.h"
+#include "ecma_ast/lazy_table.h"
 
 namespace ecma {
 
@@ -33,7 +34,7 @@ struct StringPool {
   const char* source = nullptr;
   uint64_t source_len = 0;
   ArenaVec<uint8_t> extra;
-  StringDedupMap dedup;
+  LazyTable<StringDedupMap> dedup;  // built at the first decoded text
 
   static StringPool make(Arena& a, const char* src, uint64_t len) {
     StringPool p;

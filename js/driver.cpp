@@ -46,7 +46,7 @@ auto run_parse(std::span<const uint8_t> source, const BridgeOptions& options, Co
   reserve_for_source(primary);
   prime_parser(primary);
 
-  ChosenAttempt chosen = parse_for_source_type(std::move(primary));
+  ChosenAttempt chosen = parse_for_source_type(primary);
   ParseOutput out = finish_parse(std::move(chosen.parser), chosen.program);
   if (options.run_semantic()) {
     DiagnosticList semantic = run_semantic_analysis(out.ast);

@@ -26,11 +26,11 @@ ParseResult Parser::parse_for_statement() {
     if (goal_flags & GoalFlags::TRACK_TOP_LEVEL_AWAIT) record_module_syntax();
     if (!bump_token()) return ParseResult::failed();
     if (!at(TokenKind::LParen)) return fail_expected(ParserText::ExpectedParenAfterForAwait);
-    if (!bump_token()) return ParseResult::failed();
+    if (!advance_token_plain()) return ParseResult::failed();
     return parse_for_head(start, true);
   }
   if (!at(TokenKind::LParen)) return fail_expected(ParserText::ExpectedParenAfterFor);
-  if (!bump_token()) return ParseResult::failed();
+  if (!advance_token_plain()) return ParseResult::failed();
   return parse_for_head(start, false);
 }
 
@@ -179,7 +179,7 @@ ParseResult Parser::parse_for_statement_rest(uint32_t for_start, bool has_init, 
     return ParseResult::failed();
   }
   if (!at(TokenKind::Semicolon)) return fail_expected(ParserText::ExpectedSemicolonAfterForInit);
-  if (!bump_token()) return ParseResult::failed();
+  if (!advance_token_plain()) return ParseResult::failed();
   NodeId test = NO_NODE;
   if (!at(TokenKind::Semicolon)) {
     ParseResult t = parse_expression();
@@ -187,7 +187,7 @@ ParseResult Parser::parse_for_statement_rest(uint32_t for_start, bool has_init, 
     test = t.node;
   }
   if (!at(TokenKind::Semicolon)) return fail_expected(ParserText::ExpectedSemicolonAfterForTest);
-  if (!bump_token()) return ParseResult::failed();
+  if (!advance_token_plain()) return ParseResult::failed();
   NodeId update = NO_NODE;
   if (!at(TokenKind::RParen)) {
     ParseResult u = parse_expression();
@@ -195,7 +195,7 @@ ParseResult Parser::parse_for_statement_rest(uint32_t for_start, bool has_init, 
     update = u.node;
   }
   if (!at(TokenKind::RParen)) return fail_expected(ParserText::ExpectedParenAfterForUpdate);
-  if (!bump_token()) return ParseResult::failed();
+  if (!advance_token_plain()) return ParseResult::failed();
   ParseResult body = parse_sub_statement(StatementContext::SingleStatement);
   if (!body.is_ok()) return ParseResult::failed();
   return ParseResult::ok(push_node(Span{for_start, node_span(body.node).end},
@@ -207,7 +207,7 @@ ParseResult Parser::parse_for_of_rest(uint32_t for_start, NodeId left, bool is_a
   ParseResult right = parse_assignment_expression();
   if (!right.is_ok()) return ParseResult::failed();
   if (!at(TokenKind::RParen)) return fail_expected(ParserText::ExpectedParenAfterForOf);
-  if (!bump_token()) return ParseResult::failed();
+  if (!advance_token_plain()) return ParseResult::failed();
   ParseResult body = parse_sub_statement(StatementContext::SingleStatement);
   if (!body.is_ok()) return ParseResult::failed();
   return ParseResult::ok(push_node(Span{for_start, node_span(body.node).end},
@@ -223,7 +223,7 @@ ParseResult Parser::parse_for_in_rest(uint32_t for_start, NodeId left, bool is_a
   ParseResult right = parse_expression();
   if (!right.is_ok()) return ParseResult::failed();
   if (!at(TokenKind::RParen)) return fail_expected(ParserText::ExpectedParenAfterForIn);
-  if (!bump_token()) return ParseResult::failed();
+  if (!advance_token_plain()) return ParseResult::failed();
   ParseResult body = parse_sub_statement(StatementContext::SingleStatement);
   if (!body.is_ok()) return ParseResult::failed();
   return ParseResult::ok(

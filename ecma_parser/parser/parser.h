@@ -168,8 +168,13 @@ struct ChosenAttempt;
 // that attempt stands when it saw module syntax, is relabelled Script or
 // CommonJs when it is neither ambiguous about a top-level 'await' nor has a
 // grammar error, and otherwise a script re-parse replaces it when that parse
-// succeeds cleanly without module syntax. Returns the attempt to finish.
-ChosenAttempt parse_for_source_type(Parser&& primed);
+// succeeds cleanly without module syntax. Returns the attempt to finish,
+// which is always `primed` itself (a kept script re-parse is moved into it):
+// moving the parser out into the result cost every call more than the whole
+// parse of a tiny source. A temporary would leave the result dangling, so
+// only a parser the caller keeps alive is taken.
+ChosenAttempt parse_for_source_type(Parser& primed);
+ChosenAttempt parse_for_source_type(Parser&& primed) = delete;
 
 // Consumes the parser: diagnostics sorted by start, Hashbang and Program
 // appended, parentheses removed unless kept, comments moved out.

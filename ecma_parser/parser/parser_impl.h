@@ -543,9 +543,10 @@ struct ScriptAttempt {
   ProgramParts program;
 };
 
-// The attempt parse_for_source_type kept, with its program parts.
+// The attempt parse_for_source_type kept, with its program parts; `parser`
+// is the caller's own parser object.
 struct ChosenAttempt {
-  Parser parser;
+  Parser& parser;
   ProgramParts program;
   KeptAttempt kept;
 };

@@ -248,7 +248,7 @@ SourceType script_label(const Parser& p) {
 
 }  // namespace
 
-ChosenAttempt parse_for_source_type(Parser&& primed) {
+ChosenAttempt parse_for_source_type(Parser& primed) {
   switch (primed.source_type) {
     case SourceType::Module:
     case SourceType::Script:
@@ -257,7 +257,7 @@ ChosenAttempt parse_for_source_type(Parser&& primed) {
                               : primed.source_type == SourceType::Script ? ParseGoal::Script
                                                                          : ParseGoal::CommonJs);
       ProgramParts parts = parse_program(primed);
-      return ChosenAttempt{std::move(primed), parts, KeptAttempt::Fixed};
+      return ChosenAttempt{primed, parts, KeptAttempt::Fixed};
     }
     case SourceType::Unambiguous:
       break;
@@ -271,20 +271,22 @@ ChosenAttempt parse_for_source_type(Parser&& primed) {
   const SourceTypeEvidence& evidence = module_attempt.source_type_evidence;
   if (evidence.state == EvidenceState::ModuleSyntaxSeen) {
     relabel_attempt(module_attempt, SourceType::Module);
-    return ChosenAttempt{std::move(module_attempt), module_parts, KeptAttempt::ModuleAttempt};
+    return ChosenAttempt{module_attempt, module_parts, KeptAttempt::ModuleAttempt};
   }
   if (!(evidence.flags & SourceTypeEvidence::AMBIGUOUS_TOP_LEVEL_AWAIT) && !has_syntax_error(module_attempt)) {
     relabel_attempt(module_attempt, script_label(module_attempt));
-    return ChosenAttempt{std::move(module_attempt), module_parts, KeptAttempt::ModuleAttempt};
+    return ChosenAttempt{module_attempt, module_parts, KeptAttempt::ModuleAttempt};
   }
   ScriptAttempt script = reparse_as_script(module_attempt);
   if (!script.program.ok || has_syntax_error(script.parser) ||
       script.parser.source_type_evidence.state == EvidenceState::ModuleSyntaxSeen) {
     relabel_attempt(module_attempt, SourceType::Module);
-    return ChosenAttempt{std::move(module_attempt), module_parts, KeptAttempt::ModuleAttempt};
+    return ChosenAttempt{module_attempt, module_parts, KeptAttempt::ModuleAttempt};
   }
   relabel_attempt(script.parser, script_label(script.parser));
-  return ChosenAttempt{std::move(script.parser), script.program, KeptAttempt::ScriptReparse};
+  // The module attempt is dropped: the re-parse takes its place.
+  primed = std::move(script.parser);
+  return ChosenAttempt{primed, script.program, KeptAttempt::ScriptReparse};
 }
 
 // ---- Finish step ------------------------------------------------------------------------------

@@ -93,8 +93,8 @@ uint8_t Parser::speculation_memo_record(const SpeculationMemoKey& key, uint8_t b
 
 bool Parser::speculation_memo_failed(const SpeculationMemoKey& key, uint8_t bits) const {
   if (key.start >= speculation_memo_end) return false;
-  auto it = speculation_memo.find(key);
-  return it != speculation_memo.end() && (it->second & bits) != 0;
+  const uint8_t* known = speculation_memo.find_value(key);
+  return known && (*known & bits) != 0;
 }
 
 bool Parser::rewind_keeping_nesting_error(const Checkpoint& cp) {

@@ -11,6 +11,8 @@
 // declarations and semicolon recovery.
 #include "ecma_parser/parser/parser.h"
 
+#include <array>
+
 namespace ecma {
 
 // ---- Dispatch --------------------------------------------------------------------------
@@ -119,11 +121,9 @@ ListItemResult Parser::parse_statement_list_item(bool allow_directive) {
     if (item.result != ListItemResult::Failed) statement_scratch.push_back(item.node);
     return item.result;
   }
-  ParseResult r;
-  {
-    SavedValue<StatementContext> saved(statement_context);
-    r = parse_statement();
-  }
+  // Every statement routine restores the context it changes (its guards),
+  // so the list's own context needs no save around each item.
+  ParseResult r = parse_statement();
   if (!r.is_ok()) return ListItemResult::Failed;
   statement_scratch.push_back(r.node);
   return ListItemResult::Statement;
@@ -158,7 +158,7 @@ ParseResult Parser::finish_directive(NodeId literal, uint32_t start, uint32_t en
   uint32_t stmt_end = end;
   if (at(TokenKind::Eof)) {
   } else if (at(TokenKind::Semicolon)) {
-    if (!bump_token()) return ParseResult::failed();
+    if (!advance_token_plain()) return ParseResult::failed();
     stmt_end = lexer.prev_token_end;
   } else if (!at(TokenKind::RBrace) && !token.line_break_before()) {
     return fail_expected(ParserText::ExpectedSemicolon, ParserText::ExpectedSemicolonHelp);
@@ -201,7 +201,7 @@ ParseResult Parser::finish_expression_statement(uint32_t start, NodeId expressio
   uint32_t end = lexer.prev_token_end;
   if (at(TokenKind::Eof)) {
   } else if (at(TokenKind::Semicolon)) {
-    if (!bump_token()) return ParseResult::failed();
+    if (!advance_token_plain()) return ParseResult::failed();
     end = lexer.prev_token_end;
   } else if (!at(TokenKind::RBrace) && !token.line_break_before()) {
     push_expected_but_found(token.start, token.end, ParserText::ExpectedSemicolon, ParserText::ExpectedSemicolonHelp);
@@ -240,7 +240,7 @@ ParseResult Parser::finish_expression_statement(uint32_t start, NodeId expressio
 uint32_t Parser::parse_statement_terminator() {
   if (at(TokenKind::Eof)) return lexer.prev_token_end;
   if (at(TokenKind::Semicolon)) {
-    if (!bump_token()) return NO_OFFSET;
+    if (!advance_token_plain()) return NO_OFFSET;
     return lexer.prev_token_end;
   }
   if (at(TokenKind::RBrace) || token.line_break_before()) return lexer.prev_token_end;
@@ -254,16 +254,20 @@ uint32_t Parser::parse_statement_terminator() {
 ParseResult Parser::parse_block_statement() {
   if (!at(TokenKind::LBrace)) return fail_expected(ParserText::ExpectedBlockOpen, ParserText::ExpectedBlockOpenHelp);
   uint32_t start = token.start;
-  if (!bump_token()) return ParseResult::failed();
+  if (!advance_token_plain()) return ParseResult::failed();
   ScratchMark mark(statement_scratch);
-  while (!at(TokenKind::Eof) && !at(TokenKind::RBrace)) {
-    ParseResult item = parse_sub_statement(StatementContext::StatementList);
-    if (!item.is_ok()) return ParseResult::failed();
-    statement_scratch.push_back(item.node);
+  {
+    // Set once for the whole list: each statement restores what it changes.
+    SavedValue<StatementContext> list(statement_context, StatementContext::StatementList);
+    while (!at(TokenKind::Eof) && !at(TokenKind::RBrace)) {
+      ParseResult item = parse_statement();
+      if (!item.is_ok()) return ParseResult::failed();
+      statement_scratch.push_back(item.node);
+    }
   }
   if (at(TokenKind::Eof)) return fail_expected(ParserText::ExpectedBlockClose, ParserText::ExpectedBlockCloseHelp);
   uint32_t end = token.end;
-  if (!bump_token()) return ParseResult::failed();
+  if (!advance_token_plain()) return ParseResult::failed();
   ListRange body = move_scratch_to_extra_data(statement_scratch, mark.mark());
   return ParseResult::ok(push_node(Span{start, end}, node::BlockStatement{body}));
 }
@@ -278,11 +282,11 @@ ParseResult Parser::parse_empty_statement() {
 // name what is missing before and after the expression.
 ParseResult Parser::parse_parenthesized_expression(ParserText missing_open, ParserText missing_close) {
   if (!at(TokenKind::LParen)) return fail_expected(missing_open);
-  if (!bump_token()) return ParseResult::failed();
+  if (!advance_token_plain()) return ParseResult::failed();
   ParseResult expression = parse_expression();
   if (!expression.is_ok()) return ParseResult::failed();
   if (!at(TokenKind::RParen)) return fail_expected(missing_close);
-  if (!bump_token()) return ParseResult::failed();
+  if (!advance_token_plain()) return ParseResult::failed();
   return expression;
 }
 
@@ -331,7 +335,7 @@ ParseResult Parser::parse_do_while_statement() {
   ParseResult test = parse_parenthesized_expression(ParserText::ExpectedParenAfterWhile,
                                                     ParserText::ExpectedParenAfterWhileCondition);
   if (!test.is_ok()) return ParseResult::failed();
-  if (at(TokenKind::Semicolon) && !bump_token()) return ParseResult::failed();
+  if (at(TokenKind::Semicolon) && !advance_token_plain()) return ParseResult::failed();
   return ParseResult::ok(
       push_node(Span{start, lexer.prev_token_end}, node::DoWhileStatement{body.node, test.node}));
 }
@@ -362,6 +366,18 @@ ParseResult Parser::parse_label_identifier() {
   return ParseResult::ok(push_node(Span{t.start, t.end}, node::LabelIdentifier{identifier_string_ref(t)}));
 }
 
+namespace {
+
+// The tokens after which a 'return' on the same line has no argument: one
+// table load and branch instead of a compare and branch for each.
+constexpr std::array<bool, 256> kEndsReturn = [] {
+  std::array<bool, 256> t{};
+  t[uint8_t(TokenKind::Eof)] = t[uint8_t(TokenKind::RBrace)] = t[uint8_t(TokenKind::Semicolon)] = true;
+  return t;
+}();
+
+}  // namespace
+
 // 'return' [no line break] [Expression] terminator
 ParseResult Parser::parse_return_statement() {
   uint32_t start = token.start;
@@ -369,7 +385,7 @@ ParseResult Parser::parse_return_statement() {
   if (!bump_token()) return ParseResult::failed();
   if (!(grammar_flags & GrammarFlags::RETURN)) report_outside_function(0, start, keyword_end);
   NodeId argument = NO_NODE;
-  if (!token.line_break_before() && !at(TokenKind::Eof) && !at(TokenKind::RBrace) && !at(TokenKind::Semicolon)) {
+  if (!token.line_break_before() && !kEndsReturn[uint8_t(token.kind())]) {
     ParseResult arg = parse_expression();
     if (!arg.is_ok()) return ParseResult::failed();
     argument = arg.node;
@@ -506,7 +522,7 @@ ParseResult Parser::parse_switch_statement() {
                                                             ParserText::ExpectedParenAfterSwitchExpression);
   if (!discriminant.is_ok()) return ParseResult::failed();
   if (!at(TokenKind::LBrace)) return fail_expected(ParserText::ExpectedSwitchBodyOpen);
-  if (!bump_token()) return ParseResult::failed();
+  if (!advance_token_plain()) return ParseResult::failed();
 
   ScratchMark clauses(list_scratch);
   while (at(TokenKind::Case) || at(TokenKind::Default)) {
@@ -522,12 +538,13 @@ ParseResult Parser::parse_switch_statement() {
     }
     if (!at(TokenKind::Colon)) return fail_expected(ParserText::ExpectedColonAfterCase);
     uint32_t clause_end = token.end;
-    if (!bump_token()) return ParseResult::failed();
+    if (!advance_token_plain()) return ParseResult::failed();
     ListRange consequent;
     {
       ScratchMark body(element_scratch);
+      SavedValue<StatementContext> list(statement_context, StatementContext::StatementList);
       while (!at(TokenKind::Eof) && !at(TokenKind::Case) && !at(TokenKind::Default) && !at(TokenKind::RBrace)) {
-        ParseResult s = parse_sub_statement(StatementContext::StatementList);
+        ParseResult s = parse_statement();
         if (!s.is_ok()) return ParseResult::failed();
         if (node_kind(s.node) == NodeKind::VariableDeclaration &&
             is_disposable_kind(VariableKind(node_get<node::VariableDeclaration>(s.node).kind))) {
@@ -544,7 +561,7 @@ ParseResult Parser::parse_switch_statement() {
   ListRange cases = move_scratch_to_extra_data(list_scratch, clauses.mark());
   if (!at(TokenKind::RBrace)) return fail_expected(ParserText::ExpectedSwitchBodyClose);
   uint32_t end = token.end;
-  if (!bump_token()) return ParseResult::failed();
+  if (!advance_token_plain()) return ParseResult::failed();
   return ParseResult::ok(push_node(Span{start, end}, node::SwitchStatement{cases, discriminant.node}));
 }
 
@@ -563,7 +580,7 @@ ParseResult Parser::parse_try_statement() {
     NodeId param = NO_NODE;
     NodeId annotation = NO_NODE;
     if (at(TokenKind::LParen)) {
-      if (!bump_token()) return ParseResult::failed();
+      if (!advance_token_plain()) return ParseResult::failed();
       ParseResult binding = token.is_identifier_name() ? parse_binding_identifier() : parse_binding_pattern();
       if (!binding.is_ok()) return ParseResult::failed();
       param = binding.node;
@@ -573,7 +590,7 @@ ParseResult Parser::parse_try_statement() {
         annotation = type.node;
       }
       if (!at(TokenKind::RParen)) return fail_expected(ParserText::ExpectedParenAfterCatchParameter);
-      if (!bump_token()) return ParseResult::failed();
+      if (!advance_token_plain()) return ParseResult::failed();
     }
     ParseResult body = parse_block_statement();
     if (!body.is_ok()) return ParseResult::failed();

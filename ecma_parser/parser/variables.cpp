@@ -48,7 +48,7 @@ bool Parser::parse_variable_declarator_list(VariableKind kind, DeclaratorContext
   ScratchMark mark(list_scratch);
   list_scratch.push_back(first.node);
   while (at(TokenKind::Comma)) {
-    if (!bump_token()) return false;
+    if (!advance_token_plain()) return false;
     if (at(TokenKind::LBracket) || at(TokenKind::LBrace) || token.is_identifier_like()) {
       ParseResult next = parse_variable_declarator(kind, ctx);
       if (!next.is_ok()) return false;
@@ -86,7 +86,7 @@ ParseResult Parser::parse_variable_declarator(VariableKind kind, DeclaratorConte
   bool definite = false;
   if (is_ts() && at(TokenKind::Bang) && !token.line_break_before()) {
     uint32_t bang_end = token.end;
-    if (!bump_token()) return ParseResult::failed();
+    if (!advance_token_plain()) return ParseResult::failed();
     definite = true;
     end = bang_end;
     if (ctx == DeclaratorContext::ForHead || is_pattern)
@@ -103,7 +103,7 @@ ParseResult Parser::parse_variable_declarator(VariableKind kind, DeclaratorConte
 
   NodeId init = NO_NODE;
   if (at(TokenKind::Eq)) {
-    if (!bump_token()) return ParseResult::failed();
+    if (!advance_token_plain()) return ParseResult::failed();
     ParseResult value = parse_assignment_expression();
     if (!value.is_ok()) return ParseResult::failed();
     init = value.node;

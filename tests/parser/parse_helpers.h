@@ -73,7 +73,8 @@ inline Parser configured_parser(Arena& arena, const std::string& src, const Opti
 inline void parse_into(Parsed& r, std::string_view source, Options o = {}) {
   r.arena = std::make_unique<Arena>();
   r.source = std::string(source);
-  ChosenAttempt chosen = parse_for_source_type(configured_parser(*r.arena, r.source, o));
+  Parser primary = configured_parser(*r.arena, r.source, o);
+  ChosenAttempt chosen = parse_for_source_type(primary);
   r.parts = chosen.program;
   r.kept = chosen.kept;
   r.out = finish_parse(std::move(chosen.parser), chosen.program);
