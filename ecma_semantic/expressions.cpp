@@ -46,10 +46,10 @@ void SemanticBuilder::visit_arguments(ListRange args) {
   for (NodeId a : node_list(args)) visit_argument(a);
 }
 
+// A quasi's frame would be pushed and popped with nothing run between
+// (its node reaches no check): what stays of it is the context reset.
 void SemanticBuilder::visit_template_quasis(ListRange quasis) {
-  for (NodeId q : node_list(quasis)) {
-    NodeFrame frame(*this, q);
-  }
+  if (!node_list(quasis).empty()) reset_context();
 }
 
 void SemanticBuilder::visit_template_literal_key(NodeId n) {
@@ -194,7 +194,7 @@ void SemanticBuilder::visit_unary_expression(NodeId n) {
     current_reference_context = ReferenceContext{
         default_reference_context.kind, uint8_t(default_reference_context.flags & ReferenceFlags::ClearReadWrite)};
   visit_expression(u.argument);
-  if (checks) check_delete_operand(n);
+  if (checks && u.operator_ == 6) check_delete_operand(n);
 }
 
 void SemanticBuilder::visit_update_expression(NodeId n) {
@@ -289,8 +289,12 @@ void SemanticBuilder::visit_object_expression(NodeId n) {
     const NodeKind key_kind = op.key != NO_NODE ? kind(op.key) : NodeKind::IdentifierName;
     // The duplicate-__proto__ check reports from the second such key on:
     // its candidates are counted here rather than in a second pass.
+    // A text reference's size is the text's length: only a key of nine
+    // bytes is compared.
     if (!op.computed && !op.shorthand && !op.method && op.kind == 0 && op.key != NO_NODE &&
-        (key_kind == NodeKind::IdentifierName || key_kind == NodeKind::StringLiteral) &&
+        (key_kind == NodeKind::IdentifierName ? payload<node::IdentifierName>(op.key).name.size() == 9
+                                              : key_kind == NodeKind::StringLiteral &&
+                                                    payload<node::StringLiteral>(op.key).value.size() == 9) &&
         node_string(ast, op.key) == "__proto__")
       ++protos;
     if (key_kind != NodeKind::IdentifierName) visit_expression(op.key);
@@ -484,8 +488,10 @@ void SemanticBuilder::visit_binary_chain(NodeId n) {
   while (node_stack.size() > base) {
     const NodeId top = node_stack.back();
     if (kind(top) == NodeKind::BinaryExpression) {
-      visit_expression(payload<node::BinaryExpression>(top).right);
-      if (checks) check_private_in_expression(top);
+      const node::BinaryExpression b = payload<node::BinaryExpression>(top);
+      visit_expression(b.right);
+      // Only `#x in o` goes on to the check.
+      if (checks && b.operator_ == 20 && kind(b.left) == NodeKind::PrivateIdentifier) check_private_in_expression(top);
     } else {
       visit_expression(payload<node::LogicalExpression>(top).right);
     }
