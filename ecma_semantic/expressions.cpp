@@ -325,6 +325,7 @@ bool SemanticBuilder::is_name_member(const node::MemberExpression& m) const {
 }
 
 void SemanticBuilder::visit_chain(NodeId n) {
+  if (!enter_recursion(n)) return;
   // The most common chains, `name.name`, `name(...)` and `name.name(...)`,
   // skip the general walk below.
   const NodeKind k = kind(n);

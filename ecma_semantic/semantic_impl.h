@@ -725,7 +725,12 @@ class SemanticBuilder {
     const NodeKind k = kind(n);
     if (k == NodeKind::IdentifierReference) return visit_identifier_reference(n);
     if (is_literal_leaf(k)) return visit_literal_leaf(n, k);
+    if (is_member_or_call(k)) return visit_chain(n);
     visit_expression_inner(n);
+  }
+  static constexpr bool is_member_or_call(NodeKind k) {
+    static_assert(uint8_t(NodeKind::CallExpression) - uint8_t(NodeKind::MemberExpression) == 1);
+    return uint8_t(uint8_t(k) - uint8_t(NodeKind::MemberExpression)) <= 1;
   }
   static constexpr bool is_literal_leaf(NodeKind k) {
     static_assert(uint8_t(NodeKind::NullLiteral) - uint8_t(NodeKind::ThisExpression) == 5);

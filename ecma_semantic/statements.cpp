@@ -74,9 +74,14 @@ void SemanticBuilder::visit_statement_inner(NodeId n) {
     case NodeKind::BreakStatement:
     case NodeKind::ContinueStatement:
       return visit_labelled_statement(n);
+    // The common declarations without the declaration visitor's second
+    // dispatch on the same kind.
     case NodeKind::VariableDeclaration:
-    case NodeKind::Class:
+      return visit_variable_declaration(n);
     case NodeKind::Function:
+      return visit_function(n);
+    case NodeKind::Class:
+      return visit_class(n);
     case NodeKind::TsFunction:
     case NodeKind::TsTypeAliasDeclaration:
     case NodeKind::TsInterfaceDeclaration:
