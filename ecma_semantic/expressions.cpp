@@ -501,12 +501,18 @@ void SemanticBuilder::visit_binary_chain(NodeId n) {
 }
 
 void SemanticBuilder::record_identifier_reference(NodeId n) {
-  const ReferenceContext ctx = current_reference_context;
+  // The context moves as one word, kind and flags together, from the
+  // builder to the record: read as two bytes, they were packed again into a
+  // saved register.
+  uint16_t ctx = context_word(current_reference_context);
   reset_context();
-  uint8_t flags = ctx.flags;
-  if (binding_context.is_ambient()) flags &= ReferenceFlags::ClearReadWrite;
+  if (binding_context.is_ambient()) ctx &= uint16_t(~(unsigned(ReferenceFlags::ReadWrite) << 8));
   const StringRef name_ref = payload<node::IdentifierReference>(n).name;
-  append_reference(n, ctx.kind, flags);
+  Reference& r = append_record(references);
+  r.scope = current_scope;
+  r.node = n;
+  r.symbol = SymbolId{};
+  store_kind_and_flags(r, ctx);
   if (!(checks & (CheckMask::StrictReservedWord | CheckMask::ArgumentsInClassInitializer | CheckMask::AwaitIdentifier)))
     return;
   // Every name one of the checks can meet has one of the lengths below and
@@ -515,24 +521,22 @@ void SemanticBuilder::record_identifier_reference(NodeId n) {
   // interface, protected, arguments; implements); zero where no word has it.
   // The test takes no branch on the length (nearly every name fails it, at
   // an unpredictable point of a branchy test): a name of another length
-  // reads two constant bytes instead of the source (cold, one line per name),
-  // whose key matches no word.
+  // meets a row of zeros, which no two bytes of a name match (and a match
+  // would only cost the full comparison). The name's bytes are read for
+  // every length: the source is read in ascending order and arrives in
+  // time, so masking the read off for the other lengths cost instructions
+  // and saved no time.
   static constexpr uint16_t kEnds[64][3] = {{}, {}, {}, {0x746C, 0x746C, 0x746C}, {},
                                             {0x6479, 0x7461, 0x7461}, {0x6373, 0x6370, 0x6370},
                                             {0x6570, 0x6570, 0x6570}, {}, {0x6569, 0x6470, 0x7361},
                                             {0x7369, 0x7369, 0x7369}};
-  static constexpr char kNoWord[2] = {1, 1};
-  if (name_ref.end <= source_len && name_ref.start <= name_ref.end) [[likely]] {
+  if (name_ref.end <= source_len && name_ref.start < name_ref.end) [[likely]] {
     const uint32_t len = name_ref.end - name_ref.start;
     // A name of 64 bytes or more takes its length's row modulo 64: at worst a
     // call the full comparison answers.
     const uint16_t* words = kEnds[len & 63];
-    // Masks rather than conditionals, so that the compiler keeps them branch-free.
-    const uintptr_t checked = uintptr_t(0) - uintptr_t(words[0] != 0);
-    const char* text = reinterpret_cast<const char*>((uintptr_t(source_bytes + name_ref.start) & checked) |
-                                                     (uintptr_t(kNoWord) & ~checked));
-    const uint32_t last = (len - 1) & uint32_t(checked);
-    const uint16_t key = uint16_t(uint8_t(text[0]) | unsigned(uint8_t(text[last])) << 8);
+    const char* text = source_bytes + name_ref.start;
+    const uint16_t key = uint16_t(uint8_t(text[0]) | unsigned(uint8_t(text[len - 1])) << 8);
     if (!((key == words[0]) | (key == words[1]) | (key == words[2]))) return;
   }
   check_identifier_reference(n, name_ref);

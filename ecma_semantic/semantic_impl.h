@@ -12,6 +12,7 @@
 // it is released with the builder at the end of the call.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -234,6 +235,12 @@ inline void store_context(ReferenceContext& to, ReferenceContext c) {
   const uint16_t word = uint16_t(uint8_t(c.kind) | unsigned(c.flags) << 8);
   std::memcpy(static_cast<void*>(&to), &word, sizeof word);
 }
+// A context as that word (the kind in the low byte).
+inline uint16_t context_word(const ReferenceContext& c) {
+  uint16_t word;
+  std::memcpy(&word, static_cast<const void*>(&c), sizeof word);
+  return word;
+}
 // Type, Namespace and TypeQuery: kinds in which a member object is not read.
 inline constexpr bool is_type_like_reference(ReferenceKind k) {
   return k == ReferenceKind::Type || k == ReferenceKind::Namespace || k == ReferenceKind::TypeQuery;
@@ -249,6 +256,12 @@ struct Reference {
   uint8_t flags;
 };
 static_assert(sizeof(Reference) == 16);
+// Stores a context word (see context_word) as the record's kind and flags.
+inline void store_kind_and_flags(Reference& r, uint16_t context) {
+  static_assert(offsetof(Reference, flags) == offsetof(Reference, kind) + 1);
+  static_assert(offsetof(ReferenceContext, flags) == offsetof(ReferenceContext, kind) + 1);
+  std::memcpy(static_cast<void*>(&r.kind), &context, sizeof context);
+}
 
 struct MemberAssignment {
   NodeId target;
