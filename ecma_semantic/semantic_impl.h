@@ -681,13 +681,17 @@ class SemanticBuilder {
   // nearly every statement, and the lines past a small subtree hold the
   // statements after it. Prefetches never fault; the addresses are formed
   // as integers.
+  // Any ids may be given: a prefetch of an address past the arrays is
+  // harmless, so the callers spend no tests on them.
   void prefetch_subtree(NodeId lo, NodeId hi) const {
-    prefetch_line(&node_payloads[hi]);
-    prefetch_line(&node_kinds[hi]);
-    const uintptr_t p = uintptr_t(&node_payloads[lo]);
+    const uintptr_t records = uintptr_t(node_payloads);
+    const uintptr_t kinds = uintptr_t(node_kinds);
+    prefetch_line(reinterpret_cast<const void*>(records + uintptr_t(hi) * sizeof(NodeData)));
+    prefetch_line(reinterpret_cast<const void*>(kinds + hi));
+    const uintptr_t p = records + uintptr_t(lo) * sizeof(NodeData);
 #pragma GCC unroll 16
     for (uint32_t j = 0; j < 16; ++j) prefetch_line(reinterpret_cast<const void*>(p + 64 * j));
-    const uintptr_t k = uintptr_t(&node_kinds[lo]);
+    const uintptr_t k = kinds + lo;
     prefetch_line(reinterpret_cast<const void*>(k));
     prefetch_line(reinterpret_cast<const void*>(k + 64));
   }
@@ -1062,7 +1066,7 @@ class SemanticBuilder {
     if (!(checks & CheckMask::StrictOctalEscape) || default_reference_context.kind == ReferenceKind::Type ||
         !current_strict())
       return;
-    const node::StringLiteral lit = ast.nodes.get<node::StringLiteral>(string);
+    const node::StringLiteral lit = payload<node::StringLiteral>(string);
     if (lit.raw_end - lit.raw_start != lit.value.size() + 2) scan_strict_octal_escape(string, ast.nodes.span(string));
   }
   [[gnu::noinline]] void scan_strict_octal_escape(NodeId string, Span sp);
@@ -1074,7 +1078,7 @@ class SemanticBuilder {
     if (!(checks & CheckMask::StrictNumericLiteral) || default_reference_context.kind == ReferenceKind::Type ||
         !current_strict())
       return;
-    const node::NumericLiteral lit = ast.nodes.get<node::NumericLiteral>(number);
+    const node::NumericLiteral lit = payload<node::NumericLiteral>(number);
     if (uint64_t(lit.raw_start) + 2 <= lit.raw_end && lit.raw_end <= source_len &&
         source_bytes[lit.raw_start] == '0' && uint8_t(source_bytes[lit.raw_start + 1] - '0') <= 9)
       report_strict_numeric_literal(number, ast.nodes.span(number));
