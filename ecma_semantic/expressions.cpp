@@ -46,10 +46,10 @@ void SemanticBuilder::visit_arguments(ListRange args) {
   for (NodeId a : node_list(args)) visit_argument(a);
 }
 
+// A quasi's frame would be pushed and popped with nothing run between
+// (its node reaches no check): what stays of it is the context reset.
 void SemanticBuilder::visit_template_quasis(ListRange quasis) {
-  for (NodeId q : node_list(quasis)) {
-    NodeFrame frame(*this, q);
-  }
+  if (!node_list(quasis).empty()) reset_context();
 }
 
 void SemanticBuilder::visit_template_literal_key(NodeId n) {
@@ -194,7 +194,7 @@ void SemanticBuilder::visit_unary_expression(NodeId n) {
     current_reference_context = ReferenceContext{
         default_reference_context.kind, uint8_t(default_reference_context.flags & ReferenceFlags::ClearReadWrite)};
   visit_expression(u.argument);
-  if (checks) check_delete_operand(n);
+  if (checks && u.operator_ == 6) check_delete_operand(n);
 }
 
 void SemanticBuilder::visit_update_expression(NodeId n) {
@@ -289,8 +289,12 @@ void SemanticBuilder::visit_object_expression(NodeId n) {
     const NodeKind key_kind = op.key != NO_NODE ? kind(op.key) : NodeKind::IdentifierName;
     // The duplicate-__proto__ check reports from the second such key on:
     // its candidates are counted here rather than in a second pass.
+    // A text reference's size is the text's length: only a key of nine
+    // bytes is compared.
     if (!op.computed && !op.shorthand && !op.method && op.kind == 0 && op.key != NO_NODE &&
-        (key_kind == NodeKind::IdentifierName || key_kind == NodeKind::StringLiteral) &&
+        (key_kind == NodeKind::IdentifierName ? payload<node::IdentifierName>(op.key).name.size() == 9
+                                              : key_kind == NodeKind::StringLiteral &&
+                                                    payload<node::StringLiteral>(op.key).value.size() == 9) &&
         node_string(ast, op.key) == "__proto__")
       ++protos;
     if (key_kind != NodeKind::IdentifierName) visit_expression(op.key);
@@ -321,6 +325,7 @@ bool SemanticBuilder::is_name_member(const node::MemberExpression& m) const {
 }
 
 void SemanticBuilder::visit_chain(NodeId n) {
+  if (!enter_recursion(n)) return;
   // The most common chains, `name.name`, `name(...)` and `name.name(...)`,
   // skip the general walk below.
   const NodeKind k = kind(n);
@@ -484,8 +489,10 @@ void SemanticBuilder::visit_binary_chain(NodeId n) {
   while (node_stack.size() > base) {
     const NodeId top = node_stack.back();
     if (kind(top) == NodeKind::BinaryExpression) {
-      visit_expression(payload<node::BinaryExpression>(top).right);
-      if (checks) check_private_in_expression(top);
+      const node::BinaryExpression b = payload<node::BinaryExpression>(top);
+      visit_expression(b.right);
+      // Only `#x in o` goes on to the check.
+      if (checks && b.operator_ == 20 && kind(b.left) == NodeKind::PrivateIdentifier) check_private_in_expression(top);
     } else {
       visit_expression(payload<node::LogicalExpression>(top).right);
     }
@@ -494,12 +501,18 @@ void SemanticBuilder::visit_binary_chain(NodeId n) {
 }
 
 void SemanticBuilder::record_identifier_reference(NodeId n) {
-  const ReferenceContext ctx = current_reference_context;
+  // The context moves as one word, kind and flags together, from the
+  // builder to the record: read as two bytes, they were packed again into a
+  // saved register.
+  uint16_t ctx = context_word(current_reference_context);
   reset_context();
-  uint8_t flags = ctx.flags;
-  if (binding_context.is_ambient()) flags &= ReferenceFlags::ClearReadWrite;
+  if (binding_context.is_ambient()) ctx &= uint16_t(~(unsigned(ReferenceFlags::ReadWrite) << 8));
   const StringRef name_ref = payload<node::IdentifierReference>(n).name;
-  append_reference(n, ctx.kind, flags);
+  Reference& r = append_record(references);
+  r.scope = current_scope;
+  r.node = n;
+  r.symbol = SymbolId{};
+  store_kind_and_flags(r, ctx);
   if (!(checks & (CheckMask::StrictReservedWord | CheckMask::ArgumentsInClassInitializer | CheckMask::AwaitIdentifier)))
     return;
   // Every name one of the checks can meet has one of the lengths below and
@@ -508,24 +521,22 @@ void SemanticBuilder::record_identifier_reference(NodeId n) {
   // interface, protected, arguments; implements); zero where no word has it.
   // The test takes no branch on the length (nearly every name fails it, at
   // an unpredictable point of a branchy test): a name of another length
-  // reads two constant bytes instead of the source (cold, one line per name),
-  // whose key matches no word.
+  // meets a row of zeros, which no two bytes of a name match (and a match
+  // would only cost the full comparison). The name's bytes are read for
+  // every length: the source is read in ascending order and arrives in
+  // time, so masking the read off for the other lengths cost instructions
+  // and saved no time.
   static constexpr uint16_t kEnds[64][3] = {{}, {}, {}, {0x746C, 0x746C, 0x746C}, {},
                                             {0x6479, 0x7461, 0x7461}, {0x6373, 0x6370, 0x6370},
                                             {0x6570, 0x6570, 0x6570}, {}, {0x6569, 0x6470, 0x7361},
                                             {0x7369, 0x7369, 0x7369}};
-  static constexpr char kNoWord[2] = {1, 1};
-  if (name_ref.end <= source_len && name_ref.start <= name_ref.end) [[likely]] {
+  if (name_ref.end <= source_len && name_ref.start < name_ref.end) [[likely]] {
     const uint32_t len = name_ref.end - name_ref.start;
     // A name of 64 bytes or more takes its length's row modulo 64: at worst a
     // call the full comparison answers.
     const uint16_t* words = kEnds[len & 63];
-    // Masks rather than conditionals, so that the compiler keeps them branch-free.
-    const uintptr_t checked = uintptr_t(0) - uintptr_t(words[0] != 0);
-    const char* text = reinterpret_cast<const char*>((uintptr_t(source_bytes + name_ref.start) & checked) |
-                                                     (uintptr_t(kNoWord) & ~checked));
-    const uint32_t last = (len - 1) & uint32_t(checked);
-    const uint16_t key = uint16_t(uint8_t(text[0]) | unsigned(uint8_t(text[last])) << 8);
+    const char* text = source_bytes + name_ref.start;
+    const uint16_t key = uint16_t(uint8_t(text[0]) | unsigned(uint8_t(text[len - 1])) << 8);
     if (!((key == words[0]) | (key == words[1]) | (key == words[2]))) return;
   }
   check_identifier_reference(n, name_ref);

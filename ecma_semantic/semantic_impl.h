@@ -12,6 +12,7 @@
 // it is released with the builder at the end of the call.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -234,6 +235,12 @@ inline void store_context(ReferenceContext& to, ReferenceContext c) {
   const uint16_t word = uint16_t(uint8_t(c.kind) | unsigned(c.flags) << 8);
   std::memcpy(static_cast<void*>(&to), &word, sizeof word);
 }
+// A context as that word (the kind in the low byte).
+inline uint16_t context_word(const ReferenceContext& c) {
+  uint16_t word;
+  std::memcpy(&word, static_cast<const void*>(&c), sizeof word);
+  return word;
+}
 // Type, Namespace and TypeQuery: kinds in which a member object is not read.
 inline constexpr bool is_type_like_reference(ReferenceKind k) {
   return k == ReferenceKind::Type || k == ReferenceKind::Namespace || k == ReferenceKind::TypeQuery;
@@ -249,6 +256,12 @@ struct Reference {
   uint8_t flags;
 };
 static_assert(sizeof(Reference) == 16);
+// Stores a context word (see context_word) as the record's kind and flags.
+inline void store_kind_and_flags(Reference& r, uint16_t context) {
+  static_assert(offsetof(Reference, flags) == offsetof(Reference, kind) + 1);
+  static_assert(offsetof(ReferenceContext, flags) == offsetof(ReferenceContext, kind) + 1);
+  std::memcpy(static_cast<void*>(&r.kind), &context, sizeof context);
+}
 
 struct MemberAssignment {
   NodeId target;
@@ -668,13 +681,17 @@ class SemanticBuilder {
   // nearly every statement, and the lines past a small subtree hold the
   // statements after it. Prefetches never fault; the addresses are formed
   // as integers.
+  // Any ids may be given: a prefetch of an address past the arrays is
+  // harmless, so the callers spend no tests on them.
   void prefetch_subtree(NodeId lo, NodeId hi) const {
-    prefetch_line(&node_payloads[hi]);
-    prefetch_line(&node_kinds[hi]);
-    const uintptr_t p = uintptr_t(&node_payloads[lo]);
+    const uintptr_t records = uintptr_t(node_payloads);
+    const uintptr_t kinds = uintptr_t(node_kinds);
+    prefetch_line(reinterpret_cast<const void*>(records + uintptr_t(hi) * sizeof(NodeData)));
+    prefetch_line(reinterpret_cast<const void*>(kinds + hi));
+    const uintptr_t p = records + uintptr_t(lo) * sizeof(NodeData);
 #pragma GCC unroll 16
     for (uint32_t j = 0; j < 16; ++j) prefetch_line(reinterpret_cast<const void*>(p + 64 * j));
-    const uintptr_t k = uintptr_t(&node_kinds[lo]);
+    const uintptr_t k = kinds + lo;
     prefetch_line(reinterpret_cast<const void*>(k));
     prefetch_line(reinterpret_cast<const void*>(k + 64));
   }
@@ -725,7 +742,12 @@ class SemanticBuilder {
     const NodeKind k = kind(n);
     if (k == NodeKind::IdentifierReference) return visit_identifier_reference(n);
     if (is_literal_leaf(k)) return visit_literal_leaf(n, k);
+    if (is_member_or_call(k)) return visit_chain(n);
     visit_expression_inner(n);
+  }
+  static constexpr bool is_member_or_call(NodeKind k) {
+    static_assert(uint8_t(NodeKind::CallExpression) - uint8_t(NodeKind::MemberExpression) == 1);
+    return uint8_t(uint8_t(k) - uint8_t(NodeKind::MemberExpression)) <= 1;
   }
   static constexpr bool is_literal_leaf(NodeKind k) {
     static_assert(uint8_t(NodeKind::NullLiteral) - uint8_t(NodeKind::ThisExpression) == 5);
@@ -1044,7 +1066,7 @@ class SemanticBuilder {
     if (!(checks & CheckMask::StrictOctalEscape) || default_reference_context.kind == ReferenceKind::Type ||
         !current_strict())
       return;
-    const node::StringLiteral lit = ast.nodes.get<node::StringLiteral>(string);
+    const node::StringLiteral lit = payload<node::StringLiteral>(string);
     if (lit.raw_end - lit.raw_start != lit.value.size() + 2) scan_strict_octal_escape(string, ast.nodes.span(string));
   }
   [[gnu::noinline]] void scan_strict_octal_escape(NodeId string, Span sp);
@@ -1056,7 +1078,7 @@ class SemanticBuilder {
     if (!(checks & CheckMask::StrictNumericLiteral) || default_reference_context.kind == ReferenceKind::Type ||
         !current_strict())
       return;
-    const node::NumericLiteral lit = ast.nodes.get<node::NumericLiteral>(number);
+    const node::NumericLiteral lit = payload<node::NumericLiteral>(number);
     if (uint64_t(lit.raw_start) + 2 <= lit.raw_end && lit.raw_end <= source_len &&
         source_bytes[lit.raw_start] == '0' && uint8_t(source_bytes[lit.raw_start + 1] - '0') <= 9)
       report_strict_numeric_literal(number, ast.nodes.span(number));

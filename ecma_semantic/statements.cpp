@@ -25,10 +25,10 @@ void SemanticBuilder::visit_statement_list(ListRange list) {
   // ends at its record; the nodes just below it are the likeliest start.
   // The last statement is visited after the loop, so that the loop has one
   // exit test.
-  if (sts[0] < node_count) prefetch_subtree(sts[0] > 32 ? sts[0] - 32 : 0, sts[0]);
+  prefetch_subtree(sts[0] > 32 ? sts[0] - 32 : 0, sts[0]);
   const size_t last = sts.size() - 1;
   for (size_t i = 0; i < last; ++i) {
-    if (sts[i + 1] < node_count && sts[i] < sts[i + 1]) prefetch_subtree(sts[i] + 1, sts[i + 1]);
+    prefetch_subtree(sts[i] + 1, sts[i + 1]);
     visit_statement(sts[i]);
   }
   visit_statement(sts[last]);
@@ -74,9 +74,14 @@ void SemanticBuilder::visit_statement_inner(NodeId n) {
     case NodeKind::BreakStatement:
     case NodeKind::ContinueStatement:
       return visit_labelled_statement(n);
+    // The common declarations without the declaration visitor's second
+    // dispatch on the same kind.
     case NodeKind::VariableDeclaration:
-    case NodeKind::Class:
+      return visit_variable_declaration(n);
     case NodeKind::Function:
+      return visit_function(n);
+    case NodeKind::Class:
+      return visit_class(n);
     case NodeKind::TsFunction:
     case NodeKind::TsTypeAliasDeclaration:
     case NodeKind::TsInterfaceDeclaration:

@@ -162,6 +162,18 @@ TEST(SemanticDiagnostics, CheapFiltersKeepEveryCandidate) {
         "Octal literals are not allowed in strict mode @36-39",
         "Decimals with leading zeros are not allowed in strict mode @41-45"}},
       {"'use strict'; 'ab', '\\01', '\\n';", SourceType::Script, {"Octal escape sequences are not allowed in strict mode. @20-25"}},
+      // Keys of nine bytes only are compared with __proto__ (an escaped key by
+      // its decoded text); only delete and `in` operators reach their checks.
+      {"({__proto__: 1, __proto_: 2, __proto__x: 3, '__proto_': 4, \"__proto__\": 5, \\u005f_proto__: 6});",
+       SourceType::Script,
+       {"Duplicate '__proto__' property in object literal @59-73 | first defined here @2-14",
+        "Duplicate '__proto__' property in object literal @75-92 | first defined here @2-14"}},
+      {"'use strict'; delete x; delete (y); void z, typeof w; class C { #p; m(o) { delete this.#p; "
+       "return #p in o || #q in o; } }",
+       SourceType::Script,
+       {"Deleting a variable in strict mode is not allowed @14-22",
+        "Deleting a variable in strict mode is not allowed @24-34", "Private properties cannot be deleted @75-89",
+        "Private field '#q' must be declared in an enclosing class @109-111"}},
   });
 }
 
