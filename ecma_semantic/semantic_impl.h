@@ -240,15 +240,24 @@ inline constexpr bool is_type_like_reference(ReferenceKind k) {
 }
 
 // The name is not copied: it is the identifier node's own name (words 0 and
-// 1 of every identifier kind), which keeps the record at 16 bytes.
+// 1 of every identifier kind). One is recorded per identifier read or
+// written (a quarter of all nodes), so the record is two words: the node with
+// the kind in its top three bits, the scope with the flags in its top two.
+// Node ids stay below 2^29 (the entry refuses larger trees) and scope ids
+// below 2^30, as in the packed node entities. No reference is resolved to a
+// symbol here, so the record keeps none.
 struct Reference {
-  ScopeId scope;
-  NodeId node;
-  SymbolId symbol;  // 0 when recorded
-  ReferenceKind kind;
-  uint8_t flags;
+  uint32_t node_and_kind;
+  uint32_t scope_and_flags;
+
+  static constexpr uint32_t kIdBits = 29, kScopeBits = 30;
+  NodeId node() const { return node_and_kind & ((1u << kIdBits) - 1); }
+  ReferenceKind kind() const { return ReferenceKind(node_and_kind >> kIdBits); }
+  ScopeId scope() const { return ScopeId{scope_and_flags & ((1u << kScopeBits) - 1)}; }
+  uint8_t flags() const { return uint8_t(scope_and_flags >> kScopeBits); }
 };
-static_assert(sizeof(Reference) == 16);
+static_assert(sizeof(Reference) == 8);
+static_assert(uint8_t(ReferenceKind::AnyMeaning) < 8 && ReferenceFlags::ReadWrite < 4);
 
 struct MemberAssignment {
   NodeId target;
@@ -474,7 +483,7 @@ class SemanticBuilder {
   const Declaration& declaration(DeclarationId d) const { return symbol_declarations[d.index()]; }
   uint32_t declaration_count() const { return symbol_declarations.len; }
   std::span<const Reference> reference_list() const { return references.view(); }
-  std::string_view reference_name(const Reference& r) const { return node_string_of(r.node); }
+  std::string_view reference_name(const Reference& r) const { return node_string_of(r.node()); }
   SymbolId scope_symbol(ScopeId s, std::string_view name);
   SymbolId lazy_symbol(ScopeId s, std::string_view name);
   // What a node opened or declared. The table packs an entry in one word:
@@ -929,15 +938,11 @@ class SemanticBuilder {
   // push_reference's body, inline for the identifier visitor (one call per
   // identifier read or written).
   [[gnu::always_inline]] Reference& append_reference(NodeId ident, ReferenceKind k, uint8_t flags) {
-    // Field by field into the slot: a 14-byte record copied from a temporary
-    // is moved as two overlapping words, and the second one's load cannot be
-    // forwarded from the stores that built the temporary.
+    // Word by word into the slot: a record copied from a temporary is
+    // packed in vector registers first.
     Reference& r = append_record(references);
-    r.scope = current_scope;
-    r.node = ident;
-    r.symbol = SymbolId{};
-    r.kind = k;
-    r.flags = flags;
+    r.node_and_kind = ident | uint32_t(k) << Reference::kIdBits;
+    r.scope_and_flags = current_scope.raw | uint32_t(flags & ReferenceFlags::ReadWrite) << Reference::kScopeBits;
     return r;
   }
 
