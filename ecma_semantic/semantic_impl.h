@@ -97,6 +97,15 @@ inline constexpr bool is_var_boundary_scope(ScopeKind k) { return (0x4187u >> ui
 // The var-kind scopes of the function rules: the above without Module.
 inline constexpr bool is_var_kind_scope(ScopeKind k) { return (0x4185u >> uint8_t(k)) & 1; }
 
+class SemanticBuilder;
+// A scope map's names are its symbols' own: each record keeps its name's
+// span, so the map's slots keep no text (see NameMap).
+struct SymbolKeys {
+  const SemanticBuilder* builder = nullptr;
+  std::string_view text(SymbolId s) const;
+};
+using ScopeNameMap = NameMap<SymbolId, SymbolKeys>;
+
 // One cache line per scope: its record, its name map and its hoisted-var
 // map. The binder reads the record and the map of a binding's scope
 // together, and a scope's push writes the empty maps with the record instead
@@ -110,7 +119,7 @@ struct alignas(64) Scope {
   uint8_t strict;
   uint8_t non_arrow_function;
   uint8_t present;
-  NameMap<SymbolId> names;                 // the declaring steps insert
+  ScopeNameMap names;                      // the declaring steps insert (through name_map)
   NameMap<DeclarationId>* lazy = nullptr;  // the vars that passed it from below (record_hoisted_var creates it)
 };
 static_assert(sizeof(Scope) == 64);
@@ -835,7 +844,7 @@ class SemanticBuilder {
   // its body suggests, instead of doubling step by step (each step re-places
   // every name); returns where the name now goes.
   static constexpr uint32_t kPresizeAt = 48;
-  [[gnu::noinline]] uint32_t presize_scope_map(ScopeId scope, NameMap<SymbolId>& map, const Name& name, uint32_t slot);
+  [[gnu::noinline]] uint32_t presize_scope_map(ScopeId scope, ScopeNameMap& map, const Name& name, uint32_t slot);
   // The early errors of a binding name, in order; computes the target into
   // `target` when the redeclaration check runs (unless `fresh_plain`, where
   // it is given) and says whether it did.
@@ -907,8 +916,19 @@ class SemanticBuilder {
   void record_export_name(ExportTableId table, const Name& name, SymbolId symbol, uint8_t recorded_as, uint32_t flags);
   bool symbol_declared_in_scope(SymbolId s, ScopeId scope) const;
   // A scope's map lives in its record: a reference to it lasts until the
-  // next scope is pushed.
-  NameMap<SymbolId>& name_map(ScopeId s) { return scopes[s.index()].names; }
+  // next scope is pushed. Its lookups read names through the symbols.
+  struct ScopeNames {
+    ScopeNameMap& map;
+    SymbolKeys keys;
+    ScopeNameMap::Probe probe(const Name& n) { return map.probe(n, keys); }
+    SymbolId* find(const Name& n) { return map.find(n, keys); }
+    void set(Arena& a, const Name& n, SymbolId v) { map.set(a, n, v, keys); }
+    template <class F>
+    void for_each(F&& f) const {
+      map.for_each(f, keys);
+    }
+  };
+  ScopeNames name_map(ScopeId s) { return ScopeNames{scopes[s.index()].names, SymbolKeys{this}}; }
   NameMap<DeclarationId>*& lazy_map(ScopeId s) { return scopes[s.index()].lazy; }
   NameMap<DeclarationId>* lazy_map(ScopeId s) const { return scopes[s.index()].lazy; }
   // The text of a name: a view of the source for the common unescaped name,
@@ -1419,5 +1439,7 @@ class SemanticBuilder {
   HeapVec<SymbolId> part_symbols;                       // dotted-name part symbols, visitor scratch
   HeapVec<PartRedeclaration> namespace_redeclarations;  // dotted-name redeclarations, visitor scratch
 };
+
+inline std::string_view SymbolKeys::text(SymbolId s) const { return builder->symbol_name(s); }
 
 }  // namespace ecma::sem
