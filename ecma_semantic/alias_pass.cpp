@@ -306,13 +306,13 @@ void AliasPass::resolve_export_aliases() {
 bool AliasPass::resolve_export_alias(uint32_t i, uint32_t& wait) {
   const PendingExportAlias& p = b.pending_export_aliases[i];
   const Reference& ref = b.references[p.reference.index()];
-  const Name n = Name::of(b.node_string_of(ref.node));
+  const Name n = Name::of(b.node_string_of(ref.node()));
   AliasState& st = states[i];
   auto found = [&](SymbolId s) {
     st = AliasState{0, s, value_symbol(s, n).raw, p.type_only, p.type_only ? p.specifier : NO_NODE};
     return true;
   };
-  for (ScopeId s = ref.scope; s.raw >= 2; s = b.scopes[s.index()].parent) {
+  for (ScopeId s = ref.scope(); s.raw >= 2; s = b.scopes[s.index()].parent) {
     if (const SymbolId* v = b.name_map(s).find(n)) return found(*v);
     if (s == MODULE_SCOPE && b.has_source_module && b.source_module.default_export_kind != 2 &&
         b.source_module.has_default_export_name && b.source_module.default_export_name == n.text)
@@ -731,7 +731,7 @@ Outcome AliasPass::resolve_entity_name(Resolver& r, ScopeId x, NodeId node) {
 Outcome AliasPass::resolve_module_reference(Resolver& r, const ImportEqualsAlias& item) {
   const Ast& ast = b.ast;
   const NodeId ref = ast.get<node::TsImportEqualsDeclaration>(item.declaration).module_reference;
-  const ScopeId x = b.references[item.reference.index()].scope;
+  const ScopeId x = b.references[item.reference.index()].scope();
   switch (ast.kind(ref)) {
     case NodeKind::TsExternalModuleReference:
       return Outcome::empty();
@@ -910,7 +910,7 @@ void AliasPass::run(uint64_t checks) {
       const Name key = Name::of(p.name);
       const ExportAlias* a = t.aliases.find(key);
       if (!a) fatal("a pending namespace export alias has a public entry");
-      const NodeId local = b.references[p.reference.index()].node;
+      const NodeId local = b.references[p.reference.index()].node();
       if (p.duplicate) {
         export_findings.push_back(ExportAliasFinding{2, p.specifier, p.first_specifier, local});
       } else if (a->resolution == 2) {
@@ -947,7 +947,7 @@ void AliasPass::run(uint64_t checks) {
       if ((checks & CheckMask::TypeOnlyImportAlias) && l.via_type_only == 1)
         import_findings.push_back(ImportAliasFinding{1, decl.module_reference, l.type_only_specifier, 0});
       if (!(checks & CheckMask::ImportAliasRedeclaration)) continue;
-      const ScopeId x = b.references[ia.reference.index()].scope;
+      const ScopeId x = b.references[ia.reference.index()].scope();
       const Name n = Name::of(b.symbol_name(ia.alias));
       SymbolId other{};
       const ScopeRange range = export_range(x);

@@ -421,7 +421,7 @@ inline void SemanticBuilder::finish_fresh_binding(NodeId n, StringRef ref, const
   const DeclarationId d = append_declaration(s, scope, n, flags);
   set_entity_symbol(n, s);
   // The checks insert into no name map, so the probed slot is still free.
-  NameMap<SymbolId>& map = name_map(scope);
+  ScopeNameMap& map = scopes[scope.index()].names;
   if (map.count == kPresizeAt) [[unlikely]]
     slot = presize_scope_map(scope, map, name, slot);
   map.insert_absent(arena, name, slot, s);
@@ -439,7 +439,7 @@ void SemanticBuilder::declare_binding_identifier(NodeId n) {
   // meet and that are not exported are declared here, in one frame.
   if (includes && plain_target_only(includes)) {
     const ScopeId scope = binding_context.scope;
-    const NameMap<SymbolId>::Probe p = name_map(scope).probe(name);
+    const ScopeNameMap::Probe p = name_map(scope).probe(name);
     if (!p.found) {
       if (may_be_checked_word(name.text) || binding_context.export_context == ExportContext::Export) [[unlikely]]
         return declare_fresh_binding(n, ref, name, p.slot);
@@ -480,7 +480,7 @@ void SemanticBuilder::declare_fresh_binding(NodeId n, StringRef ref, const Name&
   finish_fresh_binding(n, ref, name, scope, flags, slot);
 }
 
-uint32_t SemanticBuilder::presize_scope_map(ScopeId scope, NameMap<SymbolId>& map, const Name& name, uint32_t slot) {
+uint32_t SemanticBuilder::presize_scope_map(ScopeId scope, ScopeNameMap& map, const Name& name, uint32_t slot) {
   // Most names a scope declares come one per statement of its body.
   const NodeId node = scope_ref(scope).node;
   uint32_t statements = 0;
@@ -507,7 +507,7 @@ uint32_t SemanticBuilder::presize_scope_map(ScopeId scope, NameMap<SymbolId>& ma
   const uint32_t want = statements < kPresizeAt * 64 ? statements : kPresizeAt * 64;
   if (want <= map.count + 1) return slot;
   map.reserve(arena, want);
-  return map.probe(name).slot;
+  return map.probe(name, SymbolKeys{this}).slot;
 }
 
 bool SemanticBuilder::check_binding_identifier(NodeId n, const Name& name, Target& target, bool fresh_plain) {

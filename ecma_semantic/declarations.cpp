@@ -278,7 +278,7 @@ void SemanticBuilder::visit_import_equals(NodeId n) {
   NodeId left = ref;
   while (kind(left) == NodeKind::TsQualifiedName) left = payload<node::TsQualifiedName>(left).left;
   for (uint32_t i = references.len; i-- > 0;) {
-    if (references[i].node == left) {
+    if (references[i].node() == left) {
       import_equals_aliases.push(ImportEqualsAlias{SymbolId{entity(ie.id).id}, ReferenceId::of_index(i), n});
       break;
     }

@@ -508,11 +508,7 @@ void SemanticBuilder::record_identifier_reference(NodeId n) {
   reset_context();
   if (binding_context.is_ambient()) ctx &= uint16_t(~(unsigned(ReferenceFlags::ReadWrite) << 8));
   const StringRef name_ref = payload<node::IdentifierReference>(n).name;
-  Reference& r = append_record(references);
-  r.scope = current_scope;
-  r.node = n;
-  r.symbol = SymbolId{};
-  store_kind_and_flags(r, ctx);
+  append_reference(n, ReferenceKind(uint8_t(ctx)), uint8_t(ctx >> 8));
   if (!(checks & (CheckMask::StrictReservedWord | CheckMask::ArgumentsInClassInitializer | CheckMask::AwaitIdentifier)))
     return;
   // Every name one of the checks can meet has one of the lengths below and

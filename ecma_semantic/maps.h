@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -96,17 +97,35 @@ struct Name {
   static Name of_readable16(std::string_view t) { return Name{t, name_hash::of_readable16(t.data(), t.size())}; }
 };
 
+// How a map's slots keep their names: StoredKeys keeps the text's address
+// and length in every slot. A map whose values name their own texts (a
+// scope's map from names to symbols, whose records hold their name spans)
+// takes instead a Keys type with `std::string_view text(V) const`: its slot
+// is the name's tag and the value, 8 bytes, so that a first block of eight
+// slots is one cache line instead of three or four, and the rare lookup
+// that meets a matching tag reads the text through the value.
+struct StoredKeys {};
+
 // Map from name text to V. Keys are views into the source or the string pool,
 // which outlive every semantic table.
-template <class V>
+template <class V, class KeyTexts = StoredKeys>
 struct NameMap {
-  struct Slot {
+  using Keys = KeyTexts;
+  static constexpr bool kStoredKeys = std::is_same_v<Keys, StoredKeys>;
+  struct StoredSlot {
     const char* ptr;
     uint32_t len;
     uint32_t tag;  // the high hash bits with bit 0 set
     uint32_t low;  // the low hash bits: the home slot, kept so growth never rehashes
     V value;
   };
+  // The home slot comes from the tag's bits, so growth needs nothing else.
+  struct TagSlot {
+    uint32_t tag;
+    V value;
+  };
+  using Slot = std::conditional_t<kStoredKeys, StoredSlot, TagSlot>;
+  static_assert(kStoredKeys || sizeof(TagSlot) == 8);
   Slot* slots = nullptr;
   uint32_t mask = 0;
   uint32_t count = 0;
@@ -122,6 +141,45 @@ struct NameMap {
   uint64_t filter = 0;  // bit filter_bit(hash) of every name inserted
 
   static uint32_t tag_of(uint64_t h) { return uint32_t(h >> 32) | 1u; }
+  // The bits a name's home slot is taken from (masked by the capacity).
+  static uint32_t home_of(uint64_t h) { return kStoredKeys ? uint32_t(h) : uint32_t(h >> 33); }
+  static uint32_t home_of_slot(const Slot& s) {
+    if constexpr (kStoredKeys)
+      return s.low;
+    else
+      return s.tag >> 1;
+  }
+  static bool same_name(const Slot& s, uint32_t tag, const Name& n, const Keys& keys) {
+    if (s.tag != tag) return false;
+    if constexpr (kStoredKeys)
+      return s.len == n.text.size() && std::memcmp(s.ptr, n.text.data(), s.len) == 0;
+    else
+      return keys.text(s.value) == n.text;
+  }
+  // The text a slot keeps itself (none in a tag slot).
+  static std::string_view stored_text(const Slot& s) {
+    if constexpr (kStoredKeys)
+      return std::string_view(s.ptr, s.len);
+    else
+      return {};
+  }
+  static std::string_view text_of_slot(const Slot& s, const Keys& keys) {
+    if constexpr (kStoredKeys)
+      return stored_text(s);
+    else
+      return keys.text(s.value);
+  }
+  static void write_slot(Slot& s, std::string_view text, uint32_t tag, uint32_t low, const V& value) {
+    if constexpr (kStoredKeys) {
+      s.ptr = text.data();
+      s.len = uint32_t(text.size());
+      s.low = low;
+    }
+    s.tag = tag;
+    s.value = value;
+  }
+  // Tag slots' blocks of up to 64 slots start on a cache line.
+  static constexpr size_t kBlockAlign = kStoredKeys ? alignof(Slot) : 64;
   static uint64_t filter_bit(uint64_t h) { return uint64_t(1) << ((h >> 26) & 63); }
   // A larger table's control byte of a name: the top hash bits with the high
   // bit set (0: an empty slot).
@@ -136,18 +194,16 @@ struct NameMap {
     V* found;
     uint32_t slot;
   };
-  [[gnu::always_inline]] Probe probe(const Name& n) {
+  [[gnu::always_inline]] Probe probe(const Name& n, const Keys& keys = Keys{}) {
     // An empty map (no slots, mask and filter 0) takes the filter's road.
     const uint32_t tag = tag_of(n.hash);
-    uint32_t i = uint32_t(n.hash) & mask;
+    uint32_t i = home_of(n.hash) & mask;
     if (mask < kBitsCapacity) {
       if (!(filter & filter_bit(n.hash))) return Probe{nullptr, free_slot_from(i)};
       // A small table's slots past its taken bits hold stale bytes.
       for (;; i = (i + 1) & mask) {
         if (!((taken >> i) & 1)) return Probe{nullptr, i};
-        Slot& s = slots[i];
-        if (s.tag == tag && s.len == n.text.size() && std::memcmp(s.ptr, n.text.data(), s.len) == 0)
-          return Probe{&s.value, i};
+        if (same_name(slots[i], tag, n, keys)) return Probe{&slots[i].value, i};
       }
     }
     // A larger table reads only the slots whose control byte matches the
@@ -170,9 +226,7 @@ struct NameMap {
     for (;; i = (i + 1) & mask) {
       if (c[i] == 0) return Probe{nullptr, i};
       if (c[i] != want) continue;
-      Slot& s = slots[i];
-      if (s.tag == tag && s.len == n.text.size() && std::memcmp(s.ptr, n.text.data(), s.len) == 0)
-        return Probe{&s.value, i};
+      if (same_name(slots[i], tag, n, keys)) return Probe{&slots[i].value, i};
     }
   }
   // Inserts a name that `probe` found absent at `slot`; nothing may have been
@@ -187,48 +241,46 @@ struct NameMap {
       // slots), and the name goes to its home slot.
       // Eight slots: most scopes that declare four names or more would
       // otherwise grow, and four-slot blocks save little for the rest.
-      slots = arena.alloc_array<Slot>(kFirstCapacity);
+      slots = static_cast<Slot*>(arena.alloc(sizeof(Slot) * kFirstCapacity, kBlockAlign));
       // The next map's first block most often follows this one in the
       // arena: its lines start coming now, so that its first insert does
       // not wait on a cold line the way this one's does.
       prefetch_for_write(slots + kFirstCapacity, sizeof(Slot) * kFirstCapacity);
       mask = kFirstCapacity - 1;
       taken = ~uint64_t(0) << kFirstCapacity;
-      slot = uint32_t(n.hash) & mask;
+      slot = home_of(n.hash) & mask;
     } else if (count * 4 > (mask + 1) * 3) [[unlikely]] {
       grow(arena);
-      return place(n.text, tag, uint32_t(n.hash), value);
+      return place(n.text, tag, home_of(n.hash), value);
     }
     if (mask < kBitsCapacity)
       taken |= uint64_t(1) << slot;
     else
       set_control(slot, control_of(tag));
     Slot& s = slots[slot];
-    s.ptr = n.text.data();
-    s.len = uint32_t(n.text.size());
-    s.tag = tag;
-    s.low = uint32_t(n.hash);
-    s.value = value;
+    write_slot(s, n.text, tag, home_of(n.hash), value);
     return s.value;
   }
   // Inserts when absent (one probe sequence); returns the slot's value and
   // whether it was new.
-  V& find_or_insert(Arena& arena, const Name& n, const V& init, bool* inserted = nullptr) {
-    const Probe p = probe(n);
+  V& find_or_insert(Arena& arena, const Name& n, const V& init, bool* inserted = nullptr, const Keys& keys = Keys{}) {
+    const Probe p = probe(n, keys);
     if (inserted) *inserted = p.found == nullptr;
     return p.found ? *p.found : insert_absent(arena, n, p.slot, init);
   }
-  V* find(const Name& n) { return probe(n).found; }
+  V* find(const Name& n, const Keys& keys = Keys{}) { return probe(n, keys).found; }
   // False only when `n` is surely absent: an empty table, a small one whose
   // filter lacks the name's bit, or a larger one whose home slot is empty.
   // Reads no slot.
   bool may_contain(const Name& n) const {
     if (mask < kBitsCapacity) return (filter & filter_bit(n.hash)) != 0;
-    return control()[uint32_t(n.hash) & mask] != 0;
+    return control()[home_of(n.hash) & mask] != 0;
   }
-  const V* find(const Name& n) const { return const_cast<NameMap*>(this)->find(n); }
+  const V* find(const Name& n, const Keys& keys = Keys{}) const { return const_cast<NameMap*>(this)->find(n, keys); }
   // Inserts or overwrites.
-  void set(Arena& arena, const Name& n, const V& value) { find_or_insert(arena, n, value) = value; }
+  void set(Arena& arena, const Name& n, const V& value, const Keys& keys = Keys{}) {
+    find_or_insert(arena, n, value, nullptr, keys) = value;
+  }
 
   // Makes room for `n` names in all (no growth until then), when the table
   // already has slots and fewer than that room; slots probed before are stale.
@@ -240,10 +292,10 @@ struct NameMap {
   }
 
   template <class F>
-  void for_each(F&& f) const {
+  void for_each(F&& f, const Keys& keys = Keys{}) const {
     if (!slots) return;
     for (uint32_t i = 0; i <= mask; ++i)
-      if (holds(i)) f(std::string_view(slots[i].ptr, slots[i].len), slots[i].value);
+      if (holds(i)) f(text_of_slot(slots[i], keys), slots[i].value);
   }
 
  private:
@@ -282,13 +334,8 @@ struct NameMap {
       while (c[i]) i = (i + 1) & mask;
       set_control(i, control_of(tag));
     }
-    Slot& s = slots[i];
-    s.ptr = text.data();
-    s.len = uint32_t(text.size());
-    s.tag = tag;
-    s.low = low;
-    s.value = value;
-    return s.value;
+    write_slot(slots[i], text, tag, low, value);
+    return slots[i].value;
   }
   [[gnu::noinline]] void grow(Arena& arena) { grow_to(arena, (mask + 1) * 2); }
   void grow_to(Arena& arena, uint32_t new_cap) {
@@ -299,16 +346,16 @@ struct NameMap {
     // Small tables tell empty slots by their taken bits and clear nothing;
     // larger ones clear only their control bytes.
     if (new_cap > kBitsCapacity) {
-      slots = static_cast<Slot*>(arena.alloc(size_t(new_cap) * (sizeof(Slot) + 1) + kControlTail, alignof(Slot)));
+      slots = static_cast<Slot*>(arena.alloc(size_t(new_cap) * (sizeof(Slot) + 1) + kControlTail, kBlockAlign));
       std::memset(reinterpret_cast<uint8_t*>(slots + new_cap), 0, new_cap + kControlTail);
     } else {
-      slots = arena.alloc_array<Slot>(new_cap);
+      slots = static_cast<Slot*>(arena.alloc(sizeof(Slot) * new_cap, kBlockAlign));
     }
     mask = new_cap - 1;
     taken = new_cap < kBitsCapacity ? ~uint64_t(0) << new_cap : 0;
     for (uint32_t i = 0; i < old_cap; ++i) {
       if (old_cap <= kBitsCapacity ? !((old_taken >> i) & 1) : !old_control[i]) continue;
-      place(std::string_view(old[i].ptr, old[i].len), old[i].tag, old[i].low, old[i].value);
+      place(stored_text(old[i]), old[i].tag, home_of_slot(old[i]), old[i].value);
     }
   }
 };

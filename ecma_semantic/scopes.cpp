@@ -237,7 +237,7 @@ void SemanticBuilder::visit_function_body(NodeId body, bool params_expression) {
   if (s.kind == ScopeKind::FunctionBody && s.node == body) {
     ScopeId parent = s.parent;
     if (!parent) fatal("function body has a parent");
-    NameMap<SymbolId>& body_map = name_map(current_scope);
+    ScopeNames body_map = name_map(current_scope);
     name_map(parent).for_each([&](std::string_view name, SymbolId param) {
       if (!(symbols[param.index()].flags & SymbolFlags::Parameter)) return;
       const SymbolId* v = body_map.find(Name::of(name));

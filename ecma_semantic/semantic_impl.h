@@ -98,6 +98,15 @@ inline constexpr bool is_var_boundary_scope(ScopeKind k) { return (0x4187u >> ui
 // The var-kind scopes of the function rules: the above without Module.
 inline constexpr bool is_var_kind_scope(ScopeKind k) { return (0x4185u >> uint8_t(k)) & 1; }
 
+class SemanticBuilder;
+// A scope map's names are its symbols' own: each record keeps its name's
+// span, so the map's slots keep no text (see NameMap).
+struct SymbolKeys {
+  const SemanticBuilder* builder = nullptr;
+  std::string_view text(SymbolId s) const;
+};
+using ScopeNameMap = NameMap<SymbolId, SymbolKeys>;
+
 // One cache line per scope: its record, its name map and its hoisted-var
 // map. The binder reads the record and the map of a binding's scope
 // together, and a scope's push writes the empty maps with the record instead
@@ -111,7 +120,7 @@ struct alignas(64) Scope {
   uint8_t strict;
   uint8_t non_arrow_function;
   uint8_t present;
-  NameMap<SymbolId> names;                 // the declaring steps insert
+  ScopeNameMap names;                      // the declaring steps insert (through name_map)
   NameMap<DeclarationId>* lazy = nullptr;  // the vars that passed it from below (record_hoisted_var creates it)
 };
 static_assert(sizeof(Scope) == 64);
@@ -247,21 +256,24 @@ inline constexpr bool is_type_like_reference(ReferenceKind k) {
 }
 
 // The name is not copied: it is the identifier node's own name (words 0 and
-// 1 of every identifier kind), which keeps the record at 16 bytes.
+// 1 of every identifier kind). One is recorded per identifier read or
+// written (a quarter of all nodes), so the record is two words: the node with
+// the kind in its top three bits, the scope with the flags in its top two.
+// Node ids stay below 2^29 (the entry refuses larger trees) and scope ids
+// below 2^30, as in the packed node entities. No reference is resolved to a
+// symbol here, so the record keeps none.
 struct Reference {
-  ScopeId scope;
-  NodeId node;
-  SymbolId symbol;  // 0 when recorded
-  ReferenceKind kind;
-  uint8_t flags;
+  uint32_t node_and_kind;
+  uint32_t scope_and_flags;
+
+  static constexpr uint32_t kIdBits = 29, kScopeBits = 30;
+  NodeId node() const { return node_and_kind & ((1u << kIdBits) - 1); }
+  ReferenceKind kind() const { return ReferenceKind(node_and_kind >> kIdBits); }
+  ScopeId scope() const { return ScopeId{scope_and_flags & ((1u << kScopeBits) - 1)}; }
+  uint8_t flags() const { return uint8_t(scope_and_flags >> kScopeBits); }
 };
-static_assert(sizeof(Reference) == 16);
-// Stores a context word (see context_word) as the record's kind and flags.
-inline void store_kind_and_flags(Reference& r, uint16_t context) {
-  static_assert(offsetof(Reference, flags) == offsetof(Reference, kind) + 1);
-  static_assert(offsetof(ReferenceContext, flags) == offsetof(ReferenceContext, kind) + 1);
-  std::memcpy(static_cast<void*>(&r.kind), &context, sizeof context);
-}
+static_assert(sizeof(Reference) == 8);
+static_assert(uint8_t(ReferenceKind::AnyMeaning) < 8 && ReferenceFlags::ReadWrite < 4);
 
 struct MemberAssignment {
   NodeId target;
@@ -487,7 +499,7 @@ class SemanticBuilder {
   const Declaration& declaration(DeclarationId d) const { return symbol_declarations[d.index()]; }
   uint32_t declaration_count() const { return symbol_declarations.len; }
   std::span<const Reference> reference_list() const { return references.view(); }
-  std::string_view reference_name(const Reference& r) const { return node_string_of(r.node); }
+  std::string_view reference_name(const Reference& r) const { return node_string_of(r.node()); }
   SymbolId scope_symbol(ScopeId s, std::string_view name);
   SymbolId lazy_symbol(ScopeId s, std::string_view name);
   // What a node opened or declared. The table packs an entry in one word:
@@ -848,7 +860,7 @@ class SemanticBuilder {
   // its body suggests, instead of doubling step by step (each step re-places
   // every name); returns where the name now goes.
   static constexpr uint32_t kPresizeAt = 48;
-  [[gnu::noinline]] uint32_t presize_scope_map(ScopeId scope, NameMap<SymbolId>& map, const Name& name, uint32_t slot);
+  [[gnu::noinline]] uint32_t presize_scope_map(ScopeId scope, ScopeNameMap& map, const Name& name, uint32_t slot);
   // The early errors of a binding name, in order; computes the target into
   // `target` when the redeclaration check runs (unless `fresh_plain`, where
   // it is given) and says whether it did.
@@ -920,8 +932,19 @@ class SemanticBuilder {
   void record_export_name(ExportTableId table, const Name& name, SymbolId symbol, uint8_t recorded_as, uint32_t flags);
   bool symbol_declared_in_scope(SymbolId s, ScopeId scope) const;
   // A scope's map lives in its record: a reference to it lasts until the
-  // next scope is pushed.
-  NameMap<SymbolId>& name_map(ScopeId s) { return scopes[s.index()].names; }
+  // next scope is pushed. Its lookups read names through the symbols.
+  struct ScopeNames {
+    ScopeNameMap& map;
+    SymbolKeys keys;
+    ScopeNameMap::Probe probe(const Name& n) { return map.probe(n, keys); }
+    SymbolId* find(const Name& n) { return map.find(n, keys); }
+    void set(Arena& a, const Name& n, SymbolId v) { map.set(a, n, v, keys); }
+    template <class F>
+    void for_each(F&& f) const {
+      map.for_each(f, keys);
+    }
+  };
+  ScopeNames name_map(ScopeId s) { return ScopeNames{scopes[s.index()].names, SymbolKeys{this}}; }
   NameMap<DeclarationId>*& lazy_map(ScopeId s) { return scopes[s.index()].lazy; }
   NameMap<DeclarationId>* lazy_map(ScopeId s) const { return scopes[s.index()].lazy; }
   // The text of a name: a view of the source for the common unescaped name,
@@ -951,15 +974,11 @@ class SemanticBuilder {
   // push_reference's body, inline for the identifier visitor (one call per
   // identifier read or written).
   [[gnu::always_inline]] Reference& append_reference(NodeId ident, ReferenceKind k, uint8_t flags) {
-    // Field by field into the slot: a 14-byte record copied from a temporary
-    // is moved as two overlapping words, and the second one's load cannot be
-    // forwarded from the stores that built the temporary.
+    // Word by word into the slot: a record copied from a temporary is
+    // packed in vector registers first.
     Reference& r = append_record(references);
-    r.scope = current_scope;
-    r.node = ident;
-    r.symbol = SymbolId{};
-    r.kind = k;
-    r.flags = flags;
+    r.node_and_kind = ident | uint32_t(k) << Reference::kIdBits;
+    r.scope_and_flags = current_scope.raw | uint32_t(flags & ReferenceFlags::ReadWrite) << Reference::kScopeBits;
     return r;
   }
 
@@ -1436,5 +1455,7 @@ class SemanticBuilder {
   HeapVec<SymbolId> part_symbols;                       // dotted-name part symbols, visitor scratch
   HeapVec<PartRedeclaration> namespace_redeclarations;  // dotted-name redeclarations, visitor scratch
 };
+
+inline std::string_view SymbolKeys::text(SymbolId s) const { return builder->symbol_name(s); }
 
 }  // namespace ecma::sem

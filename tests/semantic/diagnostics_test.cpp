@@ -61,6 +61,10 @@ TEST(SemanticDiagnostics, WalkOrderTable) {
       {"var x; let x;", SourceType::Script, {"Identifier 'x' has already been declared @11-12 | 'x' was first declared as a variable here @4-5 | cannot be redeclared here @11-12"}},
       {"let x; var x;", SourceType::Script, {"Identifier 'x' has already been declared @11-12 | 'x' was first declared as a variable here @4-5 | cannot be redeclared here @11-12"}},
       {"{ let x; { var x; } }", SourceType::Script, {"Identifier 'x' has already been declared @15-16 | 'x' was first declared as a variable here @6-7 | cannot be redeclared here @15-16"}},
+      // A scope map reads a name it holds through its symbol's name span: an
+      // escaped spelling (kept in the string pool) meets the plain one either way.
+      {"let \\u0061; let a;", SourceType::Script, {"Identifier 'a' has already been declared @16-17 | 'a' was first declared as a variable here @4-10 | cannot be redeclared here @16-17"}},
+      {"let a; let \\u{61};", SourceType::Script, {"Identifier 'a' has already been declared @11-17 | 'a' was first declared as a variable here @4-5 | cannot be redeclared here @11-17"}},
   });
 }
 

@@ -19,8 +19,8 @@ std::vector<std::string> references(Analysed& a) {
   std::vector<std::string> out;
   const Ast& ast = a.parsed_result().ast();
   for (const sem::Reference& r : a.b().reference_list()) {
-    const NodeData& d = ast.nodes.payload(r.node);  // every identifier kind keeps its name in w0, w1
-    out.push_back(std::string(ast.text(StringRef{d.w[0], d.w[1]})) + ":" + std::to_string(unsigned(r.flags)));
+    const NodeData& d = ast.nodes.payload(r.node());  // every identifier kind keeps its name in w0, w1
+    out.push_back(std::string(ast.text(StringRef{d.w[0], d.w[1]})) + ":" + std::to_string(unsigned(r.flags())));
   }
   return out;
 }
@@ -53,8 +53,8 @@ TEST(JsxReferences, MemberTagIsRecordedAtTheInnermostIdentifier) {
   Analysed a = jsx("<Foo.Bar.Baz/>;");
   ASSERT_EQ(a.b().reference_list().size(), 1u);
   const sem::Reference& r = a.b().reference_list()[0];
-  EXPECT_EQ(a.parsed_result().ast().kind(r.node), NodeKind::JsxIdentifier);
-  EXPECT_EQ(a.parsed_result().ast().span(r.node).start, 1u);
+  EXPECT_EQ(a.parsed_result().ast().kind(r.node()), NodeKind::JsxIdentifier);
+  EXPECT_EQ(a.parsed_result().ast().span(r.node()).start, 1u);
 }
 
 TEST(JsxReferences, LongMemberTagChainsWalkInALoop) {

@@ -21,7 +21,17 @@ uint64_t crafted(uint32_t home, uint32_t filter, uint32_t tag) {
   return (uint64_t(tag) << 32) | (uint64_t(filter & 63) << 26) | (home & 0x3FFFFFFu);
 }
 
-TEST(SemanticNameMap, CollidingNamesStayExactWhileTheTableGrows) {
+// A map whose slots keep no text: its values index the test's texts.
+struct TextsByValue {
+  const std::vector<std::string>* texts = nullptr;
+  std::string_view text(uint32_t v) const { return (*texts)[v]; }
+};
+
+// Both slot kinds: texts kept in the slots, and tag slots whose lookups read
+// the text through the value (their home slot comes from the tag's bits, so
+// rows of one tag also share a home).
+template <class Map>
+void check_colliding_names(const std::vector<std::string>& texts, const typename Map::Keys& keys) {
   struct Row {
     const char* what;
     uint32_t (*home)(uint32_t i);
@@ -34,6 +44,9 @@ TEST(SemanticNameMap, CollidingNamesStayExactWhileTheTableGrows) {
       // Homes at the end of the table: runs wrap to slot 0.
       {"homes at the table's end", [](uint32_t i) { return 0x3FFFFFFu - (i & 1); }, [](uint32_t i) { return i; },
        [](uint32_t i) { return i * 2654435761u; }},
+      // Tags whose home bits sit at the table's end, for the tag slots.
+      {"tag homes at the table's end", [](uint32_t i) { return i; }, [](uint32_t i) { return i * 3; },
+       [](uint32_t i) { return ~uint32_t(0) - 2 * (i & 1) - (i << 20); }},
       // Distinct filter bits, so that absent names take the no-read road.
       {"spread names", [](uint32_t i) { return i * 40503u; }, [](uint32_t i) { return i * 7; },
        [](uint32_t i) { return i * 2246822519u; }},
@@ -41,27 +54,39 @@ TEST(SemanticNameMap, CollidingNamesStayExactWhileTheTableGrows) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     Arena arena(64 * 1024);
-    NameMap<uint32_t> map;
-    std::vector<std::string> texts;
-    for (uint32_t i = 0; i < 300; ++i) texts.push_back("n" + std::to_string(i));
+    Map map;
     auto name = [&](uint32_t i) { return Name{texts[i], crafted(row.home(i), row.filter(i), row.tag(i))}; };
     for (uint32_t i = 0; i < texts.size(); ++i) {
-      const NameMap<uint32_t>::Probe p = map.probe(name(i));
+      const typename Map::Probe p = map.probe(name(i), keys);
       ASSERT_EQ(p.found, nullptr) << i;
       map.insert_absent(arena, name(i), p.slot, i);
       // Every name so far is found with its value, the next ones are not.
       for (uint32_t j = 0; j <= i; ++j) {
-        const uint32_t* v = map.find(name(j));
+        const uint32_t* v = map.find(name(j), keys);
         ASSERT_NE(v, nullptr) << i << " " << j;
         EXPECT_EQ(*v, j);
       }
-      for (uint32_t j = i + 1; j < texts.size() && j < i + 4; ++j) EXPECT_EQ(map.find(name(j)), nullptr) << i << " " << j;
+      for (uint32_t j = i + 1; j < texts.size() && j < i + 4; ++j) EXPECT_EQ(map.find(name(j), keys), nullptr) << i << " " << j;
     }
     std::set<std::string> seen;
-    map.for_each([&](std::string_view t, uint32_t) { seen.insert(std::string(t)); });
+    map.for_each([&](std::string_view t, uint32_t v) { seen.insert(std::string(t) + "=" + std::to_string(v)); }, keys);
     EXPECT_EQ(seen.size(), texts.size());
+    EXPECT_EQ(seen.count("n299=299"), 1u);
     // Same hash, other text: absent.
-    EXPECT_EQ(map.find(Name{"other", name(0).hash}), nullptr);
+    EXPECT_EQ(map.find(Name{"other", name(0).hash}, keys), nullptr);
+  }
+}
+
+TEST(SemanticNameMap, CollidingNamesStayExactWhileTheTableGrows) {
+  std::vector<std::string> texts;
+  for (uint32_t i = 0; i < 300; ++i) texts.push_back("n" + std::to_string(i));
+  {
+    SCOPED_TRACE("texts in the slots");
+    check_colliding_names<NameMap<uint32_t>>(texts, {});
+  }
+  {
+    SCOPED_TRACE("tag slots");
+    check_colliding_names<NameMap<uint32_t, TextsByValue>>(texts, TextsByValue{&texts});
   }
 }
 

@@ -112,7 +112,7 @@ std::ostream& operator<<(std::ostream& o, const Ref& r) {
 std::vector<Ref> refs(Analysed& a) {
   std::vector<Ref> v;
   for (const sem::Reference& r : a.b().reference_list())
-    v.push_back(Ref{std::string(a.b().reference_name(r)), r.kind, r.flags});
+    v.push_back(Ref{std::string(a.b().reference_name(r)), r.kind(), r.flags()});
   return v;
 }
 

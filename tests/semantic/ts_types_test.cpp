@@ -27,7 +27,7 @@ std::vector<std::string> references_of(const char* source) {
   EXPECT_EQ(a.parsed_result().diagnostic_count(), 0u) << source;
   std::vector<std::string> out;
   for (const Reference& r : a.b().reference_list())
-    out.push_back(std::string(a.b().reference_name(r)) + ":" + kind_name(r.kind));
+    out.push_back(std::string(a.b().reference_name(r)) + ":" + kind_name(r.kind()));
   return out;
 }
 
@@ -62,7 +62,7 @@ TEST(SemanticTypes, BodylessFunctions) {
   // Names in the parameters of a body-less function are neither read nor written.
   Analysed a = analyse("function g(a = b): void;", Options{SourceType::Module, Lang::Ts});
   ASSERT_EQ(a.b().reference_list().size(), 1u);
-  EXPECT_EQ(a.b().reference_list()[0].flags, 0);
+  EXPECT_EQ(a.b().reference_list()[0].flags(), 0);
   // An overload merges with its implementation.
   Analysed o = analyse("function f(a: string): void; function f(a: any) {}", Options{SourceType::Module, Lang::Ts});
   EXPECT_EQ(o.diagnostics().size(), 0u);
@@ -80,7 +80,7 @@ TEST(SemanticTypes, ConditionalScopes) {
   Analysed a = analyse("type T<U> = U extends infer V ? V : V;", Options{SourceType::Module, Lang::Ts});
   const auto refs = a.b().reference_list();
   ASSERT_EQ(refs.size(), 3u);
-  const ScopeId check = refs[0].scope, true_branch = refs[1].scope, false_branch = refs[2].scope;
+  const ScopeId check = refs[0].scope(), true_branch = refs[1].scope(), false_branch = refs[2].scope();
   EXPECT_EQ(a.b().scope(true_branch).kind, ScopeKind::Block);
   EXPECT_EQ(check, false_branch);
   EXPECT_TRUE(bool(a.b().scope_symbol(true_branch, "V")));
@@ -105,7 +105,7 @@ TEST(SemanticTypes, ChainedFunctionTypes) {
   ASSERT_EQ(a.parsed_result().diagnostic_count(), 0u);
   const auto refs = a.b().reference_list();
   std::vector<std::string> names;
-  for (const Reference& r : refs) names.push_back(std::string(a.b().reference_name(r)) + ":" + kind_name(r.kind));
+  for (const Reference& r : refs) names.push_back(std::string(a.b().reference_name(r)) + ":" + kind_name(r.kind()));
   EXPECT_EQ(names, (std::vector<std::string>{"A:type", "a:query", "C:type", "C:type", "R:type"}));
   ASSERT_EQ(refs.size(), 5u);
   // Each reference's scope chain out to the module, innermost first:
@@ -120,11 +120,11 @@ TEST(SemanticTypes, ChainedFunctionTypes) {
     return out;
   };
   const char* expected[] = {"PBB", "PBRBB", "PBRBRBB", "PBRBRBB", "RBRBRBB"};
-  for (size_t i = 0; i < refs.size(); ++i) EXPECT_EQ(chain(refs[i].scope), expected[i]) << i;
+  for (size_t i = 0; i < refs.size(); ++i) EXPECT_EQ(chain(refs[i].scope()), expected[i]) << i;
   // Each link's parameter is declared in its own Block.
   const char* params[] = {"a", "b", "c"};
   for (size_t i = 0; i < 3; ++i) {
-    const ScopeId link = a.b().scope(refs[i].scope).parent;
+    const ScopeId link = a.b().scope(refs[i].scope()).parent;
     EXPECT_TRUE(bool(a.b().scope_symbol(link, params[i]))) << i;
   }
   // The innermost link's duplicate parameter is reported as at any depth.
