@@ -540,7 +540,7 @@ static_assert(NEWLINE_WINDOW_START + 12 <= WIDE_MARGIN && NEWLINE_WINDOW_START <
       "vpcmpeqb %%ymm1, %%ymm0, %%ymm0\n\t"
       "vpmovmskb %%ymm0, %[ends]\n\t"
       "vzeroupper"
-      : [blank] "=r"(blank), [ends] "=r"(ends)
+      : [blank] "=&r"(blank), [ends] "=&r"(ends)
       : [at] "r"(at), [k] "r"(k), [lf] "i"(offsetof(WideConstants, lf)), [sp] "i"(offsetof(WideConstants, space)),
         [tab] "i"(offsetof(WideConstants, tab)), [nib] "i"(offsetof(WideConstants, nibble)),
         [hi] "i"(offsetof(WideConstants, name_hi)), [lo] "i"(offsetof(WideConstants, name_lo)), "m"(*k),
