@@ -174,7 +174,7 @@ struct ChosenAttempt;
 // parse of a tiny source. A temporary would leave the result dangling, so
 // only a parser the caller keeps alive is taken.
 ChosenAttempt parse_for_source_type(Parser& primed);
-ChosenAttempt parse_for_source_type(Parser&& primed) = delete;
+void parse_for_source_type(Parser&& primed) = delete;  // no complete type needed for a deleted overload
 
 // Consumes the parser: diagnostics sorted by start, Hashbang and Program
 // appended, parentheses removed unless kept, comments moved out.
