@@ -17,6 +17,8 @@ constexpr uintptr_t kHuge = Arena::kHugeBlock;
 uintptr_t address(const void* p) { return reinterpret_cast<uintptr_t>(p); }
 
 TEST(ArenaLayout, TheBlockAfterALargeOneStartsOnAHugePage) {
+  // Under the sanitizer every block is followed by a poisoned gap instead.
+  if (ECMA_ASAN) GTEST_SKIP();
   // The large block fits the current chunk, fills it to its end, or needs a
   // chunk of its own.
   for (size_t first_chunk : {size_t(16) << 20, size_t(3) << 20, size_t(64) << 10}) {
