@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "allocator/arena.h"
-#include "allocator/asan.h"
 #include "ecma_ast/node_store.h"
 
 namespace ecma {
@@ -19,7 +18,7 @@ uintptr_t address(const void* p) { return reinterpret_cast<uintptr_t>(p); }
 
 TEST(ArenaLayout, TheBlockAfterALargeOneStartsOnAHugePage) {
   // Under the sanitizer every block is followed by a poisoned gap instead.
-  if (ECMA_ASAN) GTEST_SKIP() << "placement is the release arena's";
+  if (ECMA_ASAN) GTEST_SKIP();
   // The large block fits the current chunk, fills it to its end, or needs a
   // chunk of its own.
   for (size_t first_chunk : {size_t(16) << 20, size_t(3) << 20, size_t(64) << 10}) {
