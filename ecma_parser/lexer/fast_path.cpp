@@ -675,35 +675,6 @@ template <bool NL>
 #undef ECMA_SKIP_COMMENTS
 #pragma GCC pop_options
 
-// The four bytes at the position with a leading blank shifted out (the low
-// byte is the first byte), always by a cmov: GCC turns a ternary on the
-// blank into a branch in some builds of wide_scan.
-[[gnu::always_inline]] inline uint32_t head_after_blank(uint32_t head) {
-  uint32_t shifted = head >> 8;
-  __asm__("cmpb $0x20, %b[head]\n\tcmove %[shifted], %[head]" : [head] "+r"(head) : [shifted] "r"(shifted) : "cc");
-  return head;
-}
-
-// TOKEN_START_CLASS[c] == IdentStart from two 64-bit masks, held in
-// registers, instead of a table load: when the name test's branch was
-// mispredicted it resolves a load sooner (in-process A/B: 1.001 to 1.015).
-constexpr uint64_t name_start_bits(uint32_t base) {
-  uint64_t m = 0;
-  for (uint32_t i = 0; i < 64; ++i)
-    if (TOKEN_START_CLASS[uint8_t(base + i)] == CharClass::IdentStart) m |= uint64_t(1) << i;
-  return m;
-}
-constexpr bool no_name_start_from_0x80() {
-  for (uint32_t c = 0x80; c < 256; ++c)
-    if (TOKEN_START_CLASS[uint8_t(c)] == CharClass::IdentStart) return false;
-  return true;
-}
-static_assert(no_name_start_from_0x80());
-[[gnu::always_inline]] inline bool starts_ascii_name(uint8_t c) {
-  uint64_t m = (c & 64) ? name_start_bits(64) : name_start_bits(0);
-  return (c < 128) & ((m >> (c & 63)) & 1);
-}
-
 // next_token_fast_word with the scanners above.
 [[gnu::target("avx2,bmi2")]] uint64_t wide_scan(Lexer& lx, Token& token) {
   const uint8_t* s = lx.source;
@@ -722,9 +693,9 @@ static_assert(no_name_start_from_0x80());
   if (b == '\n') return wide_after_newline(lx, token, p);
   const uint32_t blank = b == ' ';
   p += blank;
-  const uint32_t at = head_after_blank(head);
+  const uint32_t at = blank ? head >> 8 : head;
   const uint8_t c = uint8_t(at);
-  if (starts_ascii_name(c)) [[likely]]
+  if (TOKEN_START_CLASS[c] == CharClass::IdentStart) [[likely]]
     return wide_scan_name<false>(lx, token, p, wide_constants());
   return fast_scan_punct_before<false>(lx, token, p, c, uint8_t(at >> 8));
 }
