@@ -393,6 +393,8 @@ struct alignas(32) WideConstants {
   uint8_t e2[32];  // lead byte of U+2028 and U+2029
   uint8_t star[32];
   uint8_t slash[32];
+  uint8_t not_digit[32];  // name_hi bits but the digits' (high nibble 3)
+  uint8_t rbrace[32];
 };
 
 constexpr WideConstants make_wide_constants() {
@@ -408,6 +410,8 @@ constexpr WideConstants make_wide_constants() {
     t.e2[i] = 0xE2;
     t.star[i] = '*';
     t.slash[i] = '/';
+    t.not_digit[i] = uint8_t(~(1u << 3));
+    t.rbrace[i] = '}';
   }
   for (uint32_t b = 0; b < 0x80; ++b)
     if (detail::is_ident_ascii(b)) {
@@ -515,14 +519,18 @@ static_assert(NEWLINE_WINDOW_START + 12 <= WIDE_MARGIN && NEWLINE_WINDOW_START <
 
 // The 32 bytes at `at` in one load: bit j of `blank` set where byte j is an
 // LF, a space or a tab, of `ends` where it does not continue an ASCII name
-// (as wide_name_end_lanes). Written as asm so that GCC sees no 256-bit value:
-// with one it set up a frame pointer and saved three registers in the
-// newline step. The upper halves are cleared before the parser's SSE code
-// runs again.
+// (as wide_name_end_lanes), of `not_start` where it cannot start one (the
+// name bytes but digits: the digits are name_hi's bit 3), of `rbrace` where
+// it is '}' (a line's first token one time in six). Written as asm so
+// that GCC sees no 256-bit value: with one it set up a frame pointer and
+// saved three registers in the newline step. The upper halves are cleared
+// before the parser's SSE code runs again.
 [[gnu::always_inline]] inline void wide_newline_lanes(const uint8_t* at, const WideConstants* k, uint32_t& blank,
-                                                      uint32_t& ends) {
+                                                      uint32_t& ends, uint32_t& not_start, uint32_t& rbrace) {
   __asm__(
       "vmovdqu (%[at]), %%ymm0\n\t"
+      "vpcmpeqb %c[rb](%[k]), %%ymm0, %%ymm3\n\t"
+      "vpmovmskb %%ymm3, %[rbo]\n\t"
       "vpcmpeqb %c[lf](%[k]), %%ymm0, %%ymm1\n\t"
       "vpcmpeqb %c[sp](%[k]), %%ymm0, %%ymm2\n\t"
       "vpor %%ymm2, %%ymm1, %%ymm1\n\t"
@@ -537,33 +545,39 @@ static_assert(NEWLINE_WINDOW_START + 12 <= WIDE_MARGIN && NEWLINE_WINDOW_START <
       "vpshufb %%ymm0, %%ymm2, %%ymm0\n\t"
       "vpand %%ymm1, %%ymm0, %%ymm0\n\t"
       "vpxor %%xmm1, %%xmm1, %%xmm1\n\t"
+      "vpand %c[nd](%[k]), %%ymm0, %%ymm2\n\t"
       "vpcmpeqb %%ymm1, %%ymm0, %%ymm0\n\t"
+      "vpcmpeqb %%ymm1, %%ymm2, %%ymm2\n\t"
       "vpmovmskb %%ymm0, %[ends]\n\t"
+      "vpmovmskb %%ymm2, %[ns]\n\t"
       "vzeroupper"
-      : [blank] "=&r"(blank), [ends] "=&r"(ends)
+      : [blank] "=&r"(blank), [ends] "=&r"(ends), [ns] "=&r"(not_start), [rbo] "=&r"(rbrace)
       : [at] "r"(at), [k] "r"(k), [lf] "i"(offsetof(WideConstants, lf)), [sp] "i"(offsetof(WideConstants, space)),
         [tab] "i"(offsetof(WideConstants, tab)), [nib] "i"(offsetof(WideConstants, nibble)),
-        [hi] "i"(offsetof(WideConstants, name_hi)), [lo] "i"(offsetof(WideConstants, name_lo)), "m"(*k),
+        [hi] "i"(offsetof(WideConstants, name_hi)), [lo] "i"(offsetof(WideConstants, name_lo)),
+        [nd] "i"(offsetof(WideConstants, not_digit)), [rb] "i"(offsetof(WideConstants, rbrace)), "m"(*k),
         "m"(*reinterpret_cast<const uint8_t(*)[32]>(at))
-      : "xmm0", "xmm1", "xmm2");
+      : "xmm0", "xmm1", "xmm2", "xmm3");
 }
 
 // fast_after_newline_wide over the 32 bytes from the LF (lane 0 is the LF, a
-// blank): the blank run's end and the end of a name after it come from one
-// load, so a name needs no load at its own start (which waited for the
-// indentation's end), and names that end within the 32 bytes need no
-// long-name scan.
+// blank): the blank run's end, whether a name starts there and where it ends
+// come from one load, so neither the name test nor the name waits for a
+// load at the token's start (which waited for the indentation's end), and
+// names that end within the 32 bytes need no long-name scan.
 [[gnu::noinline, gnu::target("avx2,bmi2")]] uint64_t wide_after_newline(Lexer& lx, Token& token, uint32_t lf) {
   static_assert(WIDE_MARGIN >= 32);
   const uint8_t* s = lx.source;
-  uint32_t blank, ends;
-  wide_newline_lanes(s + lf, wide_constants(), blank, ends);
+  uint32_t blank, ends, not_start, rbrace;
+  wide_newline_lanes(s + lf, wide_constants(), blank, ends, not_start, rbrace);
   uint32_t other = ~blank;
   if (other & ((2u << NEWLINE_WINDOW_START) - 1)) [[likely]] {
     uint32_t at = uint32_t(__builtin_ctz(other));
     uint32_t p = lf + at;
-    uint8_t c = s[p];
-    if (TOKEN_START_CLASS[c] != CharClass::IdentStart) return fast_scan_punct<true, true>(lx, token, p, c);
+    // '}' (always one byte) takes its word from the lanes too, not from a
+    // load of its byte and the one-byte test after it.
+    if ((rbrace >> at) & 1) return finish<true>(lx, token, ONE_BYTE_TOKEN['}'], p, p + 1);
+    if ((not_start >> at) & 1) return fast_scan_punct<true, true>(lx, token, p, s[p]);
     uint32_t rest = ends >> at;
     if (!rest) return wide_scan_long_name<true>(lx, token, p, lf + 32);
     uint32_t n = uint32_t(__builtin_ctz(rest));

@@ -336,6 +336,12 @@ TEST(Differential, EveryFastPathCopyAgrees) {
           }
           std::string text = "a\n" + std::string(width, ' ') + "if (b) {" + stop + tail;
           ASSERT_EQ(differ(text, false), "") << testing::PrintToString(text) << " wide=" << wide;
+          // First bytes that continue a name but start none, start one, or
+          // close a block.
+          for (const char* first : {"9", "0.5", "$", "_", "\xC3\xA9", "}", "})"}) {
+            text = "a\n" + std::string(width % 24, ' ') + first + name + stop + tail;
+            ASSERT_EQ(differ(text, false), "") << testing::PrintToString(text) << " wide=" << wide;
+          }
         }
       }
     }
