@@ -97,6 +97,13 @@ bool Parser::starts_parameter_annotation() {
 
 ParseResult Parser::finish_parenthesized_expression(const ParenthesizedList& list) {
   const uint32_t n = list.elements.size();
+  if (n == 1 && list.state != 1) {
+    // `(a + b)`, the commonest: one element, no trailing comma.
+    const NodeId inner = extra_word(ast.extra_data, list.elements.start);
+    if (node_kind(inner) != NodeKind::SpreadElement) [[likely]]
+      return ParseResult::ok(
+          push_node(Span{list.open_start, list.close_end}, node::ParenthesizedExpression{inner}));
+  }
   if (n == 0) {
     push_error(list.open_start, list.close_end, ParserText::EmptyParentheses);
     return ParseResult::failed();
