@@ -32,10 +32,7 @@ Parser::ParenthesizedList Parser::parse_cover_list(bool typed) {
   BracketedFlags brackets(grammar_flags, context_flags);
   uint32_t last_end = open_start + 1;
   uint8_t trailing = 0;
-  // Most lists hold one element (`(a + b)`, `(x) =>`): it waits in a local
-  // and goes to extra_data alone; a second one moves both to the stack.
-  NodeId first = NO_NODE;
-  uint32_t count = 0;
+  ElementRun elements{cover_scratch};
   while (!at(TokenKind::RParen)) {
     if (at(TokenKind::Eof)) {
       push_unterminated(open_start, last_end, ParserText::UnterminatedParenthesized,
@@ -56,7 +53,7 @@ Parser::ParenthesizedList Parser::parse_cover_list(bool typed) {
         ParameterTail tail = parse_parameter_initializer(false, NO_NODE);
         if (tail.has_type == 2) return list;
         element_end = lexer.prev_token_end;
-        cover_annotations.push_back(CoverElementAnnotation{uint64_t(count), tail.has_type,
+        cover_annotations.push_back(CoverElementAnnotation{uint64_t(elements.count), tail.has_type,
                                                       tail.type, tail.has_initializer, tail.initializer,
                                                       tail.optional, element_end});
       } else {
@@ -71,13 +68,7 @@ Parser::ParenthesizedList Parser::parse_cover_list(bool typed) {
     }
     NodeId id = element.node;
     if (spread) id = push_node(Span{element_start, element_end}, node::SpreadElement{element.node});
-    if (count == 0) [[likely]] {
-      first = id;
-    } else {
-      if (count == 1) cover_scratch.push_back(first);
-      cover_scratch.push_back(id);
-    }
-    ++count;
+    elements.add(id);
     last_end = element_end;
     if (at(TokenKind::RParen)) break;
     if (!at(TokenKind::Comma)) {
@@ -90,9 +81,7 @@ Parser::ParenthesizedList Parser::parse_cover_list(bool typed) {
   }
   const uint32_t close_end = token.end;
   if (!advance_token_plain()) return list;
-  const ListRange run = count <= 1 ? push_list(ast.extra_data, std::span<const NodeId>(&first, count))
-                                    : move_scratch_to_extra_data(cover_scratch, mark.mark());
-  list.set_by_fields(run, open_start, close_end, trailing);
+  list.set_by_fields(move_elements_to_extra_data(elements, mark.mark()), open_start, close_end, trailing);
   return list;
 }
 
