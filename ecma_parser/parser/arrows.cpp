@@ -32,6 +32,7 @@ Parser::ParenthesizedList Parser::parse_cover_list(bool typed) {
   BracketedFlags brackets(grammar_flags, context_flags);
   uint32_t last_end = open_start + 1;
   uint8_t trailing = 0;
+  ElementRun elements{cover_scratch};
   while (!at(TokenKind::RParen)) {
     if (at(TokenKind::Eof)) {
       push_unterminated(open_start, last_end, ParserText::UnterminatedParenthesized,
@@ -52,7 +53,7 @@ Parser::ParenthesizedList Parser::parse_cover_list(bool typed) {
         ParameterTail tail = parse_parameter_initializer(false, NO_NODE);
         if (tail.has_type == 2) return list;
         element_end = lexer.prev_token_end;
-        cover_annotations.push_back(CoverElementAnnotation{uint64_t(cover_scratch.size() - mark.mark()), tail.has_type,
+        cover_annotations.push_back(CoverElementAnnotation{uint64_t(elements.count), tail.has_type,
                                                       tail.type, tail.has_initializer, tail.initializer,
                                                       tail.optional, element_end});
       } else {
@@ -67,7 +68,7 @@ Parser::ParenthesizedList Parser::parse_cover_list(bool typed) {
     }
     NodeId id = element.node;
     if (spread) id = push_node(Span{element_start, element_end}, node::SpreadElement{element.node});
-    cover_scratch.push_back(id);
+    elements.add(id);
     last_end = element_end;
     if (at(TokenKind::RParen)) break;
     if (!at(TokenKind::Comma)) {
@@ -80,7 +81,7 @@ Parser::ParenthesizedList Parser::parse_cover_list(bool typed) {
   }
   const uint32_t close_end = token.end;
   if (!advance_token_plain()) return list;
-  list.set_by_fields(move_scratch_to_extra_data(cover_scratch, mark.mark()), open_start, close_end, trailing);
+  list.set_by_fields(move_elements_to_extra_data(elements, mark.mark()), open_start, close_end, trailing);
   return list;
 }
 
@@ -97,6 +98,13 @@ bool Parser::starts_parameter_annotation() {
 
 ParseResult Parser::finish_parenthesized_expression(const ParenthesizedList& list) {
   const uint32_t n = list.elements.size();
+  if (n == 1 && list.state != 1) {
+    // `(a + b)`, the commonest: one element, no trailing comma.
+    const NodeId inner = extra_word(ast.extra_data, list.elements.start);
+    if (node_kind(inner) != NodeKind::SpreadElement) [[likely]]
+      return ParseResult::ok(
+          push_node(Span{list.open_start, list.close_end}, node::ParenthesizedExpression{inner}));
+  }
   if (n == 0) {
     push_error(list.open_start, list.close_end, ParserText::EmptyParentheses);
     return ParseResult::failed();

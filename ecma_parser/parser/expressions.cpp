@@ -230,13 +230,19 @@ ParseResult Parser::parse_update_expression(bool prefix, bool has_left, NodeId l
     operand = left;
     span = Span{node_span(left).start, lexer.prev_token_end};
   }
-  if (!is_simple_update_target(operand)) {
-    Span s = node_span(operand);
-    push_error(s.start, s.end, ParserText::InvalidUpdateOperand, ParserText::InvalidUpdateOperandHelp);
-    return ParseResult::failed();
+  ParseResult target;
+  if (ast.nodes.kind_unchecked(operand) == NodeKind::IdentifierReference) [[likely]] {
+    // `i++`: a name is its own target (what the tests below answer for it).
+    target = ParseResult::ok(operand);
+  } else {
+    if (!is_simple_update_target(operand)) {
+      Span s = node_span(operand);
+      push_error(s.start, s.end, ParserText::InvalidUpdateOperand, ParserText::InvalidUpdateOperandHelp);
+      return ParseResult::failed();
+    }
+    target = check_simple_assignment_target(strip_parentheses(operand));
+    if (!target.is_ok()) return target;
   }
-  ParseResult target = check_simple_assignment_target(strip_parentheses(operand));
-  if (!target.is_ok()) return target;
   uint8_t code = UPDATE_OPERATOR_BY_KIND[uint8_t(op.kind())];
   return ParseResult::ok(
       push_node(span, node::UpdateExpression{.argument = target.node, .operator_ = code, .prefix = prefix}));

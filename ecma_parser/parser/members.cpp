@@ -385,6 +385,16 @@ ParseResult Parser::parse_logical_rhs(NodeId left, uint32_t operator_word) {
       push_node(span, node::LogicalExpression{.left = left, .right = right.node, .operator_ = code}));
 }
 
+// member_chain_has_optional_link for an assignment's member target: the
+// commonest, one link on a name or `this` (`this.a = a`), is answered here.
+bool Parser::member_target_has_optional_link(NodeId member) const {
+  const auto me = ast.nodes.get_unchecked<node::MemberExpression>(member);
+  const NodeKind k = ast.nodes.kind_unchecked(me.object);
+  if (!me.optional && (k == NodeKind::IdentifierReference || k == NodeKind::ThisExpression)) [[likely]]
+    return false;
+  return member_chain_has_optional_link(member);
+}
+
 ParseResult Parser::parse_assignment_rhs(NodeId left, uint32_t operator_word) {
   uint8_t kind = uint8_t(operator_word);
   ParseResult target;
@@ -392,7 +402,7 @@ ParseResult Parser::parse_assignment_rhs(NodeId left, uint32_t operator_word) {
     // A name is its own target, for '=' and the compound operators alike
     // (what the general road below answers for it, without its calls).
     target = ParseResult::ok(left);
-  } else if (ast.nodes.kind_unchecked(left) == NodeKind::MemberExpression && !member_chain_has_optional_link(left)) {
+  } else if (ast.nodes.kind_unchecked(left) == NodeKind::MemberExpression && !member_target_has_optional_link(left)) {
     // So is a member access without an optional link (`this.a = a`), again
     // for every operator.
     target = ParseResult::ok(left);

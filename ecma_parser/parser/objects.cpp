@@ -302,6 +302,14 @@ ParseResult Parser::parse_object_property() {
         // other forms below.
         if (at(TokenKind::Colon)) [[likely]]
           return parse_property_value(property_start, key, false);
+        // So does a shorthand without a default (`{ a, b }`): a plain name
+        // needs no role check and is its own text.
+        if (at(TokenKind::Comma) || at(TokenKind::RBrace)) {
+          const Span name{key_token.start, key_token.end};
+          const NodeId value = push_node(name, node::IdentifierReference{StringRef{name.start, name.end}});
+          return ParseResult::ok(
+              push_node(name, node::ObjectProperty{key, value, PROPERTY_INIT, false, true, false}));
+        }
         break;
       }
       if (!advance_token_plain()) return ParseResult::failed();
