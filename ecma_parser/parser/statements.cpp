@@ -93,6 +93,14 @@ ParseResult Parser::parse_const_statement() {
 
 ParseResult Parser::parse_sub_statement(StatementContext ctx) {
   SavedValue<StatementContext> saved(statement_context, ctx);
+  // A block, the commonest body of 'if', 'else' and the loops, is entered by
+  // a branch of its own here: through the dispatcher it shared the one jump
+  // whose target every statement changes.
+  if (at(TokenKind::LBrace)) {
+    if (!enter_recursion()) [[unlikely]]
+      return ParseResult::failed();
+    return parse_block_statement();
+  }
   return parse_statement();
 }
 
