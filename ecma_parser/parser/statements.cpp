@@ -207,10 +207,11 @@ RecoveryRow recovery_row(NodeKind k) {
 
 ParseResult Parser::finish_expression_statement(uint32_t start, NodeId expression) {
   uint32_t end = lexer.prev_token_end;
-  if (at(TokenKind::Eof)) {
-  } else if (at(TokenKind::Semicolon)) {
+  // ';' first: it ends most statements.
+  if (at(TokenKind::Semicolon)) {
     if (!advance_token_plain()) return ParseResult::failed();
     end = lexer.prev_token_end;
+  } else if (at(TokenKind::Eof)) {
   } else if (!at(TokenKind::RBrace) && !token.line_break_before()) {
     push_expected_but_found(token.start, token.end, ParserText::ExpectedSemicolon, ParserText::ExpectedSemicolonHelp);
     if (in_single_statement_context()) return ParseResult::failed();
@@ -246,11 +247,11 @@ ParseResult Parser::finish_expression_statement(uint32_t start, NodeId expressio
 }
 
 uint32_t Parser::parse_statement_terminator() {
-  if (at(TokenKind::Eof)) return lexer.prev_token_end;
   if (at(TokenKind::Semicolon)) {
     if (!advance_token_plain()) return NO_OFFSET;
     return lexer.prev_token_end;
   }
+  if (at(TokenKind::Eof)) return lexer.prev_token_end;
   if (at(TokenKind::RBrace) || token.line_break_before()) return lexer.prev_token_end;
   push_expected_but_found(token.start, token.end, ParserText::ExpectedSemicolon, ParserText::ExpectedSemicolonHelp);
   return NO_OFFSET;
