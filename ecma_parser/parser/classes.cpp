@@ -175,7 +175,7 @@ ParseResult Parser::parse_class(ClassFlags flags, uint32_t start, ListRange deco
                                                    ContextFlags::ARROW_RETURN_TYPE_ALLOWED));
     for (;;) {
       if (at(TokenKind::Semicolon)) {
-        if (!bump_token()) return ParseResult::failed();
+        if (!advance_token_plain()) return ParseResult::failed();
         continue;
       }
       if (at(TokenKind::RBrace) || at(TokenKind::Eof)) break;
@@ -185,7 +185,7 @@ ParseResult Parser::parse_class(ClassFlags flags, uint32_t start, ListRange deco
     }
     if (!at(TokenKind::RBrace))
       return fail_expected(ParserText::ExpectedClassBodyClose, ParserText::ExpectedClassBodyCloseHelp);
-    if (!bump_token()) return ParseResult::failed();
+    if (!advance_token_plain()) return ParseResult::failed();
     members = move_list_scratch_to_extra_data(mark.mark());
   }
   uint32_t body_end = lexer.prev_token_end;
@@ -290,7 +290,7 @@ ParseResult Parser::parse_class_member() {
   bool computed = false;
   if (key == NO_NODE) {
     if (at(TokenKind::Star)) {
-      if (!bump_token()) return ParseResult::failed();
+      if (!advance_token_plain()) return ParseResult::failed();
       m.generator = true;
     }
     if (is_ts() && at(TokenKind::LBracket)) {
@@ -332,7 +332,7 @@ ParseResult Parser::parse_class_member() {
         }
         if (!r.is_ok()) return r;
         if (!at(TokenKind::RBracket)) return fail_expected(ParserText::ExpectedComputedKeyClose);
-        if (!bump_token()) return ParseResult::failed();
+        if (!advance_token_plain()) return ParseResult::failed();
         key = r.node;
         computed = true;
         break;
@@ -359,10 +359,10 @@ ParseResult Parser::parse_class_member() {
   bool optional = false, definite = false;
   if (is_ts()) {
     if (at(TokenKind::Question)) {
-      if (!bump_token()) return ParseResult::failed();
+      if (!advance_token_plain()) return ParseResult::failed();
       optional = true;
     } else if (at(TokenKind::Bang) && !token.line_break_before()) {
-      if (!bump_token()) return ParseResult::failed();
+      if (!advance_token_plain()) return ParseResult::failed();
       definite = true;
     }
   }
@@ -453,7 +453,7 @@ ParseResult Parser::parse_class_method(MemberModifiers& m, NodeId key, bool comp
       // A TypeScript signature: no body.
       end = lexer.prev_token_end;
       if (at(TokenKind::Semicolon)) {
-        if (!bump_token()) return ParseResult::failed();
+        if (!advance_token_plain()) return ParseResult::failed();
         end = lexer.prev_token_end;
       } else if (!at(TokenKind::Eof) && !at(TokenKind::RBrace) && !token.line_break_before()) {
         return fail_expected(ParserText::ExpectedSemicolon, ParserText::ExpectedSemicolonHelp);
@@ -510,7 +510,7 @@ ParseResult Parser::parse_class_field(const MemberModifiers& m, NodeId key, bool
   }
   NodeId value = NO_NODE;
   if (at(TokenKind::Eq)) {
-    if (!bump_token()) return ParseResult::failed();
+    if (!advance_token_plain()) return ParseResult::failed();
     SavedValue<uint8_t> goal(goal_flags, GoalFlags::NEW_TARGET_ALLOWED);
     SavedValue<uint8_t> grammar(
         grammar_flags, uint8_t((grammar_flags & ~(GrammarFlags::YIELD | GrammarFlags::AWAIT)) | GrammarFlags::IN));
@@ -520,7 +520,7 @@ ParseResult Parser::parse_class_field(const MemberModifiers& m, NodeId key, bool
     value = v.node;
   }
   if (at(TokenKind::Semicolon)) {
-    if (!bump_token()) return ParseResult::failed();
+    if (!advance_token_plain()) return ParseResult::failed();
   } else if (!at(TokenKind::RBrace) && !at(TokenKind::Eof) && !token.line_break_before()) {
     return fail_expected(ParserText::ExpectedFieldSemicolon, ParserText::ExpectedFieldSemicolonHelp);
   }
@@ -573,7 +573,7 @@ ParseResult Parser::parse_class_static_block(const MemberModifiers& m, uint32_t 
     body = move_scratch_to_extra_data(statement_scratch, mark.mark());
   }
   if (!at(TokenKind::RBrace)) return fail_expected(ParserText::ExpectedStaticBlockClose);
-  if (!bump_token()) return ParseResult::failed();
+  if (!advance_token_plain()) return ParseResult::failed();
   uint32_t start = static_start;
   if (m.modified) {
     push_error(m.start, static_start, ParserText::StaticBlockModifiers);

@@ -114,7 +114,9 @@ FunctionResult Parser::parse_function(FunctionFlags flags, uint32_t start) {
     end = node_span(b.node).end;
   }
 
-  if (!is_expression && in_single_statement_context()) {
+  // The context first: it is rarely single-statement, while declarations and
+  // expressions come in no predictable mix.
+  if (in_single_statement_context() && !is_expression) {
     if (flags.is_async) push_error(start_pos, end, ParserText::AsyncFunctionInSingleStatement);
     if (generator) push_error(start_pos, params_end, ParserText::GeneratorInSingleStatement);
   }

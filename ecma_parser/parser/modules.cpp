@@ -161,7 +161,7 @@ ListRange Parser::parse_import_attributes() {
     list_scratch.push_back(
         push_node(Span{key_start, node_span(value.node).end}, node::ImportAttribute{key, value.node}));
     if (at(TokenKind::Comma)) {
-      if (!bump_token()) return {};
+      if (!advance_token_plain()) return {};
       continue;
     }
     if (at(TokenKind::RBrace)) break;
@@ -290,7 +290,7 @@ ParseResult Parser::parse_import_declaration(uint32_t start) {
         list_scratch.push_back(
             push_node(node_span(binding.node), node::ImportDefaultSpecifier{binding.node}));
         if (at(TokenKind::Comma)) {
-          if (!bump_token()) return ParseResult::failed();
+          if (!advance_token_plain()) return ParseResult::failed();
           if (at(TokenKind::Star)) {
             ParseResult ns = parse_namespace_import();
             if (!ns.is_ok()) return ns;
@@ -326,7 +326,7 @@ ParseResult Parser::parse_import_declaration(uint32_t start) {
 ParseResult Parser::parse_namespace_import() {
   if (!at(TokenKind::Star)) return fail_expected(ParserText::ExpectedNamespaceStar);
   uint32_t start = token.start;
-  if (!bump_token()) return ParseResult::failed();
+  if (!advance_token_plain()) return ParseResult::failed();
   if (!at(TokenKind::As)) return fail_expected(ParserText::ExpectedNamespaceAs, ParserText::ExpectedNamespaceAsHelp);
   if (!bump_token()) return ParseResult::failed();
   ParseResult binding = parse_binding_identifier();
@@ -368,7 +368,7 @@ Parser::NamedImports Parser::parse_named_imports() {
     list_scratch.push_back(push_node(Span{specifier_start, last_span.end},
                                      node::ImportSpecifier{imported, local, name.type_only != 0}));
     if (at(TokenKind::Comma)) {
-      if (!bump_token()) return out;
+      if (!advance_token_plain()) return out;
       continue;
     }
     if (at(TokenKind::RBrace)) break;
@@ -630,7 +630,7 @@ ParseResult Parser::parse_export_all(uint32_t start, uint8_t type_only) {
 // '{' [ExportSpecifier {',' ExportSpecifier} [',']] '}' ['from' String [Attributes]] terminator
 ParseResult Parser::parse_export_named_specifiers(uint32_t start, uint8_t type_only) {
   if (!at(TokenKind::LBrace)) return fail_expected(ParserText::ExpectedExportSpecifiersOpen);
-  if (!bump_token()) return ParseResult::failed();
+  if (!advance_token_plain()) return ParseResult::failed();
   export_name_tokens.clear();
   ListRange specifiers;
   {
@@ -647,7 +647,7 @@ ParseResult Parser::parse_export_named_specifiers(uint32_t start, uint8_t type_o
       list_scratch.push_back(push_node(Span{specifier_start, node_span(name.last).end},
                                        node::ExportSpecifier{local, name.last, name.type_only != 0}));
       if (at(TokenKind::Comma)) {
-        if (!bump_token()) return ParseResult::failed();
+        if (!advance_token_plain()) return ParseResult::failed();
         continue;
       }
       if (at(TokenKind::RBrace)) break;

@@ -93,6 +93,14 @@ ParseResult Parser::parse_const_statement() {
 
 ParseResult Parser::parse_sub_statement(StatementContext ctx) {
   SavedValue<StatementContext> saved(statement_context, ctx);
+  // A block, the commonest body of 'if', 'else' and the loops, is entered by
+  // a branch of its own here: through the dispatcher it shared the one jump
+  // whose target every statement changes.
+  if (at(TokenKind::LBrace)) {
+    if (!enter_recursion()) [[unlikely]]
+      return ParseResult::failed();
+    return parse_block_statement();
+  }
   return parse_statement();
 }
 
@@ -199,10 +207,11 @@ RecoveryRow recovery_row(NodeKind k) {
 
 ParseResult Parser::finish_expression_statement(uint32_t start, NodeId expression) {
   uint32_t end = lexer.prev_token_end;
-  if (at(TokenKind::Eof)) {
-  } else if (at(TokenKind::Semicolon)) {
+  // ';' first: it ends most statements.
+  if (at(TokenKind::Semicolon)) {
     if (!advance_token_plain()) return ParseResult::failed();
     end = lexer.prev_token_end;
+  } else if (at(TokenKind::Eof)) {
   } else if (!at(TokenKind::RBrace) && !token.line_break_before()) {
     push_expected_but_found(token.start, token.end, ParserText::ExpectedSemicolon, ParserText::ExpectedSemicolonHelp);
     if (in_single_statement_context()) return ParseResult::failed();
@@ -238,11 +247,11 @@ ParseResult Parser::finish_expression_statement(uint32_t start, NodeId expressio
 }
 
 uint32_t Parser::parse_statement_terminator() {
-  if (at(TokenKind::Eof)) return lexer.prev_token_end;
   if (at(TokenKind::Semicolon)) {
     if (!advance_token_plain()) return NO_OFFSET;
     return lexer.prev_token_end;
   }
+  if (at(TokenKind::Eof)) return lexer.prev_token_end;
   if (at(TokenKind::RBrace) || token.line_break_before()) return lexer.prev_token_end;
   push_expected_but_found(token.start, token.end, ParserText::ExpectedSemicolon, ParserText::ExpectedSemicolonHelp);
   return NO_OFFSET;

@@ -205,7 +205,7 @@ ParseResult Parser::parse_ts_type_alias_declaration(uint32_t start, bool declare
   TsDeclarationHead head = parse_ts_declaration_head();
   if (!head.ok) return ParseResult::failed();
   if (!at(TokenKind::Eq)) return fail_expected(ParserText::ExpectedTypeAliasEquals, ParserText::ExpectedTypeAliasEqualsHelp);
-  if (!bump_token()) return ParseResult::failed();
+  if (!advance_token_plain()) return ParseResult::failed();
 
   NodeId type = NO_NODE;
   if (at(TokenKind::Intrinsic) && !token.has_escape()) {
@@ -265,7 +265,7 @@ ParseResult Parser::parse_import_equals_declaration(uint32_t start, uint8_t type
   if (!name.is_ok()) return name;
   if (!at(TokenKind::Eq))
     return fail_expected(ParserText::ExpectedImportEqualsEquals, ParserText::ExpectedImportEqualsEqualsHelp);
-  if (!bump_token()) return ParseResult::failed();
+  if (!advance_token_plain()) return ParseResult::failed();
 
   NodeId reference = NO_NODE;
   if (at(TokenKind::Require)) {
@@ -275,11 +275,11 @@ ParseResult Parser::parse_import_equals_declaration(uint32_t start, uint8_t type
       uint32_t require_start = token.start;
       if (!bump_token()) return ParseResult::failed();
       if (!at(TokenKind::LParen)) return fail_expected(ParserText::ExpectedRequireOpen, ParserText::ExpectedRequireOpenHelp);
-      if (!bump_token()) return ParseResult::failed();
+      if (!advance_token_plain()) return ParseResult::failed();
       ParseResult s = parse_string_literal();
       if (!s.is_ok()) return s;
       if (!at(TokenKind::RParen)) return fail_expected(ParserText::ExpectedRequireClose);
-      if (!bump_token()) return ParseResult::failed();
+      if (!advance_token_plain()) return ParseResult::failed();
       reference = push_node(Span{require_start, lexer.prev_token_end}, node::TsExternalModuleReference{s.node});
     }
   }
@@ -289,7 +289,7 @@ ParseResult Parser::parse_import_equals_declaration(uint32_t start, uint8_t type
     if (!first.is_ok()) return first;
     reference = first.node;
     while (at(TokenKind::Dot)) {
-      if (!bump_token()) return ParseResult::failed();
+      if (!advance_token_plain()) return ParseResult::failed();
       ParseResult part = parse_ts_reduced_checked_name(false);
       if (!part.is_ok()) return part;
       reference = push_node(Span{first_start, lexer.prev_token_end},

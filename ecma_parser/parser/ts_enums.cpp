@@ -18,7 +18,7 @@ ParseResult Parser::parse_ts_enum_declaration(uint32_t start, bool is_const, boo
   if (!name.is_ok()) return name;
   if (!at(TokenKind::LBrace)) return fail_expected(ParserText::ExpectedEnumBodyOpen, ParserText::ExpectedEnumBodyOpenHelp);
   uint32_t body_start = token.start;
-  if (!bump_token()) return ParseResult::failed();
+  if (!advance_token_plain()) return ParseResult::failed();
 
   ListRange members;
   {
@@ -31,11 +31,11 @@ ParseResult Parser::parse_ts_enum_declaration(uint32_t start, bool is_const, boo
       if (!member.is_ok()) return member;
       list_scratch.push_back(member.node);
       if (!at(TokenKind::Comma)) break;
-      if (!bump_token()) return ParseResult::failed();
+      if (!advance_token_plain()) return ParseResult::failed();
     }
     if (!at(TokenKind::RBrace))
       return fail_expected(ParserText::ExpectedEnumBodyClose, ParserText::ExpectedEnumBodyCloseHelp);
-    if (!bump_token()) return ParseResult::failed();
+    if (!advance_token_plain()) return ParseResult::failed();
     members = move_list_scratch_to_extra_data(mark.mark());
   }
   NodeId body = push_node(Span{body_start, lexer.prev_token_end}, node::TsEnumBody{members});
@@ -50,7 +50,7 @@ ParseResult Parser::parse_ts_enum_declaration(uint32_t start, bool is_const, boo
 ParseResult Parser::parse_ts_enum_member() {
   bool computed = false;
   if (at(TokenKind::LBracket)) {
-    if (!bump_token()) return ParseResult::failed();
+    if (!advance_token_plain()) return ParseResult::failed();
     computed = true;
   }
   NodeId name;
@@ -76,11 +76,11 @@ ParseResult Parser::parse_ts_enum_member() {
   if (computed) {
     if (!at(TokenKind::RBracket))
       return fail_expected(ParserText::ExpectedEnumComputedClose, ParserText::ExpectedEnumComputedCloseHelp);
-    if (!bump_token()) return ParseResult::failed();
+    if (!advance_token_plain()) return ParseResult::failed();
   }
   NodeId initializer = NO_NODE;
   if (at(TokenKind::Eq)) {
-    if (!bump_token()) return ParseResult::failed();
+    if (!advance_token_plain()) return ParseResult::failed();
     ParseResult init = parse_assignment_expression();
     if (!init.is_ok()) return init;
     initializer = init.node;

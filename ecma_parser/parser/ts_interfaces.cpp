@@ -45,7 +45,7 @@ Parser::HeritageListResult Parser::parse_ts_heritage_list(bool implements, uint3
     if (!first.is_ok()) return failed;
     NodeId expression = first.node;
     while (at(TokenKind::Dot)) {
-      if (!bump_token()) return failed;
+      if (!advance_token_plain()) return failed;
       NodeId property;
       if (at(TokenKind::PrivateName)) {
         ParseResult r = parse_private_identifier();
@@ -73,7 +73,7 @@ Parser::HeritageListResult Parser::parse_ts_heritage_list(bool implements, uint3
         implements ? push_node(s, node::TsClassImplements{.expression = expression, .type_arguments = type_arguments})
                    : push_node(s, node::TsInterfaceHeritage{.expression = expression, .type_arguments = type_arguments}));
     if (!at(TokenKind::Comma)) break;
-    if (!bump_token()) return failed;
+    if (!advance_token_plain()) return failed;
     if (at(TokenKind::LBrace)) {
       push_expected_but_found(token.start, token.end, ParserText::ExpectedHeritageType);
       break;

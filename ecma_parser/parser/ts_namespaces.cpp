@@ -39,7 +39,7 @@ ParseResult Parser::parse_ts_module_declaration(uint32_t start, bool is_module, 
     if (!bump_token()) return ParseResult::failed();
     if (!at(TokenKind::LBrace)) return fail_expected(ParserText::ExpectedModuleAttributesOpen);
     uint32_t open_start = token.start;
-    if (!bump_token()) return ParseResult::failed();
+    if (!advance_token_plain()) return ParseResult::failed();
     MemberListResult members = parse_ts_braced_members(true);
     if (!members.ok) return ParseResult::failed();
     attributes = push_node(Span{open_start, members.end}, node::TsTypeLiteral{members.members});
@@ -118,7 +118,7 @@ ParseResult Parser::parse_ts_module_block() {
   if (!list.ok()) return ParseResult::failed();
   if (!at(TokenKind::RBrace))
     return fail_expected(ParserText::ExpectedModuleBodyClose, ParserText::ExpectedModuleBodyCloseHelp);
-  if (!bump_token()) return ParseResult::failed();
+  if (!advance_token_plain()) return ParseResult::failed();
   return ParseResult::ok(push_node(Span{open_start, lexer.prev_token_end},
                                    node::TsModuleBlock{.directives = list.directives(), .statements = list.statements()}));
 }

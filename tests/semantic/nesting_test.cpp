@@ -61,6 +61,7 @@ TEST(SemanticNesting, ParserDeepestInputsAnalyseCleanly) {
       {"parameter patterns", [](size_t n) { return "function f(" + nested("{a:", "b", "}", n) + ") {}"; }},
       {"blocks", [](size_t n) { return nested("{", "", "}", n); }},
       {"if statements", [](size_t n) { return repeat("if (a) ", n) + ";"; }},
+      {"if blocks", [](size_t n) { return nested("if (a) {", "", "}", n); }},
       {"call arguments", [](size_t n) { return nested("f(", "a", ")", n); }},
       {"member arguments", [](size_t n) { return nested("a.b(c[", "d", "])", n); }},
       {"unary operators", [](size_t n) { return repeat("!", n) + "a"; }},
