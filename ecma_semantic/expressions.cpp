@@ -477,6 +477,7 @@ void SemanticBuilder::visit_chain(NodeId n) {
 }
 
 void SemanticBuilder::visit_binary_chain(NodeId n) {
+  if (!enter_recursion(n)) return;
   const size_t base = node_stack.size();
   NodeId cur = n;
   while (is_binary_spine(kind(cur))) {

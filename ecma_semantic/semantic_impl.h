@@ -750,12 +750,20 @@ class SemanticBuilder {
   // the next most common: they go to their routine by a direct call, not
   // through the dispatcher's jump. Leaves need no stack guard, and no check
   // of theirs reads node_stack, so they are not pushed either.
+  // Member and call expressions, then binary and logical ones, come next:
+  // a direct call each (their walkers hold the stack guard), which the
+  // dispatcher's one jump, shared by every other kind, predicted worse.
   [[gnu::always_inline]] void visit_expression(NodeId n) {
     const NodeKind k = kind(n);
     if (k == NodeKind::IdentifierReference) return visit_identifier_reference(n);
     if (is_literal_leaf(k)) return visit_literal_leaf(n, k);
     if (is_member_or_call(k)) return visit_chain(n);
+    if (is_binary_or_logical(k)) return visit_binary_chain(n);
     visit_expression_inner(n);
+  }
+  static constexpr bool is_binary_or_logical(NodeKind k) {
+    static_assert(uint8_t(NodeKind::LogicalExpression) - uint8_t(NodeKind::BinaryExpression) == 1);
+    return uint8_t(uint8_t(k) - uint8_t(NodeKind::BinaryExpression)) <= 1;
   }
   static constexpr bool is_member_or_call(NodeKind k) {
     static_assert(uint8_t(NodeKind::CallExpression) - uint8_t(NodeKind::MemberExpression) == 1);
