@@ -44,7 +44,13 @@ void SemanticBuilder::visit_function(NodeId n) {
     const node::IfStatement s = payload<node::IfStatement>(node_stack.back());
     if_body = s.consequent == n || (s.alternate != NO_NODE && s.alternate == n);
   }
-  const bool enclosing_strict = current_strict();
+  // The enclosing scope is read before the function's own is pushed: read
+  // back from the record just written, it waited on that store.
+  const ScopeId enclosing = current_scope;
+  if (!enclosing) fatal("a function scope has an enclosing scope");
+  const Scope& enclosing_record = scope_ref(enclosing);
+  const bool enclosing_strict = enclosing_record.strict != 0;
+  const ScopeKind enclosing_kind = enclosing_record.kind;
   bool strict = enclosing_strict;
   if (!strict && blk.body != NO_NODE && directives_have_use_strict(payload<node::FunctionBody>(blk.body).directives))
     strict = true;
@@ -54,12 +60,11 @@ void SemanticBuilder::visit_function(NodeId n) {
     ScopeCloser closer(*this, n);  // runs after the frame is popped: see below
     {
       BindingGuard guard(*this);
-      const ScopeId enclosing = scope_ref(function_scope).parent;
-      if (!enclosing) fatal("a function scope has an enclosing scope");
       const bool plain = !f.async && !f.generator;
       const bool sloppy_if_body = if_body && plain && !enclosing_strict;
-      const ScopeId binding_scope = (expression || sloppy_if_body) ? function_scope : enclosing;
-      const ScopeKind binding_kind = scope_ref(binding_scope).kind;
+      const bool own_binding = expression || sloppy_if_body;
+      const ScopeId binding_scope = own_binding ? function_scope : enclosing;
+      const ScopeKind binding_kind = own_binding ? ScopeKind::Function : enclosing_kind;
       const bool var_kind = is_var_kind_scope(binding_kind);
       const bool annex_b_shape =
           !expression && plain && !enclosing_strict && (binding_kind == ScopeKind::Block || if_body);
