@@ -816,7 +816,9 @@ class SemanticBuilder {
   void visit_type_parameter_declaration(NodeId n);
   void visit_ts_type_parameter(NodeId n);
   void visit_ts_type_annotation(NodeId n);
-  void visit_formal_parameters(NodeId n);
+  // True when every parameter is a plain name (no default, pattern,
+  // annotation or decorator) and there is no rest: the list holds no expression.
+  bool visit_formal_parameters(NodeId n);
   void visit_parameter(NodeId n);
   void visit_formal_parameter(NodeId n);
   void visit_formal_parameter_rest(NodeId n);
