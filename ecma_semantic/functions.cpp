@@ -20,23 +20,13 @@ void SemanticBuilder::visit_function(NodeId n) {
     if (fb.statements.start < extra.len) prefetch_line(extra.data + fb.statements.start);
     if (blk.params != NO_NODE && blk.params < blk.body) prefetch_subtree(blk.params + 1, blk.body);
   }
-  // The loop that starts loading the parameter names also settles, for the
-  // common list of plain names, that the body needs no scope of its own.
-  bool params_expression = false;
+  // The parameter names start loading; whether the list holds an
+  // expression is settled by visit_formal_parameters, which reads each
+  // parameter's shape anyway.
   if (blk.params != NO_NODE) {
     const node::FormalParameters fp = payload<node::FormalParameters>(blk.params);
-    bool plain = fp.rest == NO_NODE;
-    for (NodeId item : node_list(fp.items)) {
-      if (kind(item) != NodeKind::FormalParameter) {
-        plain = false;
-        continue;
-      }
-      const node::FormalParameter p = payload<node::FormalParameter>(item);
-      prefetch_binding_name(p.pattern);
-      plain = plain && p.pattern != NO_NODE && kind(p.pattern) == NodeKind::BindingIdentifier &&
-              node_block<node::FormalParameterBlock>(p.block).initializer == NO_NODE;
-    }
-    params_expression = !plain && params_contain_expression(blk.params);
+    for (NodeId item : node_list(fp.items))
+      if (kind(item) == NodeKind::FormalParameter) prefetch_binding_name(payload<node::FormalParameter>(item).pattern);
   }
   const bool expression = f.is_expression;
   bool if_body = false;
@@ -44,7 +34,13 @@ void SemanticBuilder::visit_function(NodeId n) {
     const node::IfStatement s = payload<node::IfStatement>(node_stack.back());
     if_body = s.consequent == n || (s.alternate != NO_NODE && s.alternate == n);
   }
-  const bool enclosing_strict = current_strict();
+  // The enclosing scope is read before the function's own is pushed: read
+  // back from the record just written, it waited on that store.
+  const ScopeId enclosing = current_scope;
+  if (!enclosing) fatal("a function scope has an enclosing scope");
+  const Scope& enclosing_record = scope_ref(enclosing);
+  const bool enclosing_strict = enclosing_record.strict != 0;
+  const ScopeKind enclosing_kind = enclosing_record.kind;
   bool strict = enclosing_strict;
   if (!strict && blk.body != NO_NODE && directives_have_use_strict(payload<node::FunctionBody>(blk.body).directives))
     strict = true;
@@ -54,12 +50,11 @@ void SemanticBuilder::visit_function(NodeId n) {
     ScopeCloser closer(*this, n);  // runs after the frame is popped: see below
     {
       BindingGuard guard(*this);
-      const ScopeId enclosing = scope_ref(function_scope).parent;
-      if (!enclosing) fatal("a function scope has an enclosing scope");
       const bool plain = !f.async && !f.generator;
       const bool sloppy_if_body = if_body && plain && !enclosing_strict;
-      const ScopeId binding_scope = (expression || sloppy_if_body) ? function_scope : enclosing;
-      const ScopeKind binding_kind = scope_ref(binding_scope).kind;
+      const bool own_binding = expression || sloppy_if_body;
+      const ScopeId binding_scope = own_binding ? function_scope : enclosing;
+      const ScopeKind binding_kind = own_binding ? ScopeKind::Function : enclosing_kind;
       const bool var_kind = is_var_kind_scope(binding_kind);
       const bool annex_b_shape =
           !expression && plain && !enclosing_strict && (binding_kind == ScopeKind::Block || if_body);
@@ -92,7 +87,8 @@ void SemanticBuilder::visit_function(NodeId n) {
         NodeId ann = payload<node::TsThisParameter>(blk.this_parameter).type_annotation;
         if (ann != NO_NODE) visit_ts_type_annotation(ann);
       }
-      if (blk.params != NO_NODE) visit_formal_parameters(blk.params);
+      const bool params_expression =
+          blk.params != NO_NODE && !visit_formal_parameters(blk.params) && params_contain_expression(blk.params);
       if (blk.return_type != NO_NODE) visit_ts_type_annotation(blk.return_type);
       if (blk.body != NO_NODE) visit_function_body(blk.body, params_expression);
     }
@@ -229,13 +225,14 @@ void SemanticBuilder::visit_ts_type_annotation(NodeId n) {
   }
 }
 
-void SemanticBuilder::visit_formal_parameters(NodeId n) {
+bool SemanticBuilder::visit_formal_parameters(NodeId n) {
   NodeFrame frame(*this, n);
   const node::FormalParameters p = payload<node::FormalParameters>(n);
   if (p.items.empty() && p.rest == NO_NODE) {
     binding_context.export_context = ExportContext::None;
-    return;
+    return true;
   }
+  bool plain = p.rest == NO_NODE;
   {
     BindingGuard guard(*this);
     binding_context.scope = current_scope;
@@ -259,6 +256,7 @@ void SemanticBuilder::visit_formal_parameters(NodeId n) {
           }
         }
       }
+      plain = false;
       visit_parameter(item);
     }
     if (p.rest != NO_NODE) {
@@ -268,6 +266,7 @@ void SemanticBuilder::visit_formal_parameters(NodeId n) {
     if (own_scope) leave_to_parent();
   }
   binding_context.export_context = ExportContext::None;
+  return plain;
 }
 
 void SemanticBuilder::visit_parameter(NodeId n) {

@@ -11,13 +11,26 @@ namespace ecma::sem {
 
 ScopeId SemanticBuilder::new_scope(NodeId node, ScopeKind kind, bool own_var_scope, uint8_t strict,
                                    uint8_t non_arrow) {
-  if (scopes.len == 0xFFFFFFFFu) throw_limit("length exceeds index type range");
-  ScopeId id{scopes.len + 1};
-  const Scope& p = scope_ref(current_scope);
-  scopes.push(Scope{node, current_scope, ScopeId{}, own_var_scope ? id : p.var_scope, kind, strict, non_arrow, 1, {}, nullptr});
+  // Growth (rare) is out of line and comes back here, so that the common
+  // path calls nothing and keeps no registers to save. The record is the
+  // node's entity entry as well (see entity): no slot is appended.
+  if (scopes.len == scopes.cap) [[unlikely]]
+    return new_scope_after_growth(node, kind, own_var_scope, strict, non_arrow);
+  const uint32_t len = scopes.len;
+  const ScopeId id{len + 1};
+  const ScopeId parent = current_scope;
+  const ScopeId var = own_var_scope ? id : scopes.data[parent.index()].var_scope;
+  scopes.data[len] = Scope{node, parent, ScopeId{}, var, kind, strict, non_arrow, 1, node_entity_slots.len, {}, nullptr};
+  scopes.len = len + 1;
   current_scope = id;
-  set_entity_scope(node, id.raw);
   return id;
+}
+
+ScopeId SemanticBuilder::new_scope_after_growth(NodeId node, ScopeKind kind, bool own_var_scope, uint8_t strict,
+                                                uint8_t non_arrow) {
+  if (scopes.len == 0xFFFFFFFFu) throw_limit("length exceeds index type range");
+  scopes.reserve(1);
+  return new_scope(node, kind, own_var_scope, strict, non_arrow);
 }
 
 ScopeId SemanticBuilder::push_scope(NodeId node, ScopeKind kind) {
@@ -223,7 +236,16 @@ bool SemanticBuilder::pattern_contains_expression(NodeId n) const {
 }
 
 void SemanticBuilder::visit_function_body(NodeId body, bool params_expression) {
-  if (params_expression) {
+  // Without parameter expressions (nearly every function) the body opens no
+  // scope: nothing to close, no parameters to union.
+  if (!params_expression) {
+    NodeFrame frame(*this, body);
+    const node::FunctionBody b = payload<node::FunctionBody>(body);
+    for (NodeId d : node_list(b.directives)) visit_directive(d);
+    visit_statement_list(b.statements);
+    return;
+  }
+  {
     ScopeId function_scope = current_scope;
     ScopeId body_scope = push_scope(body, ScopeKind::FunctionBody);
     scope_ref(function_scope).link = body_scope;

@@ -120,6 +120,7 @@ struct alignas(64) Scope {
   uint8_t strict;
   uint8_t non_arrow_function;
   uint8_t present;
+  uint32_t entity_mark;                    // new_scope: the node entity slots set before it (see entity)
   ScopeNameMap names;                      // the declaring steps insert (through name_map)
   NameMap<DeclarationId>* lazy = nullptr;  // the vars that passed it from below (record_hoisted_var creates it)
 };
@@ -505,8 +506,7 @@ class SemanticBuilder {
   // What a node opened or declared. The table packs an entry in one word:
   // bits 30-31 the kind, the rest the scope id or the symbol's index.
   NodeEntity entity(NodeId n) const {
-    const uint32_t* slot = entity_word_slot(n);
-    const uint32_t w = slot ? *slot : 0;
+    const uint32_t w = entity_word(n);
     const NodeEntityKind k = NodeEntityKind(w >> 30);
     const uint32_t v = w & 0x3FFFFFFFu;
     return NodeEntity{k, k == NodeEntityKind::Symbol ? SymbolId::of_index(v).raw : v};
@@ -646,6 +646,8 @@ class SemanticBuilder {
   void reset_context() { current_reference_context = default_reference_context; }
   void enter_leaf_node(NodeId n) { enter_node(n); }
   ScopeId new_scope(NodeId node, ScopeKind kind, bool own_var_scope, uint8_t strict, uint8_t non_arrow);
+  [[gnu::noinline, gnu::cold]] ScopeId new_scope_after_growth(NodeId node, ScopeKind kind, bool own_var_scope,
+                                                              uint8_t strict, uint8_t non_arrow);
   ScopeId push_scope(NodeId node, ScopeKind kind);
   ScopeId push_function_scope(NodeId node, bool strict);
   void pop_scopes_of_node(NodeId node);
@@ -838,7 +840,9 @@ class SemanticBuilder {
   void visit_type_parameter_declaration(NodeId n);
   void visit_ts_type_parameter(NodeId n);
   void visit_ts_type_annotation(NodeId n);
-  void visit_formal_parameters(NodeId n);
+  // True when every parameter is a plain name (no default, pattern,
+  // annotation or decorator) and there is no rest: the list holds no expression.
+  bool visit_formal_parameters(NodeId n);
   void visit_parameter(NodeId n);
   void visit_formal_parameter(NodeId n);
   void visit_formal_parameter_rest(NodeId n);
@@ -1371,23 +1375,43 @@ class SemanticBuilder {
   // Setting an entry only appends its slot: the index is brought up to date
   // on the first read after it (few nodes are ever read back), so each
   // binding and scope saves a store to a cold line of the index.
+  // A scope's entry is its record itself (its node; its id from its
+  // position), ordered among the slots by the slot count at its opening:
+  // opening a scope appends nothing. An index word with kScopeEntry set
+  // names a scope record instead of a slot.
   struct NodeEntitySlot {
     NodeId node;
     uint32_t word;
   };
-  uint32_t* node_entity_index = nullptr;             // entity_word_slot indexes the new slots; never cleared
+  static constexpr uint32_t kScopeEntry = 0x80000000u;
+  uint32_t* node_entity_index = nullptr;             // index_entity_slots indexes the new entries; never cleared
   ArenaVec<NodeEntitySlot> node_entity_slots;        // set_entity_word
   mutable uint32_t node_entity_indexed = 0;          // slots below it are in node_entity_index
-  uint32_t* entity_word_slot(NodeId n) const {
-    if (node_entity_indexed != node_entity_slots.len) [[unlikely]]
+  mutable uint32_t scope_entities_indexed = 0;       // scope records below it are in node_entity_index
+  uint32_t entity_word(NodeId n) const {
+    if (node_entity_indexed != node_entity_slots.len || scope_entities_indexed != scopes.len) [[unlikely]]
       index_entity_slots();
     const uint32_t i = node_entity_index[n];
-    if (i < node_entity_slots.len && node_entity_slots.data[i].node == n) return &node_entity_slots.data[i].word;
-    return nullptr;
+    if (i & kScopeEntry) {
+      const uint32_t s = i & ~kScopeEntry;
+      if (s < scopes.len && scopes.data[s].node == n) return (uint32_t(NodeEntityKind::Scope) << 30) | (s + 1);
+      return 0;
+    }
+    if (i < node_entity_slots.len && node_entity_slots.data[i].node == n) return node_entity_slots.data[i].word;
+    return 0;
   }
+  // Indexes the new slots and scope records in the order they were set, so
+  // that a node's word names its newest entry.
   [[gnu::noinline]] void index_entity_slots() const {
-    for (uint32_t i = node_entity_indexed; i < node_entity_slots.len; ++i) node_entity_index[node_entity_slots.data[i].node] = i;
+    uint32_t i = node_entity_indexed;
+    for (uint32_t s = scope_entities_indexed; s < scopes.len; ++s) {
+      for (const uint32_t mark = scopes.data[s].entity_mark; i < mark; ++i)
+        node_entity_index[node_entity_slots.data[i].node] = i;
+      node_entity_index[scopes.data[s].node] = kScopeEntry | s;
+    }
+    for (; i < node_entity_slots.len; ++i) node_entity_index[node_entity_slots.data[i].node] = i;
     node_entity_indexed = node_entity_slots.len;
+    scope_entities_indexed = scopes.len;
   }
   void set_entity_word(NodeId n, uint32_t w) { node_entity_slots.push(NodeEntitySlot{n, w}); }
   void set_entity_scope(NodeId n, uint32_t scope) { set_entity_word(n, (uint32_t(NodeEntityKind::Scope) << 30) | scope); }

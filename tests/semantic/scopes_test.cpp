@@ -200,6 +200,34 @@ TEST(SemanticSymbols, LocalExportSpecifiersAreRecorded) {
   EXPECT_TRUE(s.b().specifiers_to_check().empty());
 }
 
+// A node's entity is the newest of what it opened or declared: scopes keep
+// their entries in their own records, names in appended slots, and reads in
+// the middle of the walk (enums, interfaces) index only what came before.
+TEST(SemanticScopes, NodeEntitiesNameTheNewestScopeOrSymbol) {
+  const char* sources[] = {
+      "function f(a) { { let x; } try {} catch (e) {} }",
+      "enum E { A } function f<T>(p: T) { { let x; } } interface I<T> { m(): T } enum F { B }",
+      "class C { static { let s; } m(x = 1) { var x; } } for (const k of []) {}",
+  };
+  for (const char* src : sources) {
+    Analysed a = analyse(src, Options{SourceType::Module, Lang::Ts});
+    const Ast& ast = a.parsed_result().ast();
+    std::vector<uint32_t> newest(ast.nodes.size(), 0);
+    for (uint32_t i = 1; i <= a.b().scope_count(); ++i) newest[a.b().scope(ScopeId{i}).node] = i;
+    for (NodeId n = 0; n < ast.nodes.size(); ++n) {
+      const sem::NodeEntity e = a.b().entity(n);
+      if (newest[n]) {
+        EXPECT_EQ(e.kind, sem::NodeEntityKind::Scope) << src << " node " << n;
+        EXPECT_EQ(e.id, newest[n]) << src << " node " << n;
+      } else if (ast.kind(n) == NodeKind::BindingIdentifier) {
+        EXPECT_EQ(e.kind, sem::NodeEntityKind::Symbol) << src << " node " << n;
+      } else {
+        EXPECT_NE(e.kind, sem::NodeEntityKind::Scope) << src << " node " << n;
+      }
+    }
+  }
+}
+
 TEST(SemanticSymbols, TypeScriptModuleFilesHaveASourceModuleSymbol) {
   Analysed ts = analyse("let a;", Options{SourceType::Module, Lang::Ts});
   const sem::SourceModuleState* st = ts.b().source_module_state();
