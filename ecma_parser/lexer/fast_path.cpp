@@ -430,14 +430,6 @@ constexpr WideConstants WIDE_CONSTANTS = make_wide_constants();
   __asm__("" : "+r"(k));
   return k;
 }
-// The same for a use at the token at p: tied to p, so that it is not shared
-// with an earlier use in the routine (after an LF, that pointer held live
-// across the first-byte test cost a saved register).
-[[gnu::always_inline]] inline const WideConstants* wide_constants_at(uint32_t p) {
-  const WideConstants* k;
-  __asm__("lea %1, %0" : "=r"(k) : "m"(WIDE_CONSTANTS), "r"(p));
-  return k;
-}
 
 template <class V>
 [[gnu::always_inline, gnu::target("avx2,bmi2")]] inline V wide_load(const uint8_t* p) {
@@ -448,13 +440,15 @@ template <class V>
 }
 
 // Bit k set where byte k of v does not continue an ASCII name.
-[[gnu::always_inline, gnu::target("avx2,bmi2")]] inline uint32_t wide_name_end_lanes(__m128i v, const WideConstants* k) {
+[[gnu::always_inline, gnu::target("avx2,bmi2")]] inline uint32_t wide_name_end_lanes(__m128i v,
+                                                                                 const WideConstants* k) {
   __m128i lo = _mm_shuffle_epi8(wide_load<__m128i>(k->name_lo), v);
   __m128i hi = _mm_shuffle_epi8(wide_load<__m128i>(k->name_hi),
                                 _mm_and_si128(_mm_srli_epi16(v, 4), wide_load<__m128i>(k->nibble)));
   return uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(lo, hi), _mm_setzero_si128())));
 }
-[[gnu::always_inline, gnu::target("avx2,bmi2")]] inline uint32_t wide_name_end_lanes(__m256i v, const WideConstants* k) {
+[[gnu::always_inline, gnu::target("avx2,bmi2")]] inline uint32_t wide_name_end_lanes(__m256i v,
+                                                                                 const WideConstants* k) {
   __m256i lo = _mm256_shuffle_epi8(wide_load<__m256i>(k->name_lo), v);
   __m256i hi = _mm256_shuffle_epi8(wide_load<__m256i>(k->name_hi),
                                    _mm256_and_si256(_mm256_srli_epi16(v, 4), wide_load<__m256i>(k->nibble)));
@@ -464,7 +458,8 @@ template <class V>
 // A name from p whose bytes before q continue it: 32 bytes per step, the
 // last ones one at a time.
 template <bool NL>
-[[gnu::noinline, gnu::target("avx2,bmi2")]] uint64_t wide_scan_long_name(Lexer& lx, Token& token, uint32_t p, uint32_t q) {
+[[gnu::noinline, gnu::target("avx2,bmi2")]] uint64_t wide_scan_long_name(Lexer& lx, Token& token, uint32_t p,
+                                                                        uint32_t q) {
   const uint8_t* s = lx.source;
   const uint32_t len = lx.len;
   const WideConstants* k = wide_constants();
@@ -496,7 +491,7 @@ template <bool NL>
 }
 
 // fast_scan_name for a name at p with sixteen bytes from p to the end; `k`
-// from wide_constants or wide_constants_at.
+// from wide_constants.
 template <bool NL>
 [[gnu::always_inline, gnu::target("avx2,bmi2")]] inline uint64_t wide_scan_name(Lexer& lx, Token& token, uint32_t p,
                                                                          const WideConstants* k) {
