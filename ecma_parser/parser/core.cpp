@@ -487,7 +487,7 @@ StringRef Parser::intern_escaped_identifier(uint32_t start, uint32_t end) {
 
 ParseResult Parser::parse_identifier_reference() {
   const Token t = token_fields();
-  if (t.token_word() != IDENTIFIER_WORD) {
+  if (t.token_word() != IDENTIFIER_WORD && !is_unreserved_contextual_word(t)) {
     check_identifier_role(t, IdentifierRole::Reference);
     if (!t.is_identifier_name()) return ParseResult::failed();
   }
@@ -497,7 +497,7 @@ ParseResult Parser::parse_identifier_reference() {
 
 ParseResult Parser::parse_binding_identifier() {
   const Token t = token_fields();
-  if (t.token_word() != IDENTIFIER_WORD) {
+  if (t.token_word() != IDENTIFIER_WORD && !is_unreserved_contextual_word(t)) {
     check_identifier_role(t, IdentifierRole::Binding);
     if (!t.is_identifier_name()) return ParseResult::failed();
   }

@@ -167,7 +167,7 @@ ParseResult Parser::parse_function_body() {
 
 NodeId Parser::parse_parameter_name(IdentifierRole role) {
   const Token t = token_fields();
-  if (t.token_word() != IDENTIFIER_WORD) check_identifier_role(t, role);
+  if (t.token_word() != IDENTIFIER_WORD && !is_unreserved_contextual_word(t)) check_identifier_role(t, role);
   if (!advance_token_plain()) return NO_NODE;
   return push_node(Span{t.start, t.end}, node::BindingIdentifier{identifier_string_ref(t)});
 }

@@ -410,6 +410,14 @@ class Parser {
 
   // ---- Identifiers (core.cpp) ---------------------------------------------
   void check_identifier_role(const Token& t, IdentifierRole role);
+  // A contextual word ('type', 'of', 'get', 'module', ...): a name in every
+  // role, about which check_identifier_role has nothing to report, so the
+  // name readers skip its call for one (a fair share of the names in compiler
+  // sources). Reserved words, 'yield' and 'await' still take it.
+  [[gnu::always_inline]] static bool is_unreserved_contextual_word(const Token& t) {
+    return (t.token_class() & (TokenClass::IdentifierName | TokenClass::Reserved)) == TokenClass::IdentifierName &&
+           !t.is(TokenKind::Yield) && !t.is(TokenKind::Await);
+  }
   void push_await_not_allowed_as(uint32_t start, uint32_t end, IdentifierRole role);
   ParseResult parse_identifier_reference();
   // A name without escapes is its source range (without the '#' of a private

@@ -162,6 +162,13 @@ TEST(CoreIdentifiers, RoleChecks) {
       {"var yield;", Options{SourceType::Script}, {}},
       {"var if;", Options{SourceType::Script}, {"'if' is reserved and cannot be used as a binding identifier"}},
       {"var await;", Options{SourceType::Module, Lang::Dts}, {}},
+      // Contextual words are names in every role; 'yield' and 'await' still
+      // answer to their context.
+      {"var type = of; let get = set, module = async; type(get);", Options{SourceType::Script}, {}},
+      {"function* g() { var yield; }", Options{SourceType::Script},
+       {"'yield' is reserved in a generator context and cannot be used as a binding identifier"}},
+      {"async function f() { var await; }", Options{SourceType::Script},
+       {"'await' cannot be used as a binding identifier in this context"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);
