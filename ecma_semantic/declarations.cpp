@@ -6,6 +6,9 @@
 
 namespace ecma::sem {
 
+// A dispatcher only: the TypeScript declarations below stay out of line
+// (each has this one caller), so that the common kinds reach their visitors
+// by a jump without this frame saving six registers first.
 void SemanticBuilder::visit_declaration(NodeId n) {
   switch (kind(n)) {
     case NodeKind::VariableDeclaration:
@@ -103,7 +106,7 @@ void SemanticBuilder::visit_variable_declaration(NodeId n) {
   }
 }
 
-void SemanticBuilder::visit_type_alias(NodeId n) {
+[[gnu::noinline]] void SemanticBuilder::visit_type_alias(NodeId n) {
   const node::TsTypeAliasDeclaration a = payload<node::TsTypeAliasDeclaration>(n);
   push_scope(n, ScopeKind::Block);
   NodeFrame frame(*this, n);
@@ -120,7 +123,7 @@ void SemanticBuilder::visit_type_alias(NodeId n) {
   if (a.type != NO_NODE) visit_ts_type(a.type);
 }
 
-void SemanticBuilder::visit_enum(NodeId n) {
+[[gnu::noinline]] void SemanticBuilder::visit_enum(NodeId n) {
   NodeFrame frame(*this, n);
   const node::TsEnumDeclaration e = payload<node::TsEnumDeclaration>(n);
   BindingGuard guard(*this);
@@ -196,7 +199,7 @@ void SemanticBuilder::visit_enum(NodeId n) {
   }
 }
 
-void SemanticBuilder::visit_global_augmentation(NodeId n) {
+[[gnu::noinline]] void SemanticBuilder::visit_global_augmentation(NodeId n) {
   const node::TsGlobalDeclaration g = payload<node::TsGlobalDeclaration>(n);
   NodeFrame frame(*this, n);
   {
@@ -242,7 +245,7 @@ void SemanticBuilder::visit_global_augmentation(NodeId n) {
   }
 }
 
-void SemanticBuilder::visit_import_equals(NodeId n) {
+[[gnu::noinline]] void SemanticBuilder::visit_import_equals(NodeId n) {
   NodeFrame frame(*this, n);
   const ReferenceContext d = default_reference_context;
   const node::TsImportEqualsDeclaration ie = payload<node::TsImportEqualsDeclaration>(n);
