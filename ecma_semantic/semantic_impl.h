@@ -951,8 +951,10 @@ class SemanticBuilder {
   // Starts loading a binding's name bytes: the source text is long out of
   // cache when the walk reaches it, and the children visited in between hide
   // the miss.
+  // Only a prefetch: an absent (or out-of-range) id starts nothing, and the
+  // one range test covers the kind and the payload.
   void prefetch_binding_name(NodeId n) const {
-    if (n == NO_NODE || ast.kind(n) != NodeKind::BindingIdentifier) return;
+    if (n >= node_count || node_kinds[n] != NodeKind::BindingIdentifier) return;
     const StringRef r = payload<node::BindingIdentifier>(n).name;
     if (r.start < source_len) __builtin_prefetch(source_bytes + r.start);
   }
