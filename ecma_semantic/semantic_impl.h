@@ -650,6 +650,7 @@ class SemanticBuilder {
   // `params_expression`: the owner's parameters hold an expression, so the
   // body gets a scope of its own.
   void visit_function_body(NodeId body, bool params_expression);
+  [[gnu::noinline]] void visit_function_body_with_scope(NodeId body);
   void visit_block_statement(NodeId block);
   void visit_catch_clause(NodeId clause);
   bool params_contain_expression(NodeId params) const;
