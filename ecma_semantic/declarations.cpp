@@ -87,8 +87,13 @@ void SemanticBuilder::visit_variable_declaration(NodeId n) {
     }
   }
   if (!checks || !(checks & CheckMask::UsingDeclaration) || (d.kind != 3 && d.kind != 4)) return;
-  const std::string_view kind_text = d.kind == 3 ? "using" : "await using";
-  if (d.kind == 4) {
+  check_using_declaration(n, d.kind);
+}
+
+// Out of line, so that the declarators' loop above keeps a small frame.
+void SemanticBuilder::check_using_declaration(NodeId n, uint8_t declaration_kind) {
+  const std::string_view kind_text = declaration_kind == 3 ? "using" : "await using";
+  if (declaration_kind == 4) {
     for (size_t i = node_stack.size(); i-- > 0;) {
       NodeKind k = kind(node_stack[i]);
       if (k == NodeKind::Function || k == NodeKind::ArrowFunctionExpression) break;

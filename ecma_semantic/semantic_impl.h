@@ -807,6 +807,7 @@ class SemanticBuilder {
   // ---- declarations and functions (declarations.cpp, functions.cpp) ----
   void visit_declaration(NodeId n);
   void visit_variable_declaration(NodeId n);
+  [[gnu::noinline]] void check_using_declaration(NodeId n, uint8_t declaration_kind);
   void visit_type_alias(NodeId n);
   void visit_enum(NodeId n);
   void visit_global_augmentation(NodeId n);
