@@ -6,6 +6,9 @@
 
 namespace ecma::sem {
 
+// A dispatcher only: the TypeScript declarations below stay out of line
+// (each has this one caller), so that the common kinds reach their visitors
+// by a jump without this frame saving six registers first.
 void SemanticBuilder::visit_declaration(NodeId n) {
   switch (kind(n)) {
     case NodeKind::VariableDeclaration:
@@ -84,8 +87,13 @@ void SemanticBuilder::visit_variable_declaration(NodeId n) {
     }
   }
   if (!checks || !(checks & CheckMask::UsingDeclaration) || (d.kind != 3 && d.kind != 4)) return;
-  const std::string_view kind_text = d.kind == 3 ? "using" : "await using";
-  if (d.kind == 4) {
+  check_using_declaration(n, d.kind);
+}
+
+// Out of line, so that the declarators' loop above keeps a small frame.
+void SemanticBuilder::check_using_declaration(NodeId n, uint8_t declaration_kind) {
+  const std::string_view kind_text = declaration_kind == 3 ? "using" : "await using";
+  if (declaration_kind == 4) {
     for (size_t i = node_stack.size(); i-- > 0;) {
       NodeKind k = kind(node_stack[i]);
       if (k == NodeKind::Function || k == NodeKind::ArrowFunctionExpression) break;
@@ -103,7 +111,7 @@ void SemanticBuilder::visit_variable_declaration(NodeId n) {
   }
 }
 
-void SemanticBuilder::visit_type_alias(NodeId n) {
+[[gnu::noinline]] void SemanticBuilder::visit_type_alias(NodeId n) {
   const node::TsTypeAliasDeclaration a = payload<node::TsTypeAliasDeclaration>(n);
   push_scope(n, ScopeKind::Block);
   NodeFrame frame(*this, n);
@@ -120,7 +128,7 @@ void SemanticBuilder::visit_type_alias(NodeId n) {
   if (a.type != NO_NODE) visit_ts_type(a.type);
 }
 
-void SemanticBuilder::visit_enum(NodeId n) {
+[[gnu::noinline]] void SemanticBuilder::visit_enum(NodeId n) {
   NodeFrame frame(*this, n);
   const node::TsEnumDeclaration e = payload<node::TsEnumDeclaration>(n);
   BindingGuard guard(*this);
@@ -196,7 +204,7 @@ void SemanticBuilder::visit_enum(NodeId n) {
   }
 }
 
-void SemanticBuilder::visit_global_augmentation(NodeId n) {
+[[gnu::noinline]] void SemanticBuilder::visit_global_augmentation(NodeId n) {
   const node::TsGlobalDeclaration g = payload<node::TsGlobalDeclaration>(n);
   NodeFrame frame(*this, n);
   {
@@ -242,7 +250,7 @@ void SemanticBuilder::visit_global_augmentation(NodeId n) {
   }
 }
 
-void SemanticBuilder::visit_import_equals(NodeId n) {
+[[gnu::noinline]] void SemanticBuilder::visit_import_equals(NodeId n) {
   NodeFrame frame(*this, n);
   const ReferenceContext d = default_reference_context;
   const node::TsImportEqualsDeclaration ie = payload<node::TsImportEqualsDeclaration>(n);

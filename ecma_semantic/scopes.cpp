@@ -238,13 +238,15 @@ bool SemanticBuilder::pattern_contains_expression(NodeId n) const {
 void SemanticBuilder::visit_function_body(NodeId body, bool params_expression) {
   // Without parameter expressions (nearly every function) the body opens no
   // scope: nothing to close, no parameters to union.
-  if (!params_expression) {
-    NodeFrame frame(*this, body);
-    const node::FunctionBody b = payload<node::FunctionBody>(body);
-    for (NodeId d : node_list(b.directives)) visit_directive(d);
-    visit_statement_list(b.statements);
-    return;
-  }
+  // The other road stays out of line, so that this one saves no registers.
+  if (params_expression) return visit_function_body_with_scope(body);
+  NodeFrame frame(*this, body);
+  const node::FunctionBody b = payload<node::FunctionBody>(body);
+  for (NodeId d : node_list(b.directives)) visit_directive(d);
+  visit_statement_list(b.statements);
+}
+
+void SemanticBuilder::visit_function_body_with_scope(NodeId body) {
   {
     ScopeId function_scope = current_scope;
     ScopeId body_scope = push_scope(body, ScopeKind::FunctionBody);

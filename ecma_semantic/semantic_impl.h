@@ -657,6 +657,7 @@ class SemanticBuilder {
   // `params_expression`: the owner's parameters hold an expression, so the
   // body gets a scope of its own.
   void visit_function_body(NodeId body, bool params_expression);
+  [[gnu::noinline]] void visit_function_body_with_scope(NodeId body);
   void visit_block_statement(NodeId block);
   void visit_catch_clause(NodeId clause);
   bool params_contain_expression(NodeId params) const;
@@ -830,6 +831,7 @@ class SemanticBuilder {
   // ---- declarations and functions (declarations.cpp, functions.cpp) ----
   void visit_declaration(NodeId n);
   void visit_variable_declaration(NodeId n);
+  [[gnu::noinline]] void check_using_declaration(NodeId n, uint8_t declaration_kind);
   void visit_type_alias(NodeId n);
   void visit_enum(NodeId n);
   void visit_global_augmentation(NodeId n);
@@ -975,8 +977,10 @@ class SemanticBuilder {
   // Starts loading a binding's name bytes: the source text is long out of
   // cache when the walk reaches it, and the children visited in between hide
   // the miss.
+  // Only a prefetch: an absent (or out-of-range) id starts nothing, and the
+  // one range test covers the kind and the payload.
   void prefetch_binding_name(NodeId n) const {
-    if (n == NO_NODE || ast.kind(n) != NodeKind::BindingIdentifier) return;
+    if (n >= node_count || node_kinds[n] != NodeKind::BindingIdentifier) return;
     const StringRef r = payload<node::BindingIdentifier>(n).name;
     if (r.start < source_len) __builtin_prefetch(source_bytes + r.start);
   }
