@@ -47,7 +47,10 @@ FunctionResult Parser::parse_function(FunctionFlags flags, uint32_t start) {
         grammar_flags,
         is_expression ? uint8_t((grammar_flags & ~(GrammarFlags::YIELD | GrammarFlags::AWAIT)) | function_grammar)
                       : grammar_flags);
-    if (token.is_identifier_name()) {
+    if (at_plain_name()) {
+      name = plain_binding_name();
+      if (name == NO_NODE) return failed;
+    } else if (token.is_identifier_name()) {
       ParseResult id = parse_binding_identifier();
       if (!id.is_ok()) return failed;
       name = id.node;
@@ -266,6 +269,9 @@ Parser::ParameterListResult Parser::parse_formal_parameters(FormalParameterKind 
         SavedValue<uint8_t> formal(context_flags, uint8_t(context_flags | ContextFlags::IN_FORMAL_PARAMETERS));
         binding = parse_binding_target();
       }
+    } else if (at_plain_name()) {
+      binding.binding = plain_binding_name();
+      if (binding.binding == NO_NODE) return failed;
     } else if (token.is_identifier_name()) {
       ParseResult id = parse_binding_identifier();
       if (!id.is_ok()) return failed;
