@@ -261,7 +261,21 @@ Parser::ParameterListResult Parser::parse_formal_parameters(FormalParameterKind 
 
     const uint32_t binding_start = token.start;
     ParameterBinding binding{NO_NODE, 0, NO_NODE};
-    if (kind == FormalParameterKind::Signature) {
+    // A plain name needs no role check in any kind of list (signatures too).
+    if (at_plain_name()) {
+      binding.binding = plain_binding_name();
+      if (binding.binding == NO_NODE) return failed;
+      if (!ts && !at(TokenKind::Eq)) {
+        // A lone name in JavaScript (most parameters): no decorators, type,
+        // default or property, so its node is built here past those tests.
+        ExtraDataIndex block = node::FormalParameterBlock{ListRange{0, 0}, NO_NODE}.push(ast.extra_data);
+        list_scratch.push_back(push_node(Span{param_start, lexer.prev_token_end},
+                                         node::FormalParameter{binding.binding, NO_NODE, false, block}));
+        if (!at(TokenKind::Comma)) break;
+        if (!advance_token_plain()) return failed;
+        continue;
+      }
+    } else if (kind == FormalParameterKind::Signature) {
       if (token.is_identifier_name()) {
         binding.binding = parse_parameter_name(IdentifierRole::TypeBinding);
         if (binding.binding == NO_NODE) return failed;
@@ -269,9 +283,6 @@ Parser::ParameterListResult Parser::parse_formal_parameters(FormalParameterKind 
         SavedValue<uint8_t> formal(context_flags, uint8_t(context_flags | ContextFlags::IN_FORMAL_PARAMETERS));
         binding = parse_binding_target();
       }
-    } else if (at_plain_name()) {
-      binding.binding = plain_binding_name();
-      if (binding.binding == NO_NODE) return failed;
     } else if (token.is_identifier_name()) {
       ParseResult id = parse_binding_identifier();
       if (!id.is_ok()) return failed;
