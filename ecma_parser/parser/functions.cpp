@@ -47,7 +47,10 @@ FunctionResult Parser::parse_function(FunctionFlags flags, uint32_t start) {
         grammar_flags,
         is_expression ? uint8_t((grammar_flags & ~(GrammarFlags::YIELD | GrammarFlags::AWAIT)) | function_grammar)
                       : grammar_flags);
-    if (token.is_identifier_name()) {
+    if (at_plain_name()) {
+      name = plain_binding_name();
+      if (name == NO_NODE) return failed;
+    } else if (token.is_identifier_name()) {
       ParseResult id = parse_binding_identifier();
       if (!id.is_ok()) return failed;
       name = id.node;
@@ -260,7 +263,21 @@ Parser::ParameterListResult Parser::parse_formal_parameters(FormalParameterKind 
 
     const uint32_t binding_start = token.start;
     ParameterBinding binding{NO_NODE, 0, NO_NODE};
-    if (kind == FormalParameterKind::Signature) {
+    // A plain name needs no role check in any kind of list (signatures too).
+    if (at_plain_name()) {
+      binding.binding = plain_binding_name();
+      if (binding.binding == NO_NODE) return failed;
+      if (!ts && !at(TokenKind::Eq)) {
+        // A lone name in JavaScript (most parameters): no decorators, type,
+        // default or property, so its node is built here past those tests.
+        ExtraDataIndex block = node::FormalParameterBlock{ListRange{0, 0}, NO_NODE}.push(ast.extra_data);
+        list_scratch.push_back(push_node(Span{param_start, lexer.prev_token_end},
+                                         node::FormalParameter{binding.binding, NO_NODE, false, block}));
+        if (!at(TokenKind::Comma)) break;
+        if (!advance_token_plain()) return failed;
+        continue;
+      }
+    } else if (kind == FormalParameterKind::Signature) {
       if (token.is_identifier_name()) {
         binding.binding = parse_parameter_name(IdentifierRole::TypeBinding);
         if (binding.binding == NO_NODE) return failed;

@@ -67,7 +67,11 @@ ParseResult Parser::parse_variable_declarator(VariableKind kind, DeclaratorConte
   ParseResult binding;
   Span binding_span;
   bool is_pattern = false;
-  if (token.is_identifier_name()) {
+  if (at_plain_name()) {
+    binding_span = Span{token.start, token.end};
+    binding = ParseResult::ok(plain_binding_name());
+    if (binding.node == NO_NODE) return ParseResult::failed();
+  } else if (token.is_identifier_name()) {
     // A name is its token's span and never a pattern: no store reads.
     binding_span = Span{token.start, token.end};
     binding = parse_binding_identifier();

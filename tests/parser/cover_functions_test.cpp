@@ -136,6 +136,28 @@ TEST(CoverParameters, ListsAndTrailingCommas) {
   auto pb = node::FormalParameterBlock::read(r.ast().extra_data, r.get<node::FormalParameter>(third).block);
   EXPECT_EQ(dump(r, pb.initializer), "(IdentifierReference 'd')");
 
+  // Plain names beside a default, a trailing comma and a method's list: each
+  // parameter spans its name (and default) only.
+  for (const char* source : {"function f(a, b = 1, c,) {}", "({ m(a, b = 1, c,) {} })"}) {
+    Parsed mixed = parse(source);
+    ASSERT_EQ(mixed.diagnostic_count(), 0u) << source;
+    const std::string text(source);
+    NodeId list = NO_NODE;
+    for (NodeId id = 0; id < mixed.nodes().len; ++id)
+      if (mixed.kind(id) == NodeKind::FormalParameters) list = id;
+    ASSERT_NE(list, NO_NODE) << source;
+    auto items = mixed.list(mixed.get<node::FormalParameters>(list).items);
+    ASSERT_EQ(items.size(), 3u) << source;
+    const uint32_t a = uint32_t(text.find("a,")), b = uint32_t(text.find("b =")), c = uint32_t(text.find("c,"));
+    EXPECT_EQ(mixed.span(items[0]), (Span{a, a + 1})) << source;
+    EXPECT_EQ(mixed.span(items[1]), (Span{b, b + 5})) << source;
+    EXPECT_EQ(mixed.span(items[2]), (Span{c, c + 1})) << source;
+    for (size_t i = 0; i < 3; ++i) {
+      auto pb = node::FormalParameterBlock::read(mixed.ast().extra_data, mixed.get<node::FormalParameter>(items[i]).block);
+      EXPECT_EQ(pb.initializer != NO_NODE, i == 1) << source;
+    }
+  }
+
   Parsed rest = parse("function f(a, ...[b]) {}");
   auto rest_params = rest.get<node::FormalParameters>(function_block(rest, rest.statement(0)).params);
   EXPECT_EQ(dump(rest, rest_params.rest), "(FormalParameterRest [] (ArrayPattern [(BindingIdentifier 'b')] _) _)");

@@ -76,16 +76,20 @@ TEST(ExprMembers, SpansAndBlocks) {
 }
 
 // A lexer error on the token after a name (an operand, a '.' property, an
-// argument, a property key) stops the parse with no node left for that name
-// or for a member access ending in it, whatever was built before the advance.
+// argument, a property key, a declared or parameter name) stops the parse
+// with no node left for that name or for a member access ending in it,
+// whatever was built before the advance.
 TEST(ExprMembers, LexerErrorAfterANameLeavesNoNodeOfIt) {
-  for (std::string_view source : {"a \"x", "x.y \"x", "f(a, b \"x", "f(a, b, c, d, e \"x", "(a.b \"x", "({a \"x"}) {
+  for (std::string_view source : {"a \"x", "x.y \"x", "f(a, b \"x", "f(a, b, c, d, e \"x", "(a.b \"x", "({a \"x",
+                                  "var a \"x", "let a = 1, b \"x", "function f \"x", "(function g \"x",
+                                  "function f(a \"x", "function f(a, b \"x", "class C { m(a \"x"}) {
     Parsed p = parse(source);
     EXPECT_EQ(p.messages(), Messages{"Unterminated string literal"}) << source;
     const uint32_t name_end = uint32_t(source.rfind(' '));
     for (NodeId id = 0; id < p.nodes().len; ++id) {
       const NodeKind k = p.kind(id);
-      if (k == NodeKind::IdentifierReference || k == NodeKind::IdentifierName || k == NodeKind::MemberExpression) {
+      if (k == NodeKind::IdentifierReference || k == NodeKind::IdentifierName || k == NodeKind::MemberExpression ||
+          k == NodeKind::BindingIdentifier) {
         EXPECT_NE(p.span(id).end, name_end) << source;
       }
     }
