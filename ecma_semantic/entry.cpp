@@ -138,8 +138,6 @@ void SemanticBuilder::run_walk() {
     source_module.implicit_dts_exports = implicit;
   }
 
-  set_entity_scope(root, current_scope.raw);
-
   node_stack.push_back(root);
   current_reference_context = ReferenceContext{};
   for (NodeId d : ast.list(program.directives)) visit_directive(d);

@@ -1418,7 +1418,6 @@ class SemanticBuilder {
     scope_entities_indexed = scopes.len;
   }
   void set_entity_word(NodeId n, uint32_t w) { node_entity_slots.push(NodeEntitySlot{n, w}); }
-  void set_entity_scope(NodeId n, uint32_t scope) { set_entity_word(n, (uint32_t(NodeEntityKind::Scope) << 30) | scope); }
   void set_entity_symbol(NodeId n, SymbolId s) { set_entity_word(n, (uint32_t(NodeEntityKind::Symbol) << 30) | s.index()); }
   ArenaVec<AnnexBCandidate> annex_b_candidates;      // function visitor
   NameMap<NameIndexEntry>* declaration_name_index_of(ScopeId s, bool create);
