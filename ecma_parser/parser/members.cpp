@@ -259,16 +259,11 @@ ParseResult Parser::parse_expression_chain(uint8_t min_power, bool binding_cover
   ParseResult operand;
   if (at_plain_name()) [[likely]] {
     // The commonest operand, a name without escapes, built in place (a plain
-    // name is never a keyword, so no role check applies) and before the
-    // advance, so that only its id is live across the scan; a failed advance
-    // takes it back.
-    const Token t = token_fields();
-    const NodeId id = push_node(Span{t.start, t.end}, node::IdentifierReference{.name = StringRef{t.start, t.end}});
-    if (!advance_token_plain()) [[unlikely]] {
-      ast.nodes.truncate(id);
+    // name is never a keyword, so no role check applies).
+    const ParseResult name = plain_name_operand();
+    if (!name.is_ok()) [[unlikely]]
       return ParseResult::failed();
-    }
-    operand = ParseResult::ok(id);
+    operand = ParseResult::ok(name.node);
   } else if (token.token_word() == IDENTIFIER_WORD) {
     // An escaped name is decoded after the advance, as before any intern.
     Token t = token_fields();
@@ -549,6 +544,9 @@ Parser::ArgumentList Parser::parse_arguments(ParserText close_text, ParserText c
         // straight into the chain loop, without the frame of the entry.
         if (!enter_recursion()) [[unlikely]]
           return {ParseResult::FAILED, {}};
+        // Spelled out rather than through plain_name_operand: that call cost
+        // this routine's register allocation about 3M instructions over the
+        // JavaScript group.
         const Token t = token_fields();
         argument = push_node(Span{t.start, t.end}, node::IdentifierReference{.name = StringRef{t.start, t.end}});
         if (!advance_token_plain()) [[unlikely]] {

@@ -45,14 +45,8 @@ ParseResult Parser::parse_property_key(KeyContext context) {
     // name without escapes is pushed before the advance (a failed advance
     // takes it back), as operands are.
     const Token t = token_fields();
-    if (!t.has_escape()) [[likely]] {
-      const NodeId id = push_node(Span{t.start, t.end}, node::IdentifierName{StringRef{t.start, t.end}});
-      if (!advance_token_plain()) [[unlikely]] {
-        ast.nodes.truncate(id);
-        return ParseResult::failed();
-      }
-      return ParseResult::ok(id);
-    }
+    if (!t.has_escape()) [[likely]]
+      return advance_after_pushed(push_node(Span{t.start, t.end}, node::IdentifierName{StringRef{t.start, t.end}}), false);
     if (!advance_token_plain()) return ParseResult::failed();
     return ParseResult::ok(push_node(Span{t.start, t.end}, node::IdentifierName{identifier_string_ref(t)}));
   }
@@ -293,11 +287,12 @@ ParseResult Parser::parse_object_property() {
       if (!key_token.has_escape()) [[likely]] {
         // Pushed before the advance, as names are elsewhere (a failed advance
         // takes it back); an escaped name is decoded after it.
-        key = push_node(Span{key_token.start, key_token.end}, node::IdentifierName{StringRef{key_token.start, key_token.end}});
-        if (!advance_token_plain()) [[unlikely]] {
-          ast.nodes.truncate(key);
-          return ParseResult::failed();
-        }
+        const ParseResult pushed = advance_after_pushed(
+            push_node(Span{key_token.start, key_token.end}, node::IdentifierName{StringRef{key_token.start, key_token.end}}),
+            false);
+        if (!pushed.is_ok()) [[unlikely]]
+          return pushed;
+        key = pushed.node;
         // `name: value`, the commonest property, skips the tests for the
         // other forms below.
         if (at(TokenKind::Colon)) [[likely]]

@@ -83,9 +83,9 @@ ParseResult Parser::parse_computed_numeric_literal(const Token t) {
     fatal("internal error: entered unreachable code");
   const Span span{t.start, t.end};
   if (t.is(TokenKind::BigIntLiteral))
-    return advance_after_literal(push_node(span, node::BigIntLiteral{.digits = StringRef{t.start, t.end - 1}}), false);
+    return advance_after_pushed(push_node(span, node::BigIntLiteral{.digits = StringRef{t.start, t.end - 1}}), false);
   double value = numeric_literal_value(NumericKind(kind), source() + t.start, t.end - t.start);
-  return advance_after_literal(
+  return advance_after_pushed(
       push_node(span, node::NumericLiteral{.value = value, .raw_start = t.start, .raw_end = t.end}), false);
 }
 
