@@ -533,6 +533,11 @@ void SemanticBuilder::record_identifier_reference(NodeId n) {
     // call the full comparison answers.
     const uint16_t* words = kEnds[len & 63];
     const char* text = source_bytes + name_ref.start;
+    // The walk reads the source (names, literals) in ascending order, a
+    // reference every few dozen bytes: the line four ahead starts loading
+    // now, so that the names after it (references and bindings) meet it in
+    // cache. Past the end it is only a harmless prefetch.
+    prefetch_line(text + 256);
     const uint16_t key = uint16_t(uint8_t(text[0]) | unsigned(uint8_t(text[len - 1])) << 8);
     if (!((key == words[0]) | (key == words[1]) | (key == words[2]))) return;
   }
