@@ -11,6 +11,9 @@
 // exactly that of the recursive form; a chain of any length costs no native
 // frames.
 
+#include <array>
+#include <string_view>
+
 #include "ecma_semantic/semantic_impl.h"
 
 namespace ecma::sem {
@@ -501,6 +504,25 @@ void SemanticBuilder::visit_binary_chain(NodeId n) {
   }
 }
 
+namespace {
+
+// The words the identifier checks compare a reference's name with: the
+// strict-mode reserved words, `arguments` and `await`.
+constexpr std::string_view kCheckedWords[] = {"let",     "yield",     "await",     "static",    "public",    "package",
+                                              "private", "interface", "protected", "arguments", "implements"};
+// Per byte, the lengths of the checked words it starts (bits 0-31) and ends
+// (bits 32-63).
+constexpr std::array<uint64_t, 256> kCheckedWordEnds = [] {
+  std::array<uint64_t, 256> t{};
+  for (std::string_view w : kCheckedWords) {
+    t[uint8_t(w.front())] |= uint64_t(1) << w.size();
+    t[uint8_t(w.back())] |= uint64_t(1) << (32 + w.size());
+  }
+  return t;
+}();
+
+}  // namespace
+
 void SemanticBuilder::record_identifier_reference(NodeId n) {
   // The context moves as one word, kind and flags together, from the
   // builder to the record: read as two bytes, they were packed again into a
@@ -512,34 +534,26 @@ void SemanticBuilder::record_identifier_reference(NodeId n) {
   append_reference(n, ReferenceKind(uint8_t(ctx)), uint8_t(ctx >> 8));
   if (!(checks & (CheckMask::StrictReservedWord | CheckMask::ArgumentsInClassInitializer | CheckMask::AwaitIdentifier)))
     return;
-  // Every name one of the checks can meet has one of the lengths below and
-  // the first and last bytes of one of its words: per length, the words'
-  // first | last << 8 (let; yield, await; static, public; package, private;
-  // interface, protected, arguments; implements); zero where no word has it.
-  // The test takes no branch on the length (nearly every name fails it, at
-  // an unpredictable point of a branchy test): a name of another length
-  // meets a row of zeros, which no two bytes of a name match (and a match
-  // would only cost the full comparison). The name's bytes are read for
-  // every length: the source is read in ascending order and arrives in
-  // time, so masking the read off for the other lengths cost instructions
-  // and saved no time.
-  static constexpr uint16_t kEnds[64][3] = {{}, {}, {}, {0x746C, 0x746C, 0x746C}, {},
-                                            {0x6479, 0x7461, 0x7461}, {0x6373, 0x6370, 0x6370},
-                                            {0x6570, 0x6570, 0x6570}, {}, {0x6569, 0x6470, 0x7361},
-                                            {0x7369, 0x7369, 0x7369}};
+  // Every name one of the checks can meet starts and ends as one of these
+  // words: per byte, the lengths of the words it starts (low half) and ends
+  // (high half) as bits. A name goes on to the full comparison when its
+  // length is among both sets of its first and last bytes: one test, no
+  // branch on the length (nearly every name fails it, at an unpredictable
+  // point of a branchy test). A length of 32 or more takes its bit modulo
+  // 32, and two words' ends can cross (`added`): at worst a call the full
+  // comparison answers. The name's bytes are read for every length: the
+  // source is read in ascending order, and the reads keep it streaming for
+  // the bindings' names.
   if (name_ref.end <= source_len && name_ref.start < name_ref.end) [[likely]] {
     const uint32_t len = name_ref.end - name_ref.start;
-    // A name of 64 bytes or more takes its length's row modulo 64: at worst a
-    // call the full comparison answers.
-    const uint16_t* words = kEnds[len & 63];
     const char* text = source_bytes + name_ref.start;
     // The walk reads the source (names, literals) in ascending order, a
     // reference every few dozen bytes: the line four ahead starts loading
     // now, so that the names after it (references and bindings) meet it in
     // cache. Past the end it is only a harmless prefetch.
     prefetch_line(text + 256);
-    const uint16_t key = uint16_t(uint8_t(text[0]) | unsigned(uint8_t(text[len - 1])) << 8);
-    if (!((key == words[0]) | (key == words[1]) | (key == words[2]))) return;
+    const uint64_t lengths = kCheckedWordEnds[uint8_t(text[0])] & (kCheckedWordEnds[uint8_t(text[len - 1])] >> 32);
+    if (!((lengths >> (len & 31)) & 1)) return;
   }
   check_identifier_reference(n, name_ref);
 }
