@@ -430,7 +430,9 @@ inline void SemanticBuilder::finish_fresh_binding(NodeId n, StringRef ref, const
 }
 
 void SemanticBuilder::declare_binding_identifier(NodeId n) {
-  const StringRef ref = ast.get<node::BindingIdentifier>(n).name;
+  // Through the builder's copy of the node arrays: no load of the tree's
+  // address before the (often cold) record.
+  const StringRef ref = payload<node::BindingIdentifier>(n).name;
   const Name name = name_of(ref);
   const uint32_t includes = binding_context.includes;
   // Most bindings are a new name in a plain scope: one probe finds the name

@@ -353,8 +353,18 @@ struct NameMap {
     }
     mask = new_cap - 1;
     taken = new_cap < kBitsCapacity ? ~uint64_t(0) << new_cap : 0;
+    if (old_cap <= kBitsCapacity) {
+      // The taken bits name the held slots: no test per slot (each one
+      // mispredicted about one time in four).
+      uint64_t held = old_cap < kBitsCapacity ? old_taken & ((uint64_t(1) << old_cap) - 1) : old_taken;
+      for (; held; held &= held - 1) {
+        const uint32_t i = uint32_t(__builtin_ctzll(held));
+        place(stored_text(old[i]), old[i].tag, home_of_slot(old[i]), old[i].value);
+      }
+      return;
+    }
     for (uint32_t i = 0; i < old_cap; ++i) {
-      if (old_cap <= kBitsCapacity ? !((old_taken >> i) & 1) : !old_control[i]) continue;
+      if (!old_control[i]) continue;
       place(stored_text(old[i]), old[i].tag, home_of_slot(old[i]), old[i].value);
     }
   }
