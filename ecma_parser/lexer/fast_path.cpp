@@ -174,17 +174,73 @@ template <bool NL, bool Wide>
 }
 
 // The scanner of a token whose first byte c may begin more than a one-byte
-// punctuator, one per class (see OTHER_SCANNERS).
-using OtherScan = uint64_t (*)(Lexer& lx, Token& token, uint32_t p, uint8_t c);
+// punctuator, one per class (see OTHER_SCANNERS); `n` is the byte after c
+// (0 at the end).
+using OtherScan = uint64_t (*)(Lexer& lx, Token& token, uint32_t p, uint8_t c, uint8_t n);
 
-// An operator whose next byte may continue it. The operator match is
-// inlined here (flatten), so that whether this function saves registers
-// around a call does not depend on how the compiler laid out the helper.
+// The operator match by table: which operator starts with c is as random as
+// the source, so a switch on c (and on the bytes after it) mispredicted on
+// most operators. match_operator tells apart only the bytes of
+// OPERATOR_FOLLOW_BYTES ('0' stands for every digit) and treats every other
+// byte as it treats 0, so the two bytes after c are reduced to codes and
+// the entry for c and both codes is the operator.
+constexpr char OPERATOR_FIRST_BYTES[] = "!%&*+-<=>?^|";
+constexpr char OPERATOR_FOLLOW_BYTES[] = "=<>&*+-|?.!0";
+constexpr uint32_t OPERATOR_CODES = sizeof(OPERATOR_FOLLOW_BYTES);  // and code 0
+constexpr uint32_t OPERATOR_ROWS = sizeof(OPERATOR_FIRST_BYTES) - 1;
+
+constexpr uint32_t operator_code(uint32_t b) {
+  if (detail::is_ascii_digit(b)) b = '0';
+  for (uint32_t i = 0; i + 1 < OPERATOR_CODES; ++i)
+    if (uint8_t(OPERATOR_FOLLOW_BYTES[i]) == b) return i + 1;
+  return 0;
+}
+// Per byte after c its code times OPERATOR_CODES, per second byte after c its
+// code, per operator byte c the start of its entries.
+constexpr auto OPERATOR_NEXT_CODE =
+    detail::make_table<uint16_t>([](uint32_t b) { return operator_code(b) * OPERATOR_CODES; });
+constexpr auto OPERATOR_THIRD_CODE = detail::make_table<uint8_t>(operator_code);
+constexpr auto OPERATOR_ROW = detail::make_table<uint16_t>([](uint32_t c) -> uint32_t {
+  for (uint32_t i = 0; i < OPERATOR_ROWS; ++i)
+    if (uint8_t(OPERATOR_FIRST_BYTES[i]) == c) return i * OPERATOR_CODES * OPERATOR_CODES;
+  return 0;
+});
+
+// `length` 0: a shape fast_scan_operator_rare decides ('<!', '-->', '>>>'
+// and '>>>=', which need a fourth byte).
+struct OperatorEntry {
+  uint32_t word;
+  uint32_t length;
+};
+struct OperatorTable {
+  OperatorEntry v[OPERATOR_ROWS * OPERATOR_CODES * OPERATOR_CODES];
+};
+constexpr OperatorTable make_operator_table() {
+  OperatorTable t{};
+  auto byte_of = [](uint32_t code) -> uint8_t { return code == 0 ? ' ' : uint8_t(OPERATOR_FOLLOW_BYTES[code - 1]); };
+  for (uint32_t i = 0; i < OPERATOR_ROWS; ++i)
+    for (uint32_t a = 0; a < OPERATOR_CODES; ++a)
+      for (uint32_t b = 0; b < OPERATOR_CODES; ++b) {
+        const uint8_t c = uint8_t(OPERATOR_FIRST_BYTES[i]);
+        const uint8_t bytes[3] = {byte_of(a), byte_of(b), ' '};
+        OperatorMatch m = match_operator(c, [&](uint32_t k) { return bytes[k - 1]; });
+        bool rare = (c == '<' && bytes[0] == '!') || (c == '-' && bytes[0] == '-' && bytes[1] == '>') ||
+                    (c == '>' && bytes[0] == '>' && bytes[1] == '>');
+        t.v[(i * OPERATOR_CODES + a) * OPERATOR_CODES + b] = OperatorEntry{m.word, rare ? 0 : m.length};
+      }
+  return t;
+}
+constexpr OperatorTable OPERATOR_MATCH = make_operator_table();
+static_assert(OPERATOR_MATCH.v[OPERATOR_ROW['='] + OPERATOR_NEXT_CODE['='] + OPERATOR_THIRD_CODE['=']].length == 3);
+static_assert(OPERATOR_MATCH.v[OPERATOR_ROW['?'] + OPERATOR_NEXT_CODE['.'] + OPERATOR_THIRD_CODE['5']].length == 1);
+
+// The shapes of OperatorEntry length 0. The operator match is inlined here
+// (flatten), so that whether this function saves registers around a call
+// does not depend on how the compiler laid out the helper.
 template <bool NL>
-[[gnu::noinline, gnu::flatten]] uint64_t fast_scan_operator(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
+[[gnu::noinline, gnu::flatten]] uint64_t fast_scan_operator_rare(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
   const uint8_t* s = lx.source;
   const uint32_t len = lx.len;
-  if (p + 1 < len && !OPERATOR_CONTINUATION[s[p + 1]]) return finish<NL>(lx, token, OPERATOR_TOKEN[c], p, p + 1);
   if (c == '<' && len - p >= 4 && s[p + 1] == '!' && s[p + 2] == '-' && s[p + 3] == '-')
     return 0;  // maybe an HTML-like comment: the full scanner decides
   // '-->' first on a line or at the very start is a comment in scripts.
@@ -195,9 +251,19 @@ template <bool NL>
   return finish<NL>(lx, token, m.word, p, p + m.length);
 }
 
+// An operator whose next byte n may continue it.
+template <bool NL>
+[[gnu::noinline]] uint64_t fast_scan_operator(Lexer& lx, Token& token, uint32_t p, uint8_t c, uint8_t n) {
+  const OperatorEntry e =
+      OPERATOR_MATCH.v[OPERATOR_ROW[c] + OPERATOR_NEXT_CODE[n] + OPERATOR_THIRD_CODE[byte_at(lx, p + 2)]];
+  if (e.length == 0) [[unlikely]]
+    return fast_scan_operator_rare<NL>(lx, token, p, c);
+  return finish<NL>(lx, token, e.word, p, p + e.length);
+}
+
 // A decimal integer, or any other number through fast_scan_number.
 template <bool NL>
-[[gnu::noinline]] uint64_t fast_scan_digit(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
+[[gnu::noinline]] uint64_t fast_scan_digit(Lexer& lx, Token& token, uint32_t p, uint8_t c, uint8_t) {
   const uint8_t* s = lx.source;
   const uint32_t len = lx.len;
   uint32_t end = p + 1;
@@ -213,10 +279,9 @@ template <bool NL>
 
 // '...' or a number such as '.5' ('.' alone never comes here).
 template <bool NL>
-[[gnu::noinline]] uint64_t fast_scan_dot(Lexer& lx, Token& token, uint32_t p, uint8_t) {
+[[gnu::noinline]] uint64_t fast_scan_dot(Lexer& lx, Token& token, uint32_t p, uint8_t, uint8_t n) {
   const uint8_t* s = lx.source;
   const uint32_t len = lx.len;
-  uint8_t n = p + 1 < len ? s[p + 1] : 0;
   if (detail::is_ascii_digit(n)) return fast_scan_number<NL>(lx, token, p);
   if (n == '.' && p + 2 < len && s[p + 2] == '.')
     return finish<NL>(lx, token, token_word_of(TokenKind::DotDotDot), p, p + 3);
@@ -225,7 +290,7 @@ template <bool NL>
 
 // A string without escapes on one line.
 template <bool NL>
-[[gnu::noinline]] uint64_t fast_scan_quote(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
+[[gnu::noinline]] uint64_t fast_scan_quote(Lexer& lx, Token& token, uint32_t p, uint8_t c, uint8_t) {
   const uint8_t* s = lx.source;
   uint32_t stop = find_string_stop(c, s, p + 1, lx.len);
   if (stop == NOT_FOUND || s[stop] != c) return 0;
@@ -234,20 +299,19 @@ template <bool NL>
 
 // Comments, or '/=' ('/' alone never comes here).
 template <bool NL>
-[[gnu::noinline]] uint64_t fast_scan_slash(Lexer& lx, Token& token, uint32_t p, uint8_t) {
-  uint8_t n = p + 1 < lx.len ? lx.source[p + 1] : 0;
+[[gnu::noinline]] uint64_t fast_scan_slash(Lexer& lx, Token& token, uint32_t p, uint8_t, uint8_t n) {
   if (n == '*' || n == '/') return comment_skip[NL](lx, token, p);
   if (n == '=') return finish<NL>(lx, token, token_word_of(TokenKind::SlashEq), p, p + 2);
   return finish<NL>(lx, token, token_word_of(TokenKind::Slash), p, p + 1);
 }
 
 template <bool NL>
-[[gnu::noinline]] uint64_t fast_scan_backquote(Lexer& lx, Token& token, uint32_t p, uint8_t) {
+[[gnu::noinline]] uint64_t fast_scan_backquote(Lexer& lx, Token& token, uint32_t p, uint8_t, uint8_t) {
   return fast_scan_template<NL>(lx, token, p);
 }
 
 // Bytes the fast path leaves to the full scanner.
-uint64_t fast_decline(Lexer&, Token&, uint32_t, uint8_t) { return 0; }
+uint64_t fast_decline(Lexer&, Token&, uint32_t, uint8_t, uint8_t) { return 0; }
 
 // Per first byte, the scanner of its class (Digit to Backquote; the rest
 // decline: names and single punctuators never come here).
@@ -286,7 +350,7 @@ template <bool NL>
 [[gnu::always_inline]] inline uint64_t fast_scan_punct_before(Lexer& lx, Token& token, uint32_t p, uint8_t c,
                                                               uint8_t n) {
   if (!(FOLLOW_GROUPS[n] & LONGER_IF[c])) return finish<NL>(lx, token, ONE_BYTE_TOKEN[c], p, p + 1);
-  return OTHER_SCANNERS<NL>.v[c](lx, token, p, c);
+  return OTHER_SCANNERS<NL>.v[c](lx, token, p, c, n);
 }
 template <bool NL, bool Wide>
 [[gnu::always_inline]] inline uint64_t fast_scan_punct(Lexer& lx, Token& token, uint32_t p, uint8_t c) {

@@ -46,11 +46,11 @@ struct OperatorMatch {
   uint32_t length;
 };
 
-// Longest match over the operator set at p (first byte c), reading at most
-// four bytes and never past the end. '<' followed by "!--" is plain '<' here;
-// the fast path checks for that shape before it calls this.
-inline OperatorMatch scan_operator(const Lexer& lx, uint32_t p, uint8_t c) {
-  auto at = [&](uint32_t k) { return byte_at(lx, p + k); };
+// Longest match over the operator set for first byte c, `at(k)` giving the
+// byte k after it (0 past the end); reads at most three bytes after c. The
+// fast path's operator table is built from it at compile time.
+template <class At>
+constexpr OperatorMatch match_operator(uint8_t c, At at) {
   auto tk = [](TokenKind k, uint32_t n) { return OperatorMatch{token_word_of(k), n}; };
   switch (c) {
     case '<':
@@ -100,6 +100,13 @@ inline OperatorMatch scan_operator(const Lexer& lx, uint32_t p, uint8_t c) {
     default:
       return OperatorMatch{0, 0};
   }
+}
+
+// Longest match over the operator set at p (first byte c), never reading past
+// the end. '<' followed by "!--" is plain '<' here; the fast path checks for
+// that shape before it calls this.
+inline OperatorMatch scan_operator(const Lexer& lx, uint32_t p, uint8_t c) {
+  return match_operator(c, [&](uint32_t k) { return byte_at(lx, p + k); });
 }
 
 #if defined(__SSE2__)

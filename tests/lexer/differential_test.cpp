@@ -109,6 +109,8 @@ const char* const INPUTS[] = {
     "x = a !== b != c === d == e",
     "a && b || c ?? d &&= e ||= f ?" "?= g",
     "a ** b **= c * d *= e % f %= g",
+    // Operators by their first three bytes; every prefix ends one early.
+    "a?.5:b?.0:c?.d a>>>b>>>=c>>>d>>e a<!b a<!-b a=>b a!==b!=c!d a+++b a---b a&&=b||=c?" "?=d<<=e",
     "a & b | c ^ d &= e |= f ^= g ~h !i",
     "@dec class C {}",
     "x => x; (a, b) => { return a }",
