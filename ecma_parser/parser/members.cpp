@@ -391,8 +391,8 @@ ParseResult Parser::parse_logical_rhs(NodeId left, uint32_t operator_word) {
   constexpr uint8_t COALESCE = uint8_t(LogicalOperator::Coalesce);
   bool is_coalesce = code == COALESCE;
   auto mixes = [&](NodeId side) {
-    return ast.nodes.kind(side) == NodeKind::LogicalExpression &&
-           (node_get<node::LogicalExpression>(side).operator_ == COALESCE) != is_coalesce;
+    return ast.nodes.kind_unchecked(side) == NodeKind::LogicalExpression &&
+           (ast.nodes.get_unchecked<node::LogicalExpression>(side).operator_ == COALESCE) != is_coalesce;
   };
   Span span{start, pushed_span(right.node).end};
   if (mixes(left) || mixes(right.node)) push_error(span.start, span.end, ParserText::MixedCoalesce);
