@@ -59,12 +59,12 @@ Parser::ParenthesizedList Parser::parse_cover_list(bool typed) {
       } else {
         element = continue_expression_chain(element.node, 3);
         if (!element.is_ok()) return list;
-        element_end = node_span(element.node).end;
+        element_end = pushed_span(element.node).end;
       }
     } else {
       element = parse_expression_chain(3, true);
       if (!element.is_ok()) return list;
-      element_end = node_span(element.node).end;
+      element_end = pushed_span(element.node).end;
     }
     NodeId id = element.node;
     if (spread) id = push_node(Span{element_start, element_end}, node::SpreadElement{element.node});
@@ -101,7 +101,7 @@ ParseResult Parser::finish_parenthesized_expression(const ParenthesizedList& lis
   if (n == 1 && list.state != 1) {
     // `(a + b)`, the commonest: one element, no trailing comma.
     const NodeId inner = extra_word(ast.extra_data, list.elements.start);
-    if (node_kind(inner) != NodeKind::SpreadElement) [[likely]]
+    if (ast.nodes.kind_unchecked(inner) != NodeKind::SpreadElement) [[likely]]
       return ParseResult::ok(
           push_node(Span{list.open_start, list.close_end}, node::ParenthesizedExpression{inner}));
   }
@@ -356,7 +356,7 @@ ParseResult Parser::formal_parameter_from_expression(NodeId expression, const Co
   else if (binding.has_default == 1)
     initializer = binding.default_value;
   const NodeId type = annotation && annotation->has_type ? annotation->type : NO_NODE;
-  const Span es = node_span(expression);
+  const Span es = pushed_span(expression);
   const uint32_t end = annotation ? annotation->end : es.end;
   ExtraDataIndex block = node::FormalParameterBlock{ListRange{0, 0}, initializer}.push(ast.extra_data);
   return ParseResult::ok(push_node(
@@ -368,7 +368,7 @@ ParseResult Parser::arrow_parameters_from_single(NodeId expression, bool is_asyn
   if (!param.is_ok()) return param;
   const uint32_t at_index = ast.extra_data.len;
   ast.extra_data.push(param.node);
-  NodeId params = push_node(node_span(param.node),
+  NodeId params = push_node(pushed_span(param.node),
                             node::FormalParameters{ListRange{at_index, at_index + 1}, NO_NODE,
                                                    uint8_t(FormalParameterKind::Arrow)});
   return parse_arrow_function(start, params, is_async, NO_NODE, NO_NODE);
@@ -394,7 +394,7 @@ ParseResult Parser::parse_arrow_function(uint32_t start, NodeId params, bool is_
   }
   if (!body.is_ok()) return body;
   ExtraDataIndex block = node::ArrowFunctionExpressionBlock{return_type, body.node}.push(ast.extra_data);
-  return ParseResult::ok(push_node(Span{start, node_span(body.node).end},
+  return ParseResult::ok(push_node(Span{start, pushed_span(body.node).end},
                                    node::ArrowFunctionExpression{type_parameters, params, expression_body, is_async,
                                                                  block}));
 }

@@ -224,11 +224,11 @@ ParseResult Parser::parse_update_expression(bool prefix, bool has_left, NodeId l
     ParseResult r = parse_expression_chain(17, false);
     if (!r.is_ok()) return r;
     operand = r.node;
-    span = Span{op.start, node_span(operand).end};
+    span = Span{op.start, pushed_span(operand).end};
   } else {
     if (!has_left) fatal("a postfix update expression has a left operand");
     operand = left;
-    span = Span{node_span(left).start, lexer.prev_token_end};
+    span = Span{pushed_span(left).start, lexer.prev_token_end};
   }
   ParseResult target;
   if (ast.nodes.kind_unchecked(operand) == NodeKind::IdentifierReference) [[likely]] {
@@ -322,7 +322,7 @@ ParseResult Parser::parse_conditional_expression(NodeId test) {
   if (!advance_token_plain()) return ParseResult::failed();
   ParseResult alternate = parse_expression_chain(3, false);
   if (!alternate.is_ok()) return alternate;
-  Span span{node_span(test).start, node_span(alternate.node).end};
+  Span span{pushed_span(test).start, pushed_span(alternate.node).end};
   return ParseResult::ok(push_node(span, node::ConditionalExpression{
                                              .test = test, .consequent = consequent.node, .alternate = alternate.node}));
 }
@@ -340,7 +340,7 @@ ParseResult Parser::parse_sequence_expression(uint8_t power, NodeId first) {
     last = r.node;
   }
   ListRange elements = move_scratch_to_extra_data(list_scratch, mark.mark());
-  Span span{node_span(first).start, node_span(last).end};
+  Span span{pushed_span(first).start, pushed_span(last).end};
   return ParseResult::ok(push_node(span, node::SequenceExpression{.expressions = elements}));
 }
 

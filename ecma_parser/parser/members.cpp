@@ -62,26 +62,46 @@ static_assert([] {
   return true;
 }());
 
-// A ScratchMark taken only when a list first moves to the stack: most
-// argument lists never do, and then nothing is read or cut at all.
-class [[nodiscard]] LateScratchMark {
+// The argument list's two guards in one, holding only the parser: a
+// bracketed sub-expression's flags (as BracketedFlags sets them) and a
+// scratch mark taken late. The unwinding road keeps guard objects in the
+// chain's frame, written on every call: one object with one pointer costs
+// fewer stores than two with a reference each.
+class [[nodiscard]] ArgumentListScope {
  public:
-  explicit LateScratchMark(HeapVec<uint32_t>& stack) : stack_(stack) {}
-  ~LateScratchMark() {
-    if (taken_ && stack_.size() > mark_) stack_.erase(stack_.begin() + mark_, stack_.end());
+  explicit ArgumentListScope(Parser& p)
+      : p_(p), grammar_(read_alone(p.grammar_flags)), context_(read_alone(p.context_flags)) {
+    p.grammar_flags = uint8_t(grammar_ | GrammarFlags::IN);
+    p.context_flags = uint8_t(context_ | ContextFlags::ARROW_RETURN_TYPE_ALLOWED);
   }
-  LateScratchMark(const LateScratchMark&) = delete;
-  LateScratchMark& operator=(const LateScratchMark&) = delete;
+  ~ArgumentListScope() {
+    p_.grammar_flags = grammar_;
+    p_.context_flags = context_;
+    if (taken_ && p_.list_scratch.size() > mark_)
+      p_.list_scratch.erase(p_.list_scratch.begin() + mark_, p_.list_scratch.end());
+  }
+  ArgumentListScope(const ArgumentListScope&) = delete;
+  ArgumentListScope& operator=(const ArgumentListScope&) = delete;
+  // The mark is taken only when the list first moves to the stack: most
+  // argument lists never do, and then nothing is read or cut at all.
   void take() {
-    mark_ = uint32_t(stack_.size());
+    mark_ = uint32_t(p_.list_scratch.size());
     taken_ = true;
   }
   uint32_t mark() const { return mark_; }
 
  private:
-  HeapVec<uint32_t>& stack_;
-  uint32_t mark_ = 0;
+  // Read at its own width (see SavedValue).
+  static uint8_t read_alone(const uint8_t& ref) {
+    uint8_t v = ref;
+    asm("" : "+r"(v));
+    return v;
+  }
+  Parser& p_;
+  uint8_t grammar_;
+  uint8_t context_;
   bool taken_ = false;
+  uint32_t mark_ = 0;
 };
 
 }  // namespace
@@ -337,7 +357,7 @@ ParseResult Parser::unary_operator_expression() {
   uint8_t code = UNARY_OPERATOR_BY_KIND[uint8_t(op.kind())];
   if (code == NOT_AN_OPERATOR) [[unlikely]]
     fatal("internal error: entered unreachable code");
-  Span span{op.start, node_span(operand.node).end};
+  Span span{op.start, pushed_span(operand.node).end};
   return ParseResult::ok(push_node(span, node::UnaryExpression{.argument = operand.node, .operator_ = code}));
 }
 
@@ -347,7 +367,7 @@ ParseResult Parser::parse_binary_rhs(NodeId left, uint32_t operator_word) {
   bool exponent = kind == uint8_t(TokenKind::StarStar);
   if (exponent) [[unlikely]]
     check_exponent_left(left);
-  uint32_t start = node_span(left).start;
+  uint32_t start = pushed_span(left).start;
   if (!bump_token()) return ParseResult::failed();
   uint8_t right_power = exponent ? 16 : next_binding_power(operator_power(operator_word));
   ParseResult right = right_operand(right_power);
@@ -355,13 +375,13 @@ ParseResult Parser::parse_binary_rhs(NodeId left, uint32_t operator_word) {
   uint8_t code = BINARY_OPERATOR_BY_KIND[kind];
   if (code == NOT_AN_OPERATOR) [[unlikely]]
     fatal("internal error: entered unreachable code");
-  Span span{start, node_span(right.node).end};
+  Span span{start, pushed_span(right.node).end};
   return ParseResult::ok(
       push_node(span, node::BinaryExpression{.left = left, .right = right.node, .operator_ = code}));
 }
 
 ParseResult Parser::parse_logical_rhs(NodeId left, uint32_t operator_word) {
-  uint32_t start = node_span(left).start;
+  uint32_t start = pushed_span(left).start;
   if (!advance_token_plain()) return ParseResult::failed();
   ParseResult right = right_operand(next_binding_power(operator_power(operator_word)));
   if (!right.is_ok()) return right;
@@ -371,10 +391,10 @@ ParseResult Parser::parse_logical_rhs(NodeId left, uint32_t operator_word) {
   constexpr uint8_t COALESCE = uint8_t(LogicalOperator::Coalesce);
   bool is_coalesce = code == COALESCE;
   auto mixes = [&](NodeId side) {
-    return ast.nodes.kind(side) == NodeKind::LogicalExpression &&
-           (node_get<node::LogicalExpression>(side).operator_ == COALESCE) != is_coalesce;
+    return ast.nodes.kind_unchecked(side) == NodeKind::LogicalExpression &&
+           (ast.nodes.get_unchecked<node::LogicalExpression>(side).operator_ == COALESCE) != is_coalesce;
   };
-  Span span{start, node_span(right.node).end};
+  Span span{start, pushed_span(right.node).end};
   if (mixes(left) || mixes(right.node)) push_error(span.start, span.end, ParserText::MixedCoalesce);
   return ParseResult::ok(
       push_node(span, node::LogicalExpression{.left = left, .right = right.node, .operator_ = code}));
@@ -427,7 +447,7 @@ ParseResult Parser::parse_assignment_rhs(NodeId left, uint32_t operator_word) {
   if (index >= ASSIGNMENT_OPERATOR_BY_TOKEN.size() || ASSIGNMENT_OPERATOR_BY_KIND[kind] == NOT_AN_OPERATOR)
       [[unlikely]]
     fatal("internal error: entered unreachable code");
-  Span span{node_span(left).start, node_span(right.node).end};
+  Span span{pushed_span(left).start, pushed_span(right.node).end};
   return ParseResult::ok(push_node(
       span, node::AssignmentExpression{
                 .left = target.node, .right = right.node, .operator_ = ASSIGNMENT_OPERATOR_BY_TOKEN[index]}));
@@ -445,7 +465,7 @@ ParseResult Parser::parse_dot_member(NodeId object) {
     // Room for both nodes is made once (a grow may add a single slot).
     while (ast.nodes.cap - ast.nodes.len < 2) [[unlikely]]
       grow_node_store();
-    const uint32_t object_start = node_span(object).start;
+    const uint32_t object_start = pushed_span(object).start;
     property = ast.nodes.push_with_room(Span{t.start, t.end}, node::IdentifierName{.name = StringRef{t.start, t.end}});
     const NodeId member = ast.nodes.push_with_room(Span{object_start, t.end},
                                                    node::MemberExpression{.object = object, .property = property});
@@ -471,7 +491,7 @@ ParseResult Parser::parse_dot_member(NodeId object) {
 }
 
 ParseResult Parser::parse_computed_member(NodeId object, bool optional) {
-  uint32_t start = node_span(object).start;
+  uint32_t start = pushed_span(object).start;
   const uint32_t open_start = token.start;  // '[' is one byte
   if (!advance_token_plain()) return ParseResult::failed();
   ParseResult property;
@@ -528,8 +548,7 @@ Parser::ArgumentList Parser::parse_arguments(ParserText close_text, ParserText c
     constexpr uint32_t IN_PLACE = 4;
     NodeId first[IN_PLACE];
     uint32_t count = 0;
-    LateScratchMark mark(list_scratch);
-    BracketedFlags brackets(grammar_flags, context_flags);
+    ArgumentListScope mark(*this);
     while (!at(TokenKind::RParen) && !at(TokenKind::Eof)) {
       NodeId argument;
       if (at(TokenKind::DotDotDot)) {
@@ -610,7 +629,7 @@ ParseResult Parser::parse_call(NodeId callee, bool has_type_arguments, NodeId ty
 // routine keeps its three other parameters in stack slots across the whole
 // argument list.
 ParseResult Parser::parse_plain_call(NodeId callee) {
-  const uint32_t start = node_span(callee).start;
+  const uint32_t start = pushed_span(callee).start;
   ArgumentList list = parse_arguments(ParserText::ExpectedCallClose, ParserText::ExpectedCallCloseHelp);
   if (list.status != ParseResult::OK) return ParseResult::failed();
   return ParseResult::ok(push_call_expression(start, lexer.prev_token_end, callee, false, NO_NODE, list.arguments, false));

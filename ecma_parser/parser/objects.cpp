@@ -201,7 +201,7 @@ ParseResult Parser::parse_literal_spread() {
   ParseResult argument = parse_assignment_expression_keep_cover();
   if (!argument.is_ok()) return ParseResult::failed();
   return ParseResult::ok(
-      push_node(Span{spread_start, node_span(argument.node).end}, node::SpreadElement{argument.node}));
+      push_node(Span{spread_start, pushed_span(argument.node).end}, node::SpreadElement{argument.node}));
 }
 
 // The ',' after an element. A spread directly before the closing bracket
@@ -397,7 +397,7 @@ ParseResult Parser::parse_property_value(uint32_t property_start, NodeId key, bo
   if (!advance_token_plain()) return ParseResult::failed();
   ParseResult value = parse_assignment_expression_keep_cover();
   if (!value.is_ok()) return value;
-  return ParseResult::ok(push_node(Span{property_start, node_span(value.node).end},
+  return ParseResult::ok(push_node(Span{property_start, pushed_span(value.node).end},
                                    node::ObjectProperty{key, value.node, PROPERTY_INIT, false, false, computed}));
 }
 
