@@ -452,6 +452,8 @@ class Parser {
 
   // ---- Statements (statements.cpp) ----------------------------------------
   ParseResult parse_statement();
+  // parse_statement's switch, for the statement-list loops.
+  ParseResult dispatch_statement();
   ListItemResult parse_statement_list_item(bool allow_directive);
   // Statement list items with an open directive prologue until '}' or end
   // of input (not consumed); the directives and statements are two runs
@@ -482,10 +484,23 @@ class Parser {
   ListItem parse_directive_candidate();
   ParseResult finish_directive(NodeId literal, uint32_t start, uint32_t end);
   ParseResult finish_expression_statement(uint32_t start, NodeId expression);
+  [[gnu::noinline]] ParseResult finish_expression_statement_without_semicolon(uint32_t start, NodeId expression);
   // The terminator rule: end of input, ';' (consumed), '}' or a line break;
   // else the fatal missing-semicolon error. Returns the statement end or
   // NO_OFFSET after failing.
   uint32_t parse_statement_terminator();
+  // A statement that ends at its terminator, pushed with its payload. At a
+  // ';' (where most end) the node is pushed before the advance, ending at the
+  // ';' (every advance starts at the token's end), so only its id is live
+  // across the scan and a failed advance takes it back.
+  template <NodePayload T>
+  [[gnu::always_inline]] ParseResult push_terminated_statement(uint32_t start, const T& payload) {
+    if (at(TokenKind::Semicolon)) [[likely]]
+      return advance_after_pushed(push_node(Span{start, token.end}, payload), false);
+    const uint32_t end = parse_statement_terminator();
+    if (end == NO_OFFSET) return ParseResult::failed();
+    return ParseResult::ok(push_node(Span{start, end}, payload));
+  }
   // An Expression (comma level) with 'in' as the current IN flag says.
   ParseResult parse_expression() { return parse_expression_chain(1, false); }
   ParseResult parse_sub_statement(StatementContext ctx);

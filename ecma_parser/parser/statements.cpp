@@ -20,8 +20,10 @@ namespace ecma {
 // A thin dispatcher: every statement form is its own out-of-line routine
 // entered by a tail jump, so this frame saves no registers. With the forms
 // inlined it pushed and popped six registers for every statement, the
-// expression statements (most of them) included.
-ParseResult Parser::parse_statement() {
+// expression statements (most of them) included. The statement-list loops
+// take the switch inline: each loop then has a jump of its own, whose
+// targets follow that list's mix of statements.
+[[gnu::always_inline]] inline ParseResult Parser::dispatch_statement() {
   if (!enter_recursion()) [[unlikely]]
     return ParseResult::failed();
   if (is_ts() && at_ts_declaration_word()) {
@@ -61,6 +63,8 @@ ParseResult Parser::parse_statement() {
       return parse_expression_or_labeled_statement();
   }
 }
+
+ParseResult Parser::parse_statement() { return dispatch_statement(); }
 
 ParseResult Parser::parse_function_statement() {
   FunctionResult f = parse_function(FunctionFlags{}, NO_OFFSET);
@@ -131,7 +135,7 @@ ListItemResult Parser::parse_statement_list_item(bool allow_directive) {
   }
   // Every statement routine restores the context it changes (its guards),
   // so the list's own context needs no save around each item.
-  ParseResult r = parse_statement();
+  ParseResult r = dispatch_statement();
   if (!r.is_ok()) return ListItemResult::Failed;
   statement_scratch.push_back(r.node);
   return ListItemResult::Statement;
@@ -206,12 +210,16 @@ RecoveryRow recovery_row(NodeKind k) {
 }  // namespace
 
 ParseResult Parser::finish_expression_statement(uint32_t start, NodeId expression) {
+  // ';' first: it ends most statements. The rest stays out of line, so that
+  // this road saves no registers.
+  if (at(TokenKind::Semicolon)) [[likely]]
+    return advance_after_pushed(push_node(Span{start, token.end}, node::ExpressionStatement{expression}), false);
+  return finish_expression_statement_without_semicolon(start, expression);
+}
+
+ParseResult Parser::finish_expression_statement_without_semicolon(uint32_t start, NodeId expression) {
   uint32_t end = lexer.prev_token_end;
-  // ';' first: it ends most statements.
-  if (at(TokenKind::Semicolon)) {
-    if (!advance_token_plain()) return ParseResult::failed();
-    end = lexer.prev_token_end;
-  } else if (at(TokenKind::Eof)) {
+  if (at(TokenKind::Eof)) {
   } else if (!at(TokenKind::RBrace) && !token.line_break_before()) {
     push_expected_but_found(token.start, token.end, ParserText::ExpectedSemicolon, ParserText::ExpectedSemicolonHelp);
     if (in_single_statement_context()) return ParseResult::failed();
@@ -269,7 +277,7 @@ ParseResult Parser::parse_block_statement() {
     // Set once for the whole list: each statement restores what it changes.
     SavedValue<StatementContext> list(statement_context, StatementContext::StatementList);
     while (!at(TokenKind::Eof) && !at(TokenKind::RBrace)) {
-      ParseResult item = parse_statement();
+      ParseResult item = dispatch_statement();
       if (!item.is_ok()) return ParseResult::failed();
       statement_scratch.push_back(item.node);
     }
@@ -399,9 +407,7 @@ ParseResult Parser::parse_return_statement() {
     if (!arg.is_ok()) return ParseResult::failed();
     argument = arg.node;
   }
-  uint32_t end = parse_statement_terminator();
-  if (end == NO_OFFSET) return ParseResult::failed();
-  return ParseResult::ok(push_node(Span{start, end}, node::ReturnStatement{argument}));
+  return push_terminated_statement(start, node::ReturnStatement{argument});
 }
 
 // 'throw' Expression terminator

@@ -29,12 +29,10 @@ ParseResult Parser::parse_variable_declaration(VariableKind kind, bool declare, 
       (declare || (context_flags & ContextFlags::AMBIENT_CONTEXT)) ? DeclaratorContext::Ambient : DeclaratorContext::Plain;
   ListRange declarators;
   if (!parse_variable_declarator_list(kind, ctx, declarators)) return ParseResult::failed();
-  uint32_t end = parse_statement_terminator();
-  if (end == NO_OFFSET) return ParseResult::failed();
-  if (in_single_statement_context() && kind != VariableKind::Var)
-    push_error(start, end, ParserText::LexicalInSingleStatement, ParserText::WrapInBlockHelp);
-  return ParseResult::ok(
-      push_node(Span{start, end}, node::VariableDeclaration{declarators, uint8_t(kind), declare}));
+  const ParseResult r = push_terminated_statement(start, node::VariableDeclaration{declarators, uint8_t(kind), declare});
+  if (r.is_ok() && in_single_statement_context() && kind != VariableKind::Var) [[unlikely]]
+    push_error(start, node_span(r.node).end, ParserText::LexicalInSingleStatement, ParserText::WrapInBlockHelp);
+  return r;
 }
 
 // Declarator {',' Declarator}
