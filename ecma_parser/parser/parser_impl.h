@@ -535,7 +535,9 @@ class Parser {
   // ---- Variable declarations (variables.cpp) ------------------------------
   ParseResult parse_variable_declaration(VariableKind kind, bool declare, uint32_t start);
   bool parse_variable_declarator_list(VariableKind kind, DeclaratorContext ctx, ListRange& out);
+  bool declarator_list(VariableKind kind, DeclaratorContext ctx, ListRange& out);
   ParseResult parse_variable_declarator(VariableKind kind, DeclaratorContext ctx);
+  ParseResult declarator(VariableKind kind, DeclaratorContext ctx);
   uint8_t parse_variable_kind_keyword();
   // The binding under any AssignmentPattern wrappers (left sides).
   NodeId binding_under_defaults(NodeId binding) const;
