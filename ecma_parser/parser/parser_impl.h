@@ -504,6 +504,7 @@ class Parser {
   // An Expression (comma level) with 'in' as the current IN flag says.
   ParseResult parse_expression() { return parse_expression_chain(1, false); }
   ParseResult parse_sub_statement(StatementContext ctx);
+  ParseResult sub_statement(StatementContext ctx);
   // The statement forms parse_statement dispatches to stay out of line (see
   // there); ECMA_STATEMENT marks them.
 #define ECMA_STATEMENT [[gnu::noinline]] ParseResult

@@ -95,7 +95,9 @@ ParseResult Parser::parse_const_statement() {
   return parse_variable_declaration(VariableKind::Const, false, start);
 }
 
-ParseResult Parser::parse_sub_statement(StatementContext ctx) {
+// Inline in 'if', 'while' and 'with' (a frame per body otherwise); the
+// loops of for_statement.cpp call it.
+[[gnu::always_inline]] inline ParseResult Parser::sub_statement(StatementContext ctx) {
   SavedValue<StatementContext> saved(statement_context, ctx);
   // A block, the commonest body of 'if', 'else' and the loops, is entered by
   // a branch of its own here: through the dispatcher it shared the one jump
@@ -107,6 +109,8 @@ ParseResult Parser::parse_sub_statement(StatementContext ctx) {
   }
   return parse_statement();
 }
+
+ParseResult Parser::parse_sub_statement(StatementContext ctx) { return sub_statement(ctx); }
 
 // ---- Statement lists and directives ----------------------------------------------------
 
@@ -296,8 +300,10 @@ ParseResult Parser::parse_empty_statement() {
 }
 
 // '(' Expression ')' after 'if', 'while', 'with' and 'switch'; the two texts
-// name what is missing before and after the expression.
-ParseResult Parser::parse_parenthesized_expression(ParserText missing_open, ParserText missing_close) {
+// name what is missing before and after the expression. Inline: a call here
+// cost about twenty-five instructions per statement.
+[[gnu::always_inline]] inline ParseResult Parser::parse_parenthesized_expression(ParserText missing_open,
+                                                                                  ParserText missing_close) {
   if (!at(TokenKind::LParen)) return fail_expected(missing_open);
   if (!advance_token_plain()) return ParseResult::failed();
   ParseResult expression = parse_expression();
@@ -314,13 +320,13 @@ ParseResult Parser::parse_if_statement() {
   ParseResult test = parse_parenthesized_expression(ParserText::ExpectedParenAfterIf,
                                                     ParserText::ExpectedParenAfterIfCondition);
   if (!test.is_ok()) return ParseResult::failed();
-  ParseResult consequent = parse_sub_statement(StatementContext::SingleStatement);
+  ParseResult consequent = sub_statement(StatementContext::SingleStatement);
   if (!consequent.is_ok()) return ParseResult::failed();
   NodeId alternate = NO_NODE;
   uint32_t end = node_span(consequent.node).end;
   if (at(TokenKind::Else)) {
     if (!bump_token()) return ParseResult::failed();
-    ParseResult alt = parse_sub_statement(StatementContext::SingleStatement);
+    ParseResult alt = sub_statement(StatementContext::SingleStatement);
     if (!alt.is_ok()) return ParseResult::failed();
     alternate = alt.node;
     end = node_span(alternate).end;
