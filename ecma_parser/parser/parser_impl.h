@@ -309,6 +309,8 @@ class Parser {
   NodeKind node_kind(NodeId id) const { return ast.nodes.kind(id); }
   // Field by field, as pushes write it (see NodeStore::store_span).
   Span node_span(NodeId id) const { return ast.nodes.check(id), NodeStore::load_span(&ast.nodes.spans[id]); }
+  // The start alone (node_span loads both fields).
+  uint32_t node_start(NodeId id) const { return ast.nodes.check(id), ast.nodes.spans[id].start; }
   template <NodePayload T>
   T node_get(NodeId id) const {
     return ast.nodes.get<T>(id);
@@ -532,6 +534,7 @@ class Parser {
   ECMA_STATEMENT parse_switch_statement();
   ECMA_STATEMENT parse_try_statement();
   ECMA_STATEMENT parse_expression_or_labeled_statement();
+  [[gnu::noinline]] ParseResult parse_labeled_statement_rest(NodeId expression);
 
   // ---- Variable declarations (variables.cpp) ------------------------------
   ParseResult parse_variable_declaration(VariableKind kind, bool declare, uint32_t start);

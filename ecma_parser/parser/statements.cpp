@@ -633,12 +633,25 @@ ParseResult Parser::parse_try_statement() {
 
 // ---- Expression and labelled statements ----------------------------------------------
 
+// The expression statement's road holds only the expression's id and start
+// across its calls (this frame saved six registers when the label's road and
+// the other statement ends were written here).
 ParseResult Parser::parse_expression_or_labeled_statement() {
-  ParseResult expr = parse_expression();
+  const ParseResult expr = parse_expression();
   if (!expr.is_ok()) return ParseResult::failed();
-  Span span = node_span(expr.node);
-  if (at(TokenKind::Colon) && node_kind(expr.node) == NodeKind::IdentifierReference) {
-    StringRef name = node_get<node::IdentifierReference>(expr.node).name;
+  if (at(TokenKind::Colon)) [[unlikely]]
+    return parse_labeled_statement_rest(expr.node);
+  const uint32_t start = node_start(expr.node);
+  if (at(TokenKind::Semicolon)) [[likely]]
+    return advance_after_pushed(push_node(Span{start, token.end}, node::ExpressionStatement{expr.node}), false);
+  return finish_expression_statement_without_semicolon(start, expr.node);
+}
+
+// After an expression and ':': a label when the expression is a name.
+ParseResult Parser::parse_labeled_statement_rest(NodeId expression) {
+  const Span span = node_span(expression);
+  if (node_kind(expression) == NodeKind::IdentifierReference) {
+    StringRef name = node_get<node::IdentifierReference>(expression).name;
     NodeId label = push_node(span, node::LabelIdentifier{name});
     if (!bump_token()) return ParseResult::failed();
     ParseResult body = parse_sub_statement(StatementContext::LabeledBody);
@@ -646,7 +659,7 @@ ParseResult Parser::parse_expression_or_labeled_statement() {
     return ParseResult::ok(
         push_node(Span{span.start, node_span(body.node).end}, node::LabeledStatement{label, body.node}));
   }
-  return finish_expression_statement(span.start, expr.node);
+  return finish_expression_statement(span.start, expression);
 }
 
 }  // namespace ecma
