@@ -309,6 +309,8 @@ class Parser {
   NodeKind node_kind(NodeId id) const { return ast.nodes.kind(id); }
   // Field by field, as pushes write it (see NodeStore::store_span).
   Span node_span(NodeId id) const { return ast.nodes.check(id), NodeStore::load_span(&ast.nodes.spans[id]); }
+  // The start alone (node_span loads both fields).
+  uint32_t node_start(NodeId id) const { return ast.nodes.check(id), ast.nodes.spans[id].start; }
   template <NodePayload T>
   T node_get(NodeId id) const {
     return ast.nodes.get<T>(id);
@@ -452,6 +454,8 @@ class Parser {
 
   // ---- Statements (statements.cpp) ----------------------------------------
   ParseResult parse_statement();
+  // parse_statement's switch, for the statement-list loops.
+  ParseResult dispatch_statement();
   ListItemResult parse_statement_list_item(bool allow_directive);
   // Statement list items with an open directive prologue until '}' or end
   // of input (not consumed); the directives and statements are two runs
@@ -482,13 +486,27 @@ class Parser {
   ListItem parse_directive_candidate();
   ParseResult finish_directive(NodeId literal, uint32_t start, uint32_t end);
   ParseResult finish_expression_statement(uint32_t start, NodeId expression);
+  [[gnu::noinline]] ParseResult finish_expression_statement_without_semicolon(uint32_t start, NodeId expression);
   // The terminator rule: end of input, ';' (consumed), '}' or a line break;
   // else the fatal missing-semicolon error. Returns the statement end or
   // NO_OFFSET after failing.
   uint32_t parse_statement_terminator();
+  // A statement that ends at its terminator, pushed with its payload. At a
+  // ';' (where most end) the node is pushed before the advance, ending at the
+  // ';' (every advance starts at the token's end), so only its id is live
+  // across the scan and a failed advance takes it back.
+  template <NodePayload T>
+  [[gnu::always_inline]] ParseResult push_terminated_statement(uint32_t start, const T& payload) {
+    if (at(TokenKind::Semicolon)) [[likely]]
+      return advance_after_pushed(push_node(Span{start, token.end}, payload), false);
+    const uint32_t end = parse_statement_terminator();
+    if (end == NO_OFFSET) return ParseResult::failed();
+    return ParseResult::ok(push_node(Span{start, end}, payload));
+  }
   // An Expression (comma level) with 'in' as the current IN flag says.
   ParseResult parse_expression() { return parse_expression_chain(1, false); }
   ParseResult parse_sub_statement(StatementContext ctx);
+  ParseResult sub_statement(StatementContext ctx);
   // The statement forms parse_statement dispatches to stay out of line (see
   // there); ECMA_STATEMENT marks them.
 #define ECMA_STATEMENT [[gnu::noinline]] ParseResult
@@ -516,11 +534,14 @@ class Parser {
   ECMA_STATEMENT parse_switch_statement();
   ECMA_STATEMENT parse_try_statement();
   ECMA_STATEMENT parse_expression_or_labeled_statement();
+  [[gnu::noinline]] ParseResult parse_labeled_statement_rest(NodeId expression);
 
   // ---- Variable declarations (variables.cpp) ------------------------------
   ParseResult parse_variable_declaration(VariableKind kind, bool declare, uint32_t start);
   bool parse_variable_declarator_list(VariableKind kind, DeclaratorContext ctx, ListRange& out);
+  bool declarator_list(VariableKind kind, DeclaratorContext ctx, ListRange& out);
   ParseResult parse_variable_declarator(VariableKind kind, DeclaratorContext ctx);
+  ParseResult declarator(VariableKind kind, DeclaratorContext ctx);
   uint8_t parse_variable_kind_keyword();
   // The binding under any AssignmentPattern wrappers (left sides).
   NodeId binding_under_defaults(NodeId binding) const;

@@ -20,8 +20,10 @@ namespace ecma {
 // A thin dispatcher: every statement form is its own out-of-line routine
 // entered by a tail jump, so this frame saves no registers. With the forms
 // inlined it pushed and popped six registers for every statement, the
-// expression statements (most of them) included.
-ParseResult Parser::parse_statement() {
+// expression statements (most of them) included. The statement-list loops
+// take the switch inline: each loop then has a jump of its own, whose
+// targets follow that list's mix of statements.
+[[gnu::always_inline]] inline ParseResult Parser::dispatch_statement() {
   if (!enter_recursion()) [[unlikely]]
     return ParseResult::failed();
   if (is_ts() && at_ts_declaration_word()) {
@@ -62,6 +64,8 @@ ParseResult Parser::parse_statement() {
   }
 }
 
+ParseResult Parser::parse_statement() { return dispatch_statement(); }
+
 ParseResult Parser::parse_function_statement() {
   FunctionResult f = parse_function(FunctionFlags{}, NO_OFFSET);
   if (f.result == FunctionParseResult::Failed) return ParseResult::failed();
@@ -91,7 +95,9 @@ ParseResult Parser::parse_const_statement() {
   return parse_variable_declaration(VariableKind::Const, false, start);
 }
 
-ParseResult Parser::parse_sub_statement(StatementContext ctx) {
+// Inline in 'if', 'while' and 'with' (a frame per body otherwise); the
+// loops of for_statement.cpp call it.
+[[gnu::always_inline]] inline ParseResult Parser::sub_statement(StatementContext ctx) {
   SavedValue<StatementContext> saved(statement_context, ctx);
   // A block, the commonest body of 'if', 'else' and the loops, is entered by
   // a branch of its own here: through the dispatcher it shared the one jump
@@ -103,6 +109,8 @@ ParseResult Parser::parse_sub_statement(StatementContext ctx) {
   }
   return parse_statement();
 }
+
+ParseResult Parser::parse_sub_statement(StatementContext ctx) { return sub_statement(ctx); }
 
 // ---- Statement lists and directives ----------------------------------------------------
 
@@ -131,7 +139,7 @@ ListItemResult Parser::parse_statement_list_item(bool allow_directive) {
   }
   // Every statement routine restores the context it changes (its guards),
   // so the list's own context needs no save around each item.
-  ParseResult r = parse_statement();
+  ParseResult r = dispatch_statement();
   if (!r.is_ok()) return ListItemResult::Failed;
   statement_scratch.push_back(r.node);
   return ListItemResult::Statement;
@@ -206,12 +214,16 @@ RecoveryRow recovery_row(NodeKind k) {
 }  // namespace
 
 ParseResult Parser::finish_expression_statement(uint32_t start, NodeId expression) {
+  // ';' first: it ends most statements. The rest stays out of line, so that
+  // this road saves no registers.
+  if (at(TokenKind::Semicolon)) [[likely]]
+    return advance_after_pushed(push_node(Span{start, token.end}, node::ExpressionStatement{expression}), false);
+  return finish_expression_statement_without_semicolon(start, expression);
+}
+
+ParseResult Parser::finish_expression_statement_without_semicolon(uint32_t start, NodeId expression) {
   uint32_t end = lexer.prev_token_end;
-  // ';' first: it ends most statements.
-  if (at(TokenKind::Semicolon)) {
-    if (!advance_token_plain()) return ParseResult::failed();
-    end = lexer.prev_token_end;
-  } else if (at(TokenKind::Eof)) {
+  if (at(TokenKind::Eof)) {
   } else if (!at(TokenKind::RBrace) && !token.line_break_before()) {
     push_expected_but_found(token.start, token.end, ParserText::ExpectedSemicolon, ParserText::ExpectedSemicolonHelp);
     if (in_single_statement_context()) return ParseResult::failed();
@@ -269,7 +281,7 @@ ParseResult Parser::parse_block_statement() {
     // Set once for the whole list: each statement restores what it changes.
     SavedValue<StatementContext> list(statement_context, StatementContext::StatementList);
     while (!at(TokenKind::Eof) && !at(TokenKind::RBrace)) {
-      ParseResult item = parse_statement();
+      ParseResult item = dispatch_statement();
       if (!item.is_ok()) return ParseResult::failed();
       statement_scratch.push_back(item.node);
     }
@@ -288,8 +300,10 @@ ParseResult Parser::parse_empty_statement() {
 }
 
 // '(' Expression ')' after 'if', 'while', 'with' and 'switch'; the two texts
-// name what is missing before and after the expression.
-ParseResult Parser::parse_parenthesized_expression(ParserText missing_open, ParserText missing_close) {
+// name what is missing before and after the expression. Inline: a call here
+// cost about twenty-five instructions per statement.
+[[gnu::always_inline]] inline ParseResult Parser::parse_parenthesized_expression(ParserText missing_open,
+                                                                                  ParserText missing_close) {
   if (!at(TokenKind::LParen)) return fail_expected(missing_open);
   if (!advance_token_plain()) return ParseResult::failed();
   ParseResult expression = parse_expression();
@@ -306,13 +320,13 @@ ParseResult Parser::parse_if_statement() {
   ParseResult test = parse_parenthesized_expression(ParserText::ExpectedParenAfterIf,
                                                     ParserText::ExpectedParenAfterIfCondition);
   if (!test.is_ok()) return ParseResult::failed();
-  ParseResult consequent = parse_sub_statement(StatementContext::SingleStatement);
+  ParseResult consequent = sub_statement(StatementContext::SingleStatement);
   if (!consequent.is_ok()) return ParseResult::failed();
   NodeId alternate = NO_NODE;
   uint32_t end = node_span(consequent.node).end;
   if (at(TokenKind::Else)) {
     if (!bump_token()) return ParseResult::failed();
-    ParseResult alt = parse_sub_statement(StatementContext::SingleStatement);
+    ParseResult alt = sub_statement(StatementContext::SingleStatement);
     if (!alt.is_ok()) return ParseResult::failed();
     alternate = alt.node;
     end = node_span(alternate).end;
@@ -399,9 +413,7 @@ ParseResult Parser::parse_return_statement() {
     if (!arg.is_ok()) return ParseResult::failed();
     argument = arg.node;
   }
-  uint32_t end = parse_statement_terminator();
-  if (end == NO_OFFSET) return ParseResult::failed();
-  return ParseResult::ok(push_node(Span{start, end}, node::ReturnStatement{argument}));
+  return push_terminated_statement(start, node::ReturnStatement{argument});
 }
 
 // 'throw' Expression terminator
@@ -621,12 +633,25 @@ ParseResult Parser::parse_try_statement() {
 
 // ---- Expression and labelled statements ----------------------------------------------
 
+// The expression statement's road holds only the expression's id and start
+// across its calls (this frame saved six registers when the label's road and
+// the other statement ends were written here).
 ParseResult Parser::parse_expression_or_labeled_statement() {
-  ParseResult expr = parse_expression();
+  const ParseResult expr = parse_expression();
   if (!expr.is_ok()) return ParseResult::failed();
-  Span span = node_span(expr.node);
-  if (at(TokenKind::Colon) && node_kind(expr.node) == NodeKind::IdentifierReference) {
-    StringRef name = node_get<node::IdentifierReference>(expr.node).name;
+  if (at(TokenKind::Colon)) [[unlikely]]
+    return parse_labeled_statement_rest(expr.node);
+  const uint32_t start = node_start(expr.node);
+  if (at(TokenKind::Semicolon)) [[likely]]
+    return advance_after_pushed(push_node(Span{start, token.end}, node::ExpressionStatement{expr.node}), false);
+  return finish_expression_statement_without_semicolon(start, expr.node);
+}
+
+// After an expression and ':': a label when the expression is a name.
+ParseResult Parser::parse_labeled_statement_rest(NodeId expression) {
+  const Span span = node_span(expression);
+  if (node_kind(expression) == NodeKind::IdentifierReference) {
+    StringRef name = node_get<node::IdentifierReference>(expression).name;
     NodeId label = push_node(span, node::LabelIdentifier{name});
     if (!bump_token()) return ParseResult::failed();
     ParseResult body = parse_sub_statement(StatementContext::LabeledBody);
@@ -634,7 +659,7 @@ ParseResult Parser::parse_expression_or_labeled_statement() {
     return ParseResult::ok(
         push_node(Span{span.start, node_span(body.node).end}, node::LabeledStatement{label, body.node}));
   }
-  return finish_expression_statement(span.start, expr.node);
+  return finish_expression_statement(span.start, expression);
 }
 
 }  // namespace ecma

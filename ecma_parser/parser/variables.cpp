@@ -24,45 +24,8 @@ NodeId Parser::binding_under_defaults(NodeId binding) const {
   return binding;
 }
 
-ParseResult Parser::parse_variable_declaration(VariableKind kind, bool declare, uint32_t start) {
-  DeclaratorContext ctx =
-      (declare || (context_flags & ContextFlags::AMBIENT_CONTEXT)) ? DeclaratorContext::Ambient : DeclaratorContext::Plain;
-  ListRange declarators;
-  if (!parse_variable_declarator_list(kind, ctx, declarators)) return ParseResult::failed();
-  uint32_t end = parse_statement_terminator();
-  if (end == NO_OFFSET) return ParseResult::failed();
-  if (in_single_statement_context() && kind != VariableKind::Var)
-    push_error(start, end, ParserText::LexicalInSingleStatement, ParserText::WrapInBlockHelp);
-  return ParseResult::ok(
-      push_node(Span{start, end}, node::VariableDeclaration{declarators, uint8_t(kind), declare}));
-}
-
-// Declarator {',' Declarator}
-bool Parser::parse_variable_declarator_list(VariableKind kind, DeclaratorContext ctx, ListRange& out) {
-  ParseResult first = parse_variable_declarator(kind, ctx);
-  if (!first.is_ok()) return false;
-  if (!at(TokenKind::Comma)) {
-    out = push_list(ast.extra_data, std::span<const NodeId>(&first.node, 1));
-    return true;
-  }
-  ScratchMark mark(list_scratch);
-  list_scratch.push_back(first.node);
-  while (at(TokenKind::Comma)) {
-    if (!advance_token_plain()) return false;
-    if (at(TokenKind::LBracket) || at(TokenKind::LBrace) || token.is_identifier_like()) {
-      ParseResult next = parse_variable_declarator(kind, ctx);
-      if (!next.is_ok()) return false;
-      list_scratch.push_back(next.node);
-    } else {
-      push_expected_but_found(token.start, token.end, ParserText::ExpectedDeclaratorAfterComma);
-      break;
-    }
-  }
-  out = move_scratch_to_extra_data(list_scratch, mark.mark());
-  return true;
-}
-
-ParseResult Parser::parse_variable_declarator(VariableKind kind, DeclaratorContext ctx) {
+// One declarator; the first of a list is read inline (most lists hold one).
+[[gnu::always_inline]] inline ParseResult Parser::declarator(VariableKind kind, DeclaratorContext ctx) {
   uint32_t start = token.start;
   ParseResult binding;
   Span binding_span;
@@ -126,6 +89,50 @@ ParseResult Parser::parse_variable_declarator(VariableKind kind, DeclaratorConte
   }
   return ParseResult::ok(
       push_node(Span{start, end}, node::VariableDeclarator{binding.node, annotation, init, definite}));
+}
+
+ParseResult Parser::parse_variable_declarator(VariableKind kind, DeclaratorContext ctx) { return declarator(kind, ctx); }
+
+// Declarator {',' Declarator}. Inline in the declaration statement, which
+// reads nearly every list: a frame of its own cost about twenty
+// instructions per statement.
+[[gnu::always_inline]] inline bool Parser::declarator_list(VariableKind kind, DeclaratorContext ctx, ListRange& out) {
+  ParseResult first = declarator(kind, ctx);
+  if (!first.is_ok()) return false;
+  if (!at(TokenKind::Comma)) {
+    out = push_list(ast.extra_data, std::span<const NodeId>(&first.node, 1));
+    return true;
+  }
+  ScratchMark mark(list_scratch);
+  list_scratch.push_back(first.node);
+  while (at(TokenKind::Comma)) {
+    if (!advance_token_plain()) return false;
+    if (at(TokenKind::LBracket) || at(TokenKind::LBrace) || token.is_identifier_like()) {
+      ParseResult next = parse_variable_declarator(kind, ctx);
+      if (!next.is_ok()) return false;
+      list_scratch.push_back(next.node);
+    } else {
+      push_expected_but_found(token.start, token.end, ParserText::ExpectedDeclaratorAfterComma);
+      break;
+    }
+  }
+  out = move_scratch_to_extra_data(list_scratch, mark.mark());
+  return true;
+}
+
+bool Parser::parse_variable_declarator_list(VariableKind kind, DeclaratorContext ctx, ListRange& out) {
+  return declarator_list(kind, ctx, out);
+}
+
+ParseResult Parser::parse_variable_declaration(VariableKind kind, bool declare, uint32_t start) {
+  DeclaratorContext ctx =
+      (declare || (context_flags & ContextFlags::AMBIENT_CONTEXT)) ? DeclaratorContext::Ambient : DeclaratorContext::Plain;
+  ListRange declarators;
+  if (!declarator_list(kind, ctx, declarators)) return ParseResult::failed();
+  const ParseResult r = push_terminated_statement(start, node::VariableDeclaration{declarators, uint8_t(kind), declare});
+  if (r.is_ok() && in_single_statement_context() && kind != VariableKind::Var) [[unlikely]]
+    push_error(start, node_span(r.node).end, ParserText::LexicalInSingleStatement, ParserText::WrapInBlockHelp);
+  return r;
 }
 
 uint8_t Parser::parse_variable_kind_keyword() {
