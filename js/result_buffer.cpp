@@ -62,14 +62,14 @@ void store_fence() {
 #endif
 }
 
-// The large column copies of a result above 16 MiB, in pieces that end at
+// The large column copies of a result above 1 MiB, in pieces that end at
 // 2 MiB steps of the destination (one huge page each), taken in turn by the
-// calling thread and a few helper threads. A call that gets fresh host
-// memory spends more time in the kernel zeroing the pages it first touches
-// than in the copy itself (typescript.js: 28 MB, about 13% of a call against
-// 4% for the copy); both scale with the threads that touch the pages. The
-// caller never waits for a helper to start: it takes every piece that is
-// left, and waits only for pieces already being copied.
+// calling thread and, above 16 MiB, a few helper threads. A call that gets
+// fresh host memory spends more time in the kernel zeroing the pages it
+// first touches than in the copy itself (typescript.js: 28 MB, about 13% of
+// a call against 4% for the copy); both scale with the threads that touch
+// the pages. The caller never waits for a helper to start: it takes every
+// piece that is left, and waits only for pieces already being copied.
 class CopyQueue {
  public:
   static constexpr uint64_t kPieceBytes = uint64_t(2) << 20;
@@ -206,13 +206,18 @@ class CopyPool {
   int started_ = 0;
 };
 
-// The helpers' share of one result: one helper per 8 MiB of queued copies
-// after the first, at most three, and never more than the other CPUs this
-// thread may run on (a process pinned to one core gains nothing from them).
-// Without the pool the caller copies everything itself.
+// The helpers' share of one result: none below 16 MiB (helpers for results
+// of 2-16 MiB left the best and median writer times unchanged), then one
+// helper per 8 MiB of queued copies after the first, at most three, and
+// never more than the other CPUs this thread may run on (a process pinned to
+// one core gains nothing from them). Without the pool the caller copies
+// everything itself.
 class [[nodiscard]] CopyHelpers {
  public:
-  explicit CopyHelpers(CopyQueue& queue) {
+  static constexpr uint64_t kMinResultBytes = uint64_t(16) << 20;
+
+  CopyHelpers(CopyQueue& queue, uint64_t result_bytes) {
+    if (result_bytes < kMinResultBytes) return;
     int want = int(std::min<uint64_t>(queue.bytes() / (uint64_t(8) << 20), CopyPool::kMaxHelpers));
     if (want == 0) return;
     // Asked through the thread call, which lies among the thread code the
@@ -255,10 +260,13 @@ class Cursor {
     uint8_t* p = take(n);
     if (n) std::memcpy(p, src, n);
   }
-  // A column section of the tree. In a result too large to stay in the
-  // caches (typescript.js: 28 MB) the large columns are queued for
-  // streaming copies (see CopyQueue); smaller results keep ordinary stores,
-  // which leave them in the caches for a caller that reads them at once.
+  // A column section of the tree. In a result larger than a core's own
+  // cache (1 MiB of L2 here), whose destination lines are cold host memory
+  // on nearly every call, the large columns are queued for streaming copies
+  // (see CopyQueue): ordinary stores would first read every line from
+  // memory (three.cjs, 5 MB: the writer's best time about a tenth lower
+  // without those reads). Smaller results keep ordinary stores, which leave
+  // them in the caches for a caller that reads them at once.
   void column(const void* src, uint64_t n) {
     uint8_t* p = take(n);
     if (n >= kStreamColumnBytes && len_ >= kStreamResultBytes) {
@@ -283,7 +291,7 @@ class Cursor {
   uint64_t pos() const { return pos_; }
 
  private:
-  static constexpr uint64_t kStreamResultBytes = uint64_t(16) << 20;
+  static constexpr uint64_t kStreamResultBytes = uint64_t(1) << 20;
   static constexpr uint64_t kStreamColumnBytes = 64 * 1024;
   uint8_t* base_;
   uint64_t len_;
@@ -365,7 +373,7 @@ uint64_t write_result_buffer(std::span<uint8_t> out, const Ast& ast, std::span<c
   // The queued column copies run on the helpers from here on, beside the
   // span conversion, the comments and the diagnostics, which write other
   // bytes of the result.
-  const CopyHelpers helpers(w.queue());
+  const CopyHelpers helpers(w.queue(), out.size());
 
   if (convert) {
     uint8_t* p = converted_spans;
@@ -436,7 +444,7 @@ uint64_t write_result_buffer(std::span<uint8_t> out, const Ast& ast, std::span<c
       w.text(l.text);
     }
   }
-  // Below 16 MiB nothing is queued, and the call takes no atomic step.
+  // Below 1 MiB nothing is queued, and the call takes no atomic step.
   if (!w.queue().empty()) w.queue().drain();
   return w.pos();
 }
