@@ -9,6 +9,7 @@
 #include <atomic>
 #include <bit>
 #include <condition_variable>
+#include <cstddef>
 #include <cstring>
 #include <mutex>
 #if defined(__SSE2__)
@@ -62,14 +63,14 @@ void store_fence() {
 #endif
 }
 
-// The large column copies of a result above 16 MiB, in pieces that end at
+// The large column copies of a result above 1 MiB, in pieces that end at
 // 2 MiB steps of the destination (one huge page each), taken in turn by the
-// calling thread and a few helper threads. A call that gets fresh host
-// memory spends more time in the kernel zeroing the pages it first touches
-// than in the copy itself (typescript.js: 28 MB, about 13% of a call against
-// 4% for the copy); both scale with the threads that touch the pages. The
-// caller never waits for a helper to start: it takes every piece that is
-// left, and waits only for pieces already being copied.
+// calling thread and, above 16 MiB, a few helper threads. A call that gets
+// fresh host memory spends more time in the kernel zeroing the pages it
+// first touches than in the copy itself (typescript.js: 28 MB, about 13% of
+// a call against 4% for the copy); both scale with the threads that touch
+// the pages. The caller never waits for a helper to start: it takes every
+// piece that is left, and waits only for pieces already being copied.
 class CopyQueue {
  public:
   static constexpr uint64_t kPieceBytes = uint64_t(2) << 20;
@@ -206,13 +207,18 @@ class CopyPool {
   int started_ = 0;
 };
 
-// The helpers' share of one result: one helper per 8 MiB of queued copies
-// after the first, at most three, and never more than the other CPUs this
-// thread may run on (a process pinned to one core gains nothing from them).
-// Without the pool the caller copies everything itself.
+// The helpers' share of one result: none below 16 MiB (helpers for results
+// of 2-16 MiB left the best and median writer times unchanged), then one
+// helper per 8 MiB of queued copies after the first, at most three, and
+// never more than the other CPUs this thread may run on (a process pinned to
+// one core gains nothing from them). Without the pool the caller copies
+// everything itself.
 class [[nodiscard]] CopyHelpers {
  public:
-  explicit CopyHelpers(CopyQueue& queue) {
+  static constexpr uint64_t kMinResultBytes = uint64_t(16) << 20;
+
+  CopyHelpers(CopyQueue& queue, uint64_t result_bytes) {
+    if (result_bytes < kMinResultBytes) return;
     int want = int(std::min<uint64_t>(queue.bytes() / (uint64_t(8) << 20), CopyPool::kMaxHelpers));
     if (want == 0) return;
     // Asked through the thread call, which lies among the thread code the
@@ -255,10 +261,13 @@ class Cursor {
     uint8_t* p = take(n);
     if (n) std::memcpy(p, src, n);
   }
-  // A column section of the tree. In a result too large to stay in the
-  // caches (typescript.js: 28 MB) the large columns are queued for
-  // streaming copies (see CopyQueue); smaller results keep ordinary stores,
-  // which leave them in the caches for a caller that reads them at once.
+  // A column section of the tree. In a result larger than a core's own
+  // cache (1 MiB of L2 here), whose destination lines are cold host memory
+  // on nearly every call, the large columns are queued for streaming copies
+  // (see CopyQueue): ordinary stores would first read every line from
+  // memory (three.cjs, 5 MB: the writer's best time about a tenth lower
+  // without those reads). Smaller results keep ordinary stores, which leave
+  // them in the caches for a caller that reads them at once.
   void column(const void* src, uint64_t n) {
     uint8_t* p = take(n);
     if (n >= kStreamColumnBytes && len_ >= kStreamResultBytes) {
@@ -283,7 +292,7 @@ class Cursor {
   uint64_t pos() const { return pos_; }
 
  private:
-  static constexpr uint64_t kStreamResultBytes = uint64_t(16) << 20;
+  static constexpr uint64_t kStreamResultBytes = uint64_t(1) << 20;
   static constexpr uint64_t kStreamColumnBytes = 64 * 1024;
   uint8_t* base_;
   uint64_t len_;
@@ -365,7 +374,7 @@ uint64_t write_result_buffer(std::span<uint8_t> out, const Ast& ast, std::span<c
   // The queued column copies run on the helpers from here on, beside the
   // span conversion, the comments and the diagnostics, which write other
   // bytes of the result.
-  const CopyHelpers helpers(w.queue());
+  const CopyHelpers helpers(w.queue(), out.size());
 
   if (convert) {
     uint8_t* p = converted_spans;
@@ -411,11 +420,34 @@ uint64_t write_result_buffer(std::span<uint8_t> out, const Ast& ast, std::span<c
     for (; i < n; ++i) translate(i);
   }
 
-  for (const Comment& c : ast.comments) {
-    w.u32(utf16(c.start));
-    w.u32(utf16(c.end));
-    w.u32(c.start);
-    w.u32(c.end);
+  // Comments come in source order, so with a map their offsets lie in the
+  // cache's window or a short step past it; the block table helps less here
+  // than for spans, as comments hold many of the multi-byte characters and
+  // their blocks are often mixed (angular-core.mjs: 26-39 -> 20-30 us per
+  // call with the next change). Without a map a record is the comment's two
+  // offsets twice: one shuffle of its first eight bytes, one store.
+  uint8_t* cp = w.reserve(uint64_t(kCommentBytes) * ast.comments.len);
+  const Comment* comments = ast.comments.data;
+  const uint32_t comment_count = ast.comments.len;
+  if (convert) {
+    for (uint32_t k = 0; k < comment_count; ++k) {
+      const Comment& c = comments[k];
+      const uint32_t record[4] = {to_utf16_offset(cache, c.start), to_utf16_offset(cache, c.end), c.start, c.end};
+      std::memcpy(cp + uint64_t(kCommentBytes) * k, record, kCommentBytes);
+    }
+  } else {
+    uint32_t k = 0;
+#if defined(__SSE2__)
+    static_assert(sizeof(Comment) == kCommentBytes && offsetof(Comment, start) == 0 && offsetof(Comment, end) == 4);
+    for (; k < comment_count; ++k) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(comments + k));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(cp + uint64_t(kCommentBytes) * k), _mm_shuffle_epi32(v, 0x44));
+    }
+#endif
+    for (; k < comment_count; ++k) {
+      const uint32_t record[4] = {comments[k].start, comments[k].end, comments[k].start, comments[k].end};
+      std::memcpy(cp + uint64_t(kCommentBytes) * k, record, kCommentBytes);
+    }
   }
 
   for (const Diagnostic& d : diagnostics) {
@@ -436,7 +468,7 @@ uint64_t write_result_buffer(std::span<uint8_t> out, const Ast& ast, std::span<c
       w.text(l.text);
     }
   }
-  // Below 16 MiB nothing is queued, and the call takes no atomic step.
+  // Below 1 MiB nothing is queued, and the call takes no atomic step.
   if (!w.queue().empty()) w.queue().drain();
   return w.pos();
 }

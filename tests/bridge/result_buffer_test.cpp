@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -118,8 +119,10 @@ TEST(ResultBuffer, KindPaddingAndEmptyPool) {
   }
 }
 
-// A tree whose result is above 16 MiB (700,001 nodes over a source of as
-// many bytes), with extra data, pooled text, comments and one diagnostic.
+// A tree of `n` nodes over a source of as many bytes (700,001 give a result
+// above 16 MiB), with extra data, pooled text, comments and one diagnostic.
+uint32_t large_comment_count(uint32_t n) { return std::min(3001u, n / 200); }
+
 void fill_large(Fixture& f, uint32_t n) {
   for (uint32_t i = 0; i < n; ++i) {
     NodeData d;
@@ -131,27 +134,27 @@ void fill_large(Fixture& f, uint32_t n) {
   std::string text(70001, 'a');
   for (size_t i = 0; i < text.size(); ++i) text[i] = char('a' + i % 26);
   string_pool_intern(f.ast.strings, text);
-  for (uint32_t i = 0; i < 3001; ++i) f.ast.comments.push(Comment{i * 200 + 3, i * 200 + 9, i * 200 + 9, CommentKind::Block, 0});
+  for (uint32_t i = 0; i < large_comment_count(n); ++i) f.ast.comments.push(Comment{i * 200 + 3, i * 200 + 9, i * 200 + 9, CommentKind::Block, 0});
   f.diagnostics.push_back(diag(n - 2, n, "late"));
 }
 
 TEST(ResultBuffer, ColumnsOfAResultLargerThanTheCachesAreCopiedExactly) {
-  // Above 16 MiB the large columns are written with streaming stores in
-  // pieces that helper threads take, while the calling thread converts the
-  // spans and writes comments and diagnostics: every byte of each section,
-  // the odd tails and the padding must still be the tree's. The second
-  // source starts with a two-byte character, so its spans are converted
-  // beside the copies.
+  // Above 1 MiB the large columns are written with streaming stores in
+  // pieces, above 16 MiB taken by helper threads too, while the calling
+  // thread converts the spans and writes comments and diagnostics: every
+  // byte of each section, the odd tails and the padding must still be the
+  // tree's. The second source starts with a two-byte character, so its spans
+  // are converted beside the copies.
+  for (const uint32_t n : {700001u, 60001u})
   for (const bool ascii : {true, false}) {
-    SCOPED_TRACE(ascii ? "ASCII source" : "source with a two-byte character");
-    const uint32_t n = 700001;
+    SCOPED_TRACE(testing::Message() << n << " nodes, " << (ascii ? "ASCII source" : "source with a two-byte character"));
     std::string source(n, 'x');
     if (!ascii) source.replace(0, 2, "\xC3\xA9");
     const uint32_t utf16_length = ascii ? n : n - 1;
     Fixture f(source);
     fill_large(f, n);
     HeapVec<uint8_t> b = f.write(utf16_length);
-    ASSERT_GE(b.size(), size_t(16) << 20);
+    ASSERT_GE(b.size(), n > 100000 ? size_t(16) << 20 : size_t(1) << 20);
     const ResultLayout l = result_layout(f.ast);
     // Offset 1 lies inside the character and translates to its start.
     auto utf16 = [&](uint32_t o) { return ascii ? o : o < 2 ? 0 : o - 1; };
@@ -169,7 +172,7 @@ TEST(ResultBuffer, ColumnsOfAResultLargerThanTheCachesAreCopiedExactly) {
     EXPECT_EQ(std::memcmp(b.data() + l.extra_data, f.ast.extra_data.data, 4ull * f.ast.extra_data.len), 0);
     EXPECT_EQ(std::memcmp(b.data() + l.extra, f.ast.strings.extra.data, f.ast.strings.extra.len), 0);
     for (uint64_t at = l.extra + f.ast.strings.extra.len; at < l.comments; ++at) EXPECT_EQ(b[at], 0) << at;
-    for (uint32_t i = 0; i < 3001; ++i) {
+    for (uint32_t i = 0; i < large_comment_count(n); ++i) {
       const uint64_t c = l.comments + 16ull * i;
       ASSERT_EQ(rd32(b, c), utf16(i * 200 + 3)) << i;
       ASSERT_EQ(rd32(b, c + 4), utf16(i * 200 + 9)) << i;
