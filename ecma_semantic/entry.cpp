@@ -85,8 +85,7 @@ void SemanticBuilder::run_walk() {
   bool strict = directives_have_use_strict(program.directives);
 
   auto root_scope = [&](ScopeKind kind, ScopeId parent, ScopeId self, uint8_t s, uint8_t non_arrow) {
-    const uint8_t shares = parent ? 1 : 0;  // the second root scope is the program's too
-    scopes.push(Scope{root, parent, ScopeId{}, self, kind, s, non_arrow, shares, node_entity_slots.len, {}, nullptr});
+    scopes.push(Scope{root, parent, ScopeId{}, self, kind, s, non_arrow, 1, node_entity_slots.len, {}, nullptr});
   };
   switch (ast.source_type) {
     case SourceType::Module:

@@ -19,10 +19,8 @@ ScopeId SemanticBuilder::new_scope(NodeId node, ScopeKind kind, bool own_var_sco
   const uint32_t len = scopes.len;
   const ScopeId id{len + 1};
   const ScopeId parent = current_scope;
-  const Scope& p = scopes.data[parent.index()];
-  const ScopeId var = own_var_scope ? id : p.var_scope;
-  scopes.data[len] = Scope{node, parent, ScopeId{}, var, kind, strict, non_arrow, 0, node_entity_slots.len, {}, nullptr};
-  scopes.data[len].shares_parent_node = p.node == node;
+  const ScopeId var = own_var_scope ? id : scopes.data[parent.index()].var_scope;
+  scopes.data[len] = Scope{node, parent, ScopeId{}, var, kind, strict, non_arrow, 1, node_entity_slots.len, {}, nullptr};
   scopes.len = len + 1;
   current_scope = id;
   return id;
@@ -50,9 +48,6 @@ void SemanticBuilder::pop_scopes_of_node(NodeId node) {
     if (s.node != node || is_type_level_scope(s.kind)) return;
     if (!s.parent) fatal("non-root scopes have a parent");
     current_scope = s.parent;
-    // Most nodes open one scope: the loop ends here, without reading the
-    // parent's record for a test whose exit often mispredicted.
-    if (!s.shares_parent_node) return;
   }
 }
 

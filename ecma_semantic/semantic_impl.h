@@ -119,7 +119,7 @@ struct alignas(64) Scope {
   ScopeKind kind;
   uint8_t strict;
   uint8_t non_arrow_function;
-  uint8_t shares_parent_node;              // new_scope: the parent scope belongs to the same node
+  uint8_t present;
   uint32_t entity_mark;                    // new_scope: the node entity slots set before it (see entity)
   ScopeNameMap names;                      // the declaring steps insert (through name_map)
   NameMap<DeclarationId>* lazy = nullptr;  // the vars that passed it from below (record_hoisted_var creates it)
