@@ -47,6 +47,13 @@ constexpr auto NAME_TAIL_SLOW =
 constexpr auto NUMBER_TAIL_SLOW = detail::make_table<uint8_t>([](uint32_t c) {
   return (detail::is_ident_ascii(c) || c == '\\' || c == '.' || c >= 0x80) ? 1 : 0;
 });
+// A digit is a token by itself exactly where fast_scan_digit would make it one.
+constexpr bool one_digit_rule_agrees() {
+  for (uint32_t c = 0; c < 256; ++c)
+    if (bool(FOLLOW_GROUPS[uint8_t(c)] & LONGER_IF['7']) != bool(NUMBER_TAIL_SLOW[uint8_t(c)])) return false;
+  return ONE_BYTE_TOKEN['0'] == token_word_of(TokenKind::DecimalLiteral);
+}
+static_assert(one_digit_rule_agrees());
 
 // Every scanner of the fast path returns the finished token's word with its
 // flags, or 0 when it declines. `word`: a token word (the upper half 0). The

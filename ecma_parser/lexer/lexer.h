@@ -74,13 +74,30 @@ struct Lexer {
 Token init_lexer(Lexer& lx, Arena& arena, const uint8_t* source, uint64_t len,
                  bool html_comments_allowed, bool record_comments);
 
+// The values of the one-digit numbers, by digit (every index in range:
+// the index of any other literal's first byte is masked to four bits).
+inline constexpr double DIGIT_VALUES[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 0, 0, 0};
+
 // The value of `token` when it is a decimal literal whose value the fast
-// path computed while scanning it (read it before the next scan replaces it).
+// path computed while scanning it (read it before the next scan replaces
+// it), or a one-digit number (the fast path's one-byte road, which stores
+// no value). The value is read through a pointer picked by a select: the
+// length of a number is as random as the source, so a branch on it would
+// mispredict.
 inline bool known_decimal_value(const Lexer& lx, const Token& token, double& value) {
-  if (!token.is(TokenKind::DecimalLiteral) ||
-      lx.decimal_span != (uint64_t(token.start) | (uint64_t(token.end) << 32)))
-    return false;
-  value = lx.decimal_value;
+  if (!token.is(TokenKind::DecimalLiteral)) return false;
+  const bool one_digit = token.end - token.start == 1;
+  const bool scanned = lx.decimal_span == (uint64_t(token.start) | (uint64_t(token.end) << 32));
+  const double* from = &DIGIT_VALUES[(lx.source[token.start] - '0') & 15];
+  const double* scanned_value = &lx.decimal_value;
+#if defined(__x86_64__)
+  __asm__("test %[one], %[one]\n\tcmovz %[sv], %[from]" : [from] "+r"(from) : [one] "r"(uint32_t(one_digit)),
+          [sv] "r"(scanned_value) : "cc");
+#else
+  from = one_digit ? from : scanned_value;
+#endif
+  if (!(one_digit | scanned)) return false;
+  value = *from;
   return true;
 }
 

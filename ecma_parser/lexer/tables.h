@@ -10,7 +10,7 @@
 namespace ecma {
 
 // Class of the first byte of a token on the fast path.
-// Dot to Slash are contiguous: one byte is their whole token unless the
+// Dot to Digit are contiguous: one byte is their whole token unless the
 // next byte may continue it (FOLLOW_GROUPS, LONGER_IF).
 enum class CharClass : uint8_t {
   Slow = 0,  // everything the fast path leaves to the full scanner
@@ -24,9 +24,10 @@ enum class CharClass : uint8_t {
   Backquote = 8,
 };
 inline constexpr CharClass FIRST_SHORT_PUNCT = CharClass::Dot;
-inline constexpr CharClass LAST_SHORT_PUNCT = CharClass::Slash;
+inline constexpr CharClass LAST_SHORT_PUNCT = CharClass::Digit;
 static_assert(uint8_t(CharClass::Operator) - uint8_t(FIRST_SHORT_PUNCT) == 1 &&
-              uint8_t(LAST_SHORT_PUNCT) - uint8_t(FIRST_SHORT_PUNCT) == 2);
+              uint8_t(CharClass::Slash) - uint8_t(FIRST_SHORT_PUNCT) == 2 &&
+              uint8_t(LAST_SHORT_PUNCT) - uint8_t(FIRST_SHORT_PUNCT) == 3);
 
 namespace detail {
 template <class T>
@@ -97,9 +98,10 @@ constexpr ByteTable<T> make_table(F f) {
 }  // namespace detail
 
 inline constexpr auto TOKEN_START_CLASS = detail::make_table<CharClass>(detail::token_start_class);
-// The one-byte token's word for a single punctuator, '.', '/' or an
-// operator; EOF_WORD for every other byte.
+// The one-byte token's word for a single punctuator, '.', '/', an operator
+// or a digit; EOF_WORD for every other byte.
 inline constexpr auto ONE_BYTE_TOKEN = detail::make_table<uint32_t>([](uint32_t c) {
+  if (detail::is_ascii_digit(c)) return token_word_of(TokenKind::DecimalLiteral);
   if (c == '.') return token_word_of(TokenKind::Dot);
   if (c == '/') return token_word_of(TokenKind::Slash);
   if (detail::single_punct_word(c) != EOF_WORD) return detail::single_punct_word(c);
@@ -119,8 +121,9 @@ inline constexpr auto OPERATOR_CONTINUATION = detail::make_table<uint8_t>([](uin
 });
 // Bit (class - Dot) set where a byte after a token start of that class may
 // make a longer token: a digit or '.' after '.', an operator continuation
-// after an operator, '*', '/' or '=' after '/'. Bit FOLLOW_ALWAYS is set for
-// every byte.
+// after an operator, '*', '/' or '=' after '/', after a digit every byte
+// that may go on with a number (or make it an error: a name byte, '.', '\\'
+// or a non-ASCII byte). Bit FOLLOW_ALWAYS is set for every byte.
 inline constexpr uint8_t FOLLOW_ALWAYS = 0x80;
 inline constexpr auto FOLLOW_GROUPS = detail::make_table<uint8_t>([](uint32_t c) {
   uint8_t bits = FOLLOW_ALWAYS;
@@ -128,14 +131,16 @@ inline constexpr auto FOLLOW_GROUPS = detail::make_table<uint8_t>([](uint32_t c)
   if (OPERATOR_CONTINUATION[uint8_t(c)])
     bits |= 1u << (uint8_t(CharClass::Operator) - uint8_t(FIRST_SHORT_PUNCT));
   if (c == '*' || c == '/' || c == '=') bits |= 1u << (uint8_t(CharClass::Slash) - uint8_t(FIRST_SHORT_PUNCT));
+  if (detail::is_ident_ascii(c) || c == '.' || c == '\\' || c >= 0x80)
+    bits |= 1u << (uint8_t(CharClass::Digit) - uint8_t(FIRST_SHORT_PUNCT));
   return bits;
 });
 // Per first byte, the FOLLOW_GROUPS bits that make the token longer than that
 // byte: none for single punctuators (always one byte), the class's own bit for
-// Dot to Slash, FOLLOW_ALWAYS for the classes that are never one byte by
-// this test (digits, quotes, backquotes, the slow bytes). So one test of
-// FOLLOW_GROUPS[next] & LONGER_IF[first] sends every one-byte punctuator to
-// ONE_BYTE_TOKEN and everything else on.
+// Dot to Digit, FOLLOW_ALWAYS for the classes that are never one byte by
+// this test (quotes, backquotes, the slow bytes). So one test of
+// FOLLOW_GROUPS[next] & LONGER_IF[first] sends every one-byte punctuator and
+// one-digit number to ONE_BYTE_TOKEN and everything else on.
 inline constexpr auto LONGER_IF = detail::make_table<uint8_t>([](uint32_t c) -> uint8_t {
   CharClass cls = detail::token_start_class(c);
   if (cls == CharClass::SinglePunct) return 0;

@@ -400,7 +400,7 @@ TEST(ScannerTest, FastPathDecimalValuesMatchTheTextsValue) {
   }
   for (const std::string& t : texts) {
     for (const char* after : {";", " ", "\n", ")"}) {
-      std::string src = "a " + t + after + "b 5";
+      std::string src = "a " + t + after + "b 55";
       LexerFixture f(src);
       ASSERT_EQ(f.advance(), LEX_OK);
       f.lx.prev_token_end = f.token.end;
@@ -415,9 +415,13 @@ TEST(ScannerTest, FastPathDecimalValuesMatchTheTextsValue) {
       if (known) {
         EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << src;
       }
-      // Later numbers replace it; the earlier token's span no longer matches.
+      // Later numbers replace it; the earlier token's span no longer matches
+      // (a one-digit number keeps its value: it is its digit).
       while (!f.token.is(TokenKind::Eof)) ASSERT_EQ(f.advance(), LEX_OK);
-      EXPECT_FALSE(known_decimal_value(f.lx, number, value)) << src;
+      EXPECT_EQ(known_decimal_value(f.lx, number, value), t.size() == 1) << src;
+      if (t.size() == 1) {
+        EXPECT_EQ(value, double(t[0] - '0')) << src;
+      }
     }
   }
   // Numbers the full scanner or the general literal scan take carry no value.
