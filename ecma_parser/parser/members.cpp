@@ -558,11 +558,10 @@ Parser::ArgumentList Parser::parse_arguments(ParserText close_text, ParserText c
         if (!r.is_ok()) return {ParseResult::FAILED, {}};
         argument = push_node(Span{start, node_span(r.node).end}, node::SpreadElement{.argument = r.node});
       } else if (at_plain_name()) [[likely]] {
-        // A plain name, built as the chain's entry builds it (recursion check
-        // first). Most such arguments end there (`f(a, b)`); the rest go
-        // straight into the chain loop, without the frame of the entry.
-        if (!enter_recursion()) [[unlikely]]
-          return {ParseResult::FAILED, {}};
+        // A plain name, built as the chain's entry builds it. Most such
+        // arguments end there (`f(a, b)`), which recurses no deeper; the rest
+        // go straight into the chain loop, without the frame of the entry,
+        // once the recursion check has passed.
         // Spelled out rather than through plain_name_operand: that call cost
         // this routine's register allocation about 3M instructions over the
         // JavaScript group.
@@ -573,17 +572,19 @@ Parser::ArgumentList Parser::parse_arguments(ParserText close_text, ParserText c
           return {ParseResult::FAILED, {}};
         }
         if (!at(TokenKind::Comma) && !at(TokenKind::RParen)) {
+          if (!enter_recursion()) [[unlikely]]
+            return {ParseResult::FAILED, {}};
           ParseResult r = continue_expression_chain(argument, 3);
           if (!r.is_ok()) return {ParseResult::FAILED, {}};
           argument = r.node;
         }
       } else if (token.is_numeric() || at(TokenKind::StringLiteral)) {
         // A number or a string the same way.
-        if (!enter_recursion()) [[unlikely]]
-          return {ParseResult::FAILED, {}};
         ParseResult r = token.is_numeric() ? parse_numeric_literal() : string_literal_at_token();
         if (!r.is_ok()) return {ParseResult::FAILED, {}};
         if (!at(TokenKind::Comma) && !at(TokenKind::RParen)) {
+          if (!enter_recursion()) [[unlikely]]
+            return {ParseResult::FAILED, {}};
           r = continue_expression_chain(r.node, 3);
           if (!r.is_ok()) return {ParseResult::FAILED, {}};
         }

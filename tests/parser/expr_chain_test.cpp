@@ -201,7 +201,7 @@ TEST(ExprChain, DeepNesting) {
     const char* close;
   } forms[] = {{"(", ")"}, {"-", ""}, {"!", ""}, {"a[", "]"}, {"f(", ")"}, {"`${", "}`"}, {"new ", ""},
                {"typeof ", ""}, {"x = ", ""}, {"a ? ", " : b"}, {"[", "]"}, {"x => ", ""},
-               {"({a: ", "})"}, {"async () => ", ""}, {"a?.[", "]"}, {"await ", ""}};
+               {"({a: ", "})"}, {"async () => ", ""}, {"a?.[", "]"}, {"await ", ""}, {"f(1+", ")"}};
   for (auto f : forms) {
     for (size_t depth : {100000u, 1000000u}) {
       std::string src;
