@@ -565,7 +565,7 @@ ParseResult Parser::parse_switch_statement() {
       ScratchMark body(element_scratch);
       SavedValue<StatementContext> list(statement_context, StatementContext::StatementList);
       while (!at(TokenKind::Eof) && !at(TokenKind::Case) && !at(TokenKind::Default) && !at(TokenKind::RBrace)) {
-        ParseResult s = parse_statement();
+        ParseResult s = dispatch_statement();
         if (!s.is_ok()) return ParseResult::failed();
         if (node_kind(s.node) == NodeKind::VariableDeclaration &&
             is_disposable_kind(VariableKind(node_get<node::VariableDeclaration>(s.node).kind))) {
