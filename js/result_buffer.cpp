@@ -424,8 +424,9 @@ uint64_t write_result_buffer(std::span<uint8_t> out, const Ast& ast, std::span<c
   // cache's window or a short step past it; the block table helps less here
   // than for spans, as comments hold many of the multi-byte characters and
   // their blocks are often mixed (angular-core.mjs: 26-39 -> 20-30 us per
-  // call with the next change). Without a map a record is the comment's two
-  // offsets twice: one shuffle of its first eight bytes, one store.
+  // call against a bounds-checked store per word). Without a map a record is
+  // the comment's two offsets twice: one shuffle of its first eight bytes,
+  // one store.
   uint8_t* cp = w.reserve(uint64_t(kCommentBytes) * ast.comments.len);
   const Comment* comments = ast.comments.data;
   const uint32_t comment_count = ast.comments.len;
