@@ -12,9 +12,10 @@
 // AVX2 and BMI2 (the end of this file), picked once at load time when the
 // processor has both: byte shuffles classify a name's bytes in half the
 // instructions of the SSE2 range compares, a keyword's key is masked by
-// bzhi, and comments go 32 and 64 bytes per step. Every
-// token goes through one indirect jump to the copy in use; the other shapes
-// share the baseline scanners (the comment skipper is built for both).
+// bzhi, and comments go 32 and 64 bytes per step. Every advance calls the
+// copy in use directly after a test of the choice (next_token_fast_word in
+// lexer.h); the other shapes share the baseline scanners (the comment
+// skipper is built for both).
 #include "ecma_parser/lexer/keywords.h"
 #include "ecma_parser/lexer/lexer_internal.h"
 #include "ecma_parser/lexer/search.h"
@@ -22,11 +23,8 @@
 
 #include <cstddef>
 
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__SSE2__)
-#define ECMA_FAST_HAS_AVX2 1
+#if ECMA_FAST_HAS_AVX2  // lexer.h
 #include <immintrin.h>
-#else
-#define ECMA_FAST_HAS_AVX2 0
 #endif
 
 namespace ecma {
@@ -750,8 +748,10 @@ template <bool NL>
 #undef ECMA_SKIP_COMMENTS
 #pragma GCC pop_options
 
+}  // namespace
+
 // next_token_fast_word with the scanners above.
-[[gnu::target("avx2,bmi2")]] uint64_t wide_scan(Lexer& lx, Token& token) {
+[[gnu::target("avx2,bmi2")]] uint64_t fast_scan_wide(Lexer& lx, Token& token) {
   const uint8_t* s = lx.source;
   uint32_t p = lx.pos;
   lx.prev_token_end = p;  // see next_token_fast
@@ -774,11 +774,9 @@ template <bool NL>
     return wide_scan_name<false>(lx, token, p, wide_constants());
   return fast_scan_punct_before<false>(lx, token, p, c, uint8_t(at >> 8));
 }
+
+namespace {
 #endif
-
-uint64_t baseline_scan(Lexer& lx, Token& token);
-
-using FastScan = uint64_t (*)(Lexer&, Token&);
 
 bool avx2_available() {
 #if ECMA_FAST_HAS_AVX2
@@ -789,20 +787,15 @@ bool avx2_available() {
 #endif
 }
 
-// The copy in use: the baseline one until the initialiser below (or
-// set_fast_path_vectors) picks.
-FastScan fast_scan = baseline_scan;
-
 void use_copy(bool wide) {
 #if ECMA_FAST_HAS_AVX2
+  fast_path_wide = wide;
   if (wide) {
-    fast_scan = wide_scan;
     comment_skip[0] = wide_skip_comments<false>;
     comment_skip[1] = wide_skip_comments<true>;
     return;
   }
 #endif
-  fast_scan = baseline_scan;
   comment_skip[0] = fast_skip_comments<false>;
   comment_skip[1] = fast_skip_comments<true>;
 }
@@ -811,6 +804,12 @@ void use_copy(bool wide) {
 const bool copy_picked = (use_copy(avx2_available()), true);
 
 }  // namespace
+
+#if ECMA_FAST_HAS_AVX2
+// The baseline copy until the initialiser above (or set_fast_path_vectors)
+// picks.
+bool fast_path_wide = false;
+#endif
 
 void set_fast_path_enabled(Lexer& lx, bool enabled) {
   lx.fast_path_len = enabled ? lx.len : 0;
@@ -823,10 +822,7 @@ bool set_fast_path_vectors(bool wide) {
   return ok;
 }
 
-uint64_t next_token_fast_word(Lexer& lx, Token& token) { return fast_scan(lx, token); }
-
-namespace {
-uint64_t baseline_scan(Lexer& lx, Token& token) {
+uint64_t fast_scan_baseline(Lexer& lx, Token& token) {
   const uint8_t* s = lx.source;
   uint32_t p = lx.pos;
   lx.prev_token_end = p;  // see next_token_fast
@@ -853,6 +849,5 @@ uint64_t baseline_scan(Lexer& lx, Token& token) {
     return fast_scan_name<false, true>(lx, token, p);
   return fast_scan_punct_before<false>(lx, token, p, c, uint8_t(head >> 8));
 }
-}  // namespace
 
 }  // namespace ecma
