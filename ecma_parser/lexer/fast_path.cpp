@@ -68,10 +68,21 @@ template <bool NL>
 template <bool NL>
 [[gnu::noinline]] uint64_t fast_skip_comments(Lexer& lx, Token& token, uint32_t p);
 
-// The comment skipper of the copy in use, by line-break state (see the end
-// of the file).
-using CommentSkip = uint64_t (*)(Lexer&, Token&, uint32_t);
-CommentSkip comment_skip[2] = {fast_skip_comments<false>, fast_skip_comments<true>};
+#if ECMA_FAST_HAS_AVX2
+template <bool NL>
+[[gnu::noinline, gnu::target("avx2,bmi2")]] uint64_t wide_skip_comments(Lexer& lx, Token& token, uint32_t p);
+#endif
+
+// The comment skipper of the copy in use: called directly after a test of
+// the choice, as the scan is (see next_token_fast_word).
+template <bool NL>
+[[gnu::always_inline]] inline uint64_t skip_comments(Lexer& lx, Token& token, uint32_t p) {
+#if ECMA_FAST_HAS_AVX2
+  if (fast_path_wide) [[likely]]
+    return wide_skip_comments<NL>(lx, token, p);
+#endif
+  return fast_skip_comments<NL>(lx, token, p);
+}
 
 // Numbers other than a plain integer (fractions, exponents, radix prefixes,
 // BigInts, separators, '.5'): the literal scanner is a pure function of the
@@ -305,7 +316,7 @@ template <bool NL>
 // Comments, or '/=' ('/' alone never comes here).
 template <bool NL>
 [[gnu::noinline]] uint64_t fast_scan_slash(Lexer& lx, Token& token, uint32_t p, uint8_t, uint8_t n) {
-  if (n == '*' || n == '/') return comment_skip[NL](lx, token, p);
+  if (n == '*' || n == '/') return skip_comments<NL>(lx, token, p);
   if (n == '=') return finish<NL>(lx, token, token_word_of(TokenKind::SlashEq), p, p + 2);
   return finish<NL>(lx, token, token_word_of(TokenKind::Slash), p, p + 1);
 }
@@ -790,14 +801,9 @@ bool avx2_available() {
 void use_copy(bool wide) {
 #if ECMA_FAST_HAS_AVX2
   fast_path_wide = wide;
-  if (wide) {
-    comment_skip[0] = wide_skip_comments<false>;
-    comment_skip[1] = wide_skip_comments<true>;
-    return;
-  }
+#else
+  (void)wide;
 #endif
-  comment_skip[0] = fast_skip_comments<false>;
-  comment_skip[1] = fast_skip_comments<true>;
 }
 
 // Picks once at load time.
