@@ -602,10 +602,15 @@ static_assert(NEWLINE_WINDOW_START + 12 <= WIDE_MARGIN && NEWLINE_WINDOW_START <
 // before the parser's SSE code runs again.
 [[gnu::always_inline]] inline void wide_newline_lanes(const uint8_t* at, const WideConstants* k, uint32_t& blank,
                                                       uint32_t& ends, uint32_t& not_start, uint32_t& rbrace) {
+  // The '}' mask takes the register of the address and `not_start` that of
+  // the constants, each written after the last read of its input: two
+  // registers less while the asm runs, none saved around it.
+  uintptr_t at_reg = reinterpret_cast<uintptr_t>(at);
+  uintptr_t k_reg = reinterpret_cast<uintptr_t>(k);
   __asm__(
-      "vmovdqu (%[at]), %%ymm0\n\t"
+      "vmovdqu (%[rbo]), %%ymm0\n\t"
       "vpcmpeqb %c[rb](%[k]), %%ymm0, %%ymm3\n\t"
-      "vpmovmskb %%ymm3, %[rbo]\n\t"
+      "vpmovmskb %%ymm3, %k[rbo]\n\t"
       "vpcmpeqb %c[lf](%[k]), %%ymm0, %%ymm1\n\t"
       "vpcmpeqb %c[sp](%[k]), %%ymm0, %%ymm2\n\t"
       "vpor %%ymm2, %%ymm1, %%ymm1\n\t"
@@ -624,15 +629,17 @@ static_assert(NEWLINE_WINDOW_START + 12 <= WIDE_MARGIN && NEWLINE_WINDOW_START <
       "vpcmpeqb %%ymm1, %%ymm0, %%ymm0\n\t"
       "vpcmpeqb %%ymm1, %%ymm2, %%ymm2\n\t"
       "vpmovmskb %%ymm0, %[ends]\n\t"
-      "vpmovmskb %%ymm2, %[ns]\n\t"
+      "vpmovmskb %%ymm2, %k[k]\n\t"
       "vzeroupper"
-      : [blank] "=&r"(blank), [ends] "=&r"(ends), [ns] "=&r"(not_start), [rbo] "=&r"(rbrace)
-      : [at] "r"(at), [k] "r"(k), [lf] "i"(offsetof(WideConstants, lf)), [sp] "i"(offsetof(WideConstants, space)),
+      : [blank] "=&r"(blank), [ends] "=&r"(ends), [k] "+r"(k_reg), [rbo] "+r"(at_reg)
+      : [lf] "i"(offsetof(WideConstants, lf)), [sp] "i"(offsetof(WideConstants, space)),
         [tab] "i"(offsetof(WideConstants, tab)), [nib] "i"(offsetof(WideConstants, nibble)),
         [hi] "i"(offsetof(WideConstants, name_hi)), [lo] "i"(offsetof(WideConstants, name_lo)),
         [nd] "i"(offsetof(WideConstants, not_digit)), [rb] "i"(offsetof(WideConstants, rbrace)), "m"(*k),
         "m"(*reinterpret_cast<const uint8_t(*)[32]>(at))
       : "xmm0", "xmm1", "xmm2", "xmm3");
+  rbrace = uint32_t(at_reg);
+  not_start = uint32_t(k_reg);
 }
 
 // fast_after_newline_wide over the 32 bytes from the LF (lane 0 is the LF, a
