@@ -12,9 +12,10 @@
 // AVX2 and BMI2 (the end of this file), picked once at load time when the
 // processor has both: byte shuffles classify a name's bytes in half the
 // instructions of the SSE2 range compares, a keyword's key is masked by
-// bzhi, and comments go 32 and 64 bytes per step. Every
-// token goes through one indirect jump to the copy in use; the other shapes
-// share the baseline scanners (the comment skipper is built for both).
+// bzhi, and comments go 32 and 64 bytes per step. Every advance calls the
+// copy in use directly after a test of the choice (next_token_fast_word in
+// lexer.h); the other shapes share the baseline scanners (the comment
+// skipper is built for both).
 #include "ecma_parser/lexer/keywords.h"
 #include "ecma_parser/lexer/lexer_internal.h"
 #include "ecma_parser/lexer/search.h"
@@ -22,11 +23,8 @@
 
 #include <cstddef>
 
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__SSE2__)
-#define ECMA_FAST_HAS_AVX2 1
+#if ECMA_FAST_HAS_AVX2  // lexer.h
 #include <immintrin.h>
-#else
-#define ECMA_FAST_HAS_AVX2 0
 #endif
 
 namespace ecma {
@@ -70,10 +68,21 @@ template <bool NL>
 template <bool NL>
 [[gnu::noinline]] uint64_t fast_skip_comments(Lexer& lx, Token& token, uint32_t p);
 
-// The comment skipper of the copy in use, by line-break state (see the end
-// of the file).
-using CommentSkip = uint64_t (*)(Lexer&, Token&, uint32_t);
-CommentSkip comment_skip[2] = {fast_skip_comments<false>, fast_skip_comments<true>};
+#if ECMA_FAST_HAS_AVX2
+template <bool NL>
+[[gnu::noinline, gnu::target("avx2,bmi2")]] uint64_t wide_skip_comments(Lexer& lx, Token& token, uint32_t p);
+#endif
+
+// The comment skipper of the copy in use: called directly after a test of
+// the choice, as the scan is (see next_token_fast_word).
+template <bool NL>
+[[gnu::always_inline]] inline uint64_t skip_comments(Lexer& lx, Token& token, uint32_t p) {
+#if ECMA_FAST_HAS_AVX2
+  if (fast_path_wide) [[likely]]
+    return wide_skip_comments<NL>(lx, token, p);
+#endif
+  return fast_skip_comments<NL>(lx, token, p);
+}
 
 // Numbers other than a plain integer (fractions, exponents, radix prefixes,
 // BigInts, separators, '.5'): the literal scanner is a pure function of the
@@ -307,7 +316,7 @@ template <bool NL>
 // Comments, or '/=' ('/' alone never comes here).
 template <bool NL>
 [[gnu::noinline]] uint64_t fast_scan_slash(Lexer& lx, Token& token, uint32_t p, uint8_t, uint8_t n) {
-  if (n == '*' || n == '/') return comment_skip[NL](lx, token, p);
+  if (n == '*' || n == '/') return skip_comments<NL>(lx, token, p);
   if (n == '=') return finish<NL>(lx, token, token_word_of(TokenKind::SlashEq), p, p + 2);
   return finish<NL>(lx, token, token_word_of(TokenKind::Slash), p, p + 1);
 }
@@ -593,10 +602,15 @@ static_assert(NEWLINE_WINDOW_START + 12 <= WIDE_MARGIN && NEWLINE_WINDOW_START <
 // before the parser's SSE code runs again.
 [[gnu::always_inline]] inline void wide_newline_lanes(const uint8_t* at, const WideConstants* k, uint32_t& blank,
                                                       uint32_t& ends, uint32_t& not_start, uint32_t& rbrace) {
+  // The '}' mask takes the register of the address and `not_start` that of
+  // the constants, each written after the last read of its input: two
+  // registers less while the asm runs, none saved around it.
+  uintptr_t at_reg = reinterpret_cast<uintptr_t>(at);
+  uintptr_t k_reg = reinterpret_cast<uintptr_t>(k);
   __asm__(
-      "vmovdqu (%[at]), %%ymm0\n\t"
+      "vmovdqu (%[rbo]), %%ymm0\n\t"
       "vpcmpeqb %c[rb](%[k]), %%ymm0, %%ymm3\n\t"
-      "vpmovmskb %%ymm3, %[rbo]\n\t"
+      "vpmovmskb %%ymm3, %k[rbo]\n\t"
       "vpcmpeqb %c[lf](%[k]), %%ymm0, %%ymm1\n\t"
       "vpcmpeqb %c[sp](%[k]), %%ymm0, %%ymm2\n\t"
       "vpor %%ymm2, %%ymm1, %%ymm1\n\t"
@@ -615,15 +629,17 @@ static_assert(NEWLINE_WINDOW_START + 12 <= WIDE_MARGIN && NEWLINE_WINDOW_START <
       "vpcmpeqb %%ymm1, %%ymm0, %%ymm0\n\t"
       "vpcmpeqb %%ymm1, %%ymm2, %%ymm2\n\t"
       "vpmovmskb %%ymm0, %[ends]\n\t"
-      "vpmovmskb %%ymm2, %[ns]\n\t"
+      "vpmovmskb %%ymm2, %k[k]\n\t"
       "vzeroupper"
-      : [blank] "=&r"(blank), [ends] "=&r"(ends), [ns] "=&r"(not_start), [rbo] "=&r"(rbrace)
-      : [at] "r"(at), [k] "r"(k), [lf] "i"(offsetof(WideConstants, lf)), [sp] "i"(offsetof(WideConstants, space)),
+      : [blank] "=&r"(blank), [ends] "=&r"(ends), [k] "+r"(k_reg), [rbo] "+r"(at_reg)
+      : [lf] "i"(offsetof(WideConstants, lf)), [sp] "i"(offsetof(WideConstants, space)),
         [tab] "i"(offsetof(WideConstants, tab)), [nib] "i"(offsetof(WideConstants, nibble)),
         [hi] "i"(offsetof(WideConstants, name_hi)), [lo] "i"(offsetof(WideConstants, name_lo)),
         [nd] "i"(offsetof(WideConstants, not_digit)), [rb] "i"(offsetof(WideConstants, rbrace)), "m"(*k),
         "m"(*reinterpret_cast<const uint8_t(*)[32]>(at))
       : "xmm0", "xmm1", "xmm2", "xmm3");
+  rbrace = uint32_t(at_reg);
+  not_start = uint32_t(k_reg);
 }
 
 // fast_after_newline_wide over the 32 bytes from the LF (lane 0 is the LF, a
@@ -750,8 +766,10 @@ template <bool NL>
 #undef ECMA_SKIP_COMMENTS
 #pragma GCC pop_options
 
+}  // namespace
+
 // next_token_fast_word with the scanners above.
-[[gnu::target("avx2,bmi2")]] uint64_t wide_scan(Lexer& lx, Token& token) {
+[[gnu::target("avx2,bmi2")]] uint64_t fast_scan_wide(Lexer& lx, Token& token) {
   const uint8_t* s = lx.source;
   uint32_t p = lx.pos;
   lx.prev_token_end = p;  // see next_token_fast
@@ -774,11 +792,9 @@ template <bool NL>
     return wide_scan_name<false>(lx, token, p, wide_constants());
   return fast_scan_punct_before<false>(lx, token, p, c, uint8_t(at >> 8));
 }
+
+namespace {
 #endif
-
-uint64_t baseline_scan(Lexer& lx, Token& token);
-
-using FastScan = uint64_t (*)(Lexer&, Token&);
 
 bool avx2_available() {
 #if ECMA_FAST_HAS_AVX2
@@ -789,28 +805,24 @@ bool avx2_available() {
 #endif
 }
 
-// The copy in use: the baseline one until the initialiser below (or
-// set_fast_path_vectors) picks.
-FastScan fast_scan = baseline_scan;
-
 void use_copy(bool wide) {
 #if ECMA_FAST_HAS_AVX2
-  if (wide) {
-    fast_scan = wide_scan;
-    comment_skip[0] = wide_skip_comments<false>;
-    comment_skip[1] = wide_skip_comments<true>;
-    return;
-  }
+  fast_path_wide = wide;
+#else
+  (void)wide;
 #endif
-  fast_scan = baseline_scan;
-  comment_skip[0] = fast_skip_comments<false>;
-  comment_skip[1] = fast_skip_comments<true>;
 }
 
 // Picks once at load time.
 const bool copy_picked = (use_copy(avx2_available()), true);
 
 }  // namespace
+
+#if ECMA_FAST_HAS_AVX2
+// The baseline copy until the initialiser above (or set_fast_path_vectors)
+// picks.
+bool fast_path_wide = false;
+#endif
 
 void set_fast_path_enabled(Lexer& lx, bool enabled) {
   lx.fast_path_len = enabled ? lx.len : 0;
@@ -823,10 +835,7 @@ bool set_fast_path_vectors(bool wide) {
   return ok;
 }
 
-uint64_t next_token_fast_word(Lexer& lx, Token& token) { return fast_scan(lx, token); }
-
-namespace {
-uint64_t baseline_scan(Lexer& lx, Token& token) {
+uint64_t fast_scan_baseline(Lexer& lx, Token& token) {
   const uint8_t* s = lx.source;
   uint32_t p = lx.pos;
   lx.prev_token_end = p;  // see next_token_fast
@@ -853,6 +862,5 @@ uint64_t baseline_scan(Lexer& lx, Token& token) {
     return fast_scan_name<false, true>(lx, token, p);
   return fast_scan_punct_before<false>(lx, token, p, c, uint8_t(head >> 8));
 }
-}  // namespace
 
 }  // namespace ecma

@@ -24,6 +24,13 @@
 #include "ecma_parser/lexer/lex_error.h"
 #include "ecma_parser/lexer/token.h"
 
+// The fast path's copy built for AVX2 and BMI2 exists with GCC on x86-64.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__SSE2__)
+#define ECMA_FAST_HAS_AVX2 1
+#else
+#define ECMA_FAST_HAS_AVX2 0
+#endif
+
 namespace ecma {
 
 struct Lexer {
@@ -124,7 +131,23 @@ bool set_fast_path_vectors(bool wide);
 // that a caller's next test of the token (the parser's dispatch on it) takes
 // the word from the returned register instead of waiting for a load that
 // must be forwarded from the scanner's store.
-uint64_t next_token_fast_word(Lexer& lx, Token& token);
+//
+// The scan has two copies (see fast_path.cpp), the one built for AVX2 and
+// BMI2 picked once at load time where the processor has both. Each advance
+// tests the choice and calls the copy directly: timed against one indirect
+// call through a pointer to the copy in use, the parse was about 1% faster.
+uint64_t fast_scan_baseline(Lexer& lx, Token& token);
+#if ECMA_FAST_HAS_AVX2
+uint64_t fast_scan_wide(Lexer& lx, Token& token);
+extern bool fast_path_wide;  // set by the load-time pick and set_fast_path_vectors
+#endif
+[[gnu::always_inline]] inline uint64_t next_token_fast_word(Lexer& lx, Token& token) {
+#if ECMA_FAST_HAS_AVX2
+  if (fast_path_wide) [[likely]]
+    return fast_scan_wide(lx, token);
+#endif
+  return fast_scan_baseline(lx, token);
+}
 [[gnu::always_inline]] inline bool next_token_fast(Lexer& lx, Token& token) {
   uint64_t word = next_token_fast_word(lx, token);
   if (word == 0) return false;
