@@ -284,12 +284,6 @@ ParseResult Parser::parse_expression_chain(uint8_t min_power, bool binding_cover
     if (!name.is_ok()) [[unlikely]]
       return ParseResult::failed();
     operand = ParseResult::ok(name.node);
-  } else if (token.token_word() == IDENTIFIER_WORD) {
-    // An escaped name is decoded after the advance, as before any intern.
-    Token t = token_fields();
-    if (!bump_token()) [[unlikely]]
-      return ParseResult::failed();
-    operand = ParseResult::ok(push_node(Span{t.start, t.end}, node::IdentifierReference{.name = identifier_string_ref(t)}));
   } else if (token.is_numeric()) {
     operand = parse_numeric_literal();
   } else if (token.is_prefix_unary()) {
@@ -297,6 +291,16 @@ ParseResult Parser::parse_expression_chain(uint8_t min_power, bool binding_cover
     operand = unary_operator_expression();
   } else {
     switch (token.kind()) {
+      case TokenKind::Identifier: {
+        // Only an escaped name gets here (a plain one was taken above): it is
+        // decoded after the advance, as before any intern.
+        Token t = token_fields();
+        if (!bump_token()) [[unlikely]]
+          return ParseResult::failed();
+        operand =
+            ParseResult::ok(push_node(Span{t.start, t.end}, node::IdentifierReference{.name = identifier_string_ref(t)}));
+        break;
+      }
       case TokenKind::True:
       case TokenKind::False: operand = parse_boolean_literal(); break;
       case TokenKind::Null: operand = parse_null_literal(); break;
