@@ -142,8 +142,11 @@ ParseResult Parser::member_call_chain_loop(NodeId operand, bool optional_seen, u
     switch (token.kind()) {
       case TokenKind::QuestionDot:
         if (!advance_token_plain()) return ParseResult::failed();
-        optional_seen = true;
         r = parse_optional_chain_link(e);
+        // The rest of a chain after its first '?.' goes on in the copy of
+        // this loop that takes the flag as a parameter, so that the inlined
+        // copies (which start without it) never keep it in their frame.
+        if (!optional_seen && r.is_ok()) return parse_member_call_chain_from(r.node, true, mode);
         break;
       case TokenKind::LBracket:
         if (mode == 2 && !optional_seen) goto done;
@@ -159,12 +162,17 @@ ParseResult Parser::member_call_chain_loop(NodeId operand, bool optional_seen, u
         const NodeId type_arguments = attempt.node;
         if (taken == 0) goto done;
         if (taken == 2) return ParseResult::failed();
-        TypeArgumentsCall call = parse_call_after_type_arguments(e, type_arguments, mode, optional_seen);
+        bool seen = optional_seen;
+        TypeArgumentsCall call = parse_call_after_type_arguments(e, type_arguments, mode, seen);
         if (call.status == 2) return ParseResult::failed();
         if (call.status == 1) {
           e = push_ts_instantiation_expression(call.node, call.type_arguments);
+          if (seen && !optional_seen) [[unlikely]]
+            return ParseResult::ok(push_node(node_span(e), node::ChainExpression{.expression = e}));
           goto done;
         }
+        // A '?.' after the type arguments: the rest as after any first '?.'.
+        if (seen && !optional_seen) return parse_member_call_chain_from(call.node, true, mode);
         r = ParseResult::ok(call.node);
         break;
       }
