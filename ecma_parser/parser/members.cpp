@@ -246,7 +246,8 @@ ParseResult Parser::operator_loop(NodeId left, uint8_t min_power) {
     } else {
       r = parse_other_infix(p, left);
     }
-    if (!r.is_ok()) return r;
+    if (!r.is_ok()) [[unlikely]]
+      return r;
     left = r.node;
   }
   return ParseResult::ok(left);
