@@ -91,12 +91,6 @@ class [[nodiscard]] ArgumentListScope {
   uint32_t mark() const { return mark_; }
 
  private:
-  // Read at its own width (see SavedValue).
-  static uint8_t read_alone(const uint8_t& ref) {
-    uint8_t v = ref;
-    asm("" : "+r"(v));
-    return v;
-  }
   Parser& p_;
   uint8_t grammar_;
   uint8_t context_;
