@@ -91,12 +91,6 @@ class [[nodiscard]] ArgumentListScope {
   uint32_t mark() const { return mark_; }
 
  private:
-  // Read at its own width (see SavedValue).
-  static uint8_t read_alone(const uint8_t& ref) {
-    uint8_t v = ref;
-    asm("" : "+r"(v));
-    return v;
-  }
   Parser& p_;
   uint8_t grammar_;
   uint8_t context_;
@@ -142,8 +136,11 @@ ParseResult Parser::member_call_chain_loop(NodeId operand, bool optional_seen, u
     switch (token.kind()) {
       case TokenKind::QuestionDot:
         if (!advance_token_plain()) return ParseResult::failed();
-        optional_seen = true;
         r = parse_optional_chain_link(e);
+        // The rest of a chain after its first '?.' goes on in the copy of
+        // this loop that takes the flag as a parameter, so that the inlined
+        // copies (which start without it) never keep it in their frame.
+        if (!optional_seen && r.is_ok()) return parse_member_call_chain_from(r.node, true, mode);
         break;
       case TokenKind::LBracket:
         if (mode == 2 && !optional_seen) goto done;
@@ -159,12 +156,17 @@ ParseResult Parser::member_call_chain_loop(NodeId operand, bool optional_seen, u
         const NodeId type_arguments = attempt.node;
         if (taken == 0) goto done;
         if (taken == 2) return ParseResult::failed();
-        TypeArgumentsCall call = parse_call_after_type_arguments(e, type_arguments, mode, optional_seen);
+        bool seen = optional_seen;
+        TypeArgumentsCall call = parse_call_after_type_arguments(e, type_arguments, mode, seen);
         if (call.status == 2) return ParseResult::failed();
         if (call.status == 1) {
           e = push_ts_instantiation_expression(call.node, call.type_arguments);
+          if (seen && !optional_seen) [[unlikely]]
+            return ParseResult::ok(push_node(node_span(e), node::ChainExpression{.expression = e}));
           goto done;
         }
+        // A '?.' after the type arguments: the rest as after any first '?.'.
+        if (seen && !optional_seen) return parse_member_call_chain_from(call.node, true, mode);
         r = ParseResult::ok(call.node);
         break;
       }
@@ -238,7 +240,8 @@ ParseResult Parser::operator_loop(NodeId left, uint8_t min_power) {
     } else {
       r = parse_other_infix(p, left);
     }
-    if (!r.is_ok()) return r;
+    if (!r.is_ok()) [[unlikely]]
+      return r;
     left = r.node;
   }
   return ParseResult::ok(left);
@@ -284,12 +287,6 @@ ParseResult Parser::parse_expression_chain(uint8_t min_power, bool binding_cover
     if (!name.is_ok()) [[unlikely]]
       return ParseResult::failed();
     operand = ParseResult::ok(name.node);
-  } else if (token.token_word() == IDENTIFIER_WORD) {
-    // An escaped name is decoded after the advance, as before any intern.
-    Token t = token_fields();
-    if (!bump_token()) [[unlikely]]
-      return ParseResult::failed();
-    operand = ParseResult::ok(push_node(Span{t.start, t.end}, node::IdentifierReference{.name = identifier_string_ref(t)}));
   } else if (token.is_numeric()) {
     operand = parse_numeric_literal();
   } else if (token.is_prefix_unary()) {
@@ -297,6 +294,16 @@ ParseResult Parser::parse_expression_chain(uint8_t min_power, bool binding_cover
     operand = unary_operator_expression();
   } else {
     switch (token.kind()) {
+      case TokenKind::Identifier: {
+        // Only an escaped name gets here (a plain one was taken above): it is
+        // decoded after the advance, as before any intern.
+        Token t = token_fields();
+        if (!bump_token()) [[unlikely]]
+          return ParseResult::failed();
+        operand =
+            ParseResult::ok(push_node(Span{t.start, t.end}, node::IdentifierReference{.name = identifier_string_ref(t)}));
+        break;
+      }
       case TokenKind::True:
       case TokenKind::False: operand = parse_boolean_literal(); break;
       case TokenKind::Null: operand = parse_null_literal(); break;

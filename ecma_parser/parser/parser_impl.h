@@ -127,19 +127,21 @@ struct Checkpoint {
   uint8_t statement_context;
 };
 
-// Saves one byte (or any small value) and writes it back on scope exit.
-// The value is read alone: GCC merges the reads of two guards over adjacent
-// flag bytes (BracketedFlags) into one 2-byte load, which this core does not
-// forward from the 1-byte stores that last wrote those bytes (it waits for
-// them to retire); the empty asm keeps the read at its own width.
+// A value read alone, at its own width: GCC merges the reads of two guards
+// over adjacent flag bytes (BracketedFlags) into one 2-byte load, which this
+// core does not forward from the 1-byte stores that last wrote those bytes
+// (it waits for them to retire); the empty asm keeps the read apart.
+template <class T>
+[[gnu::always_inline]] inline T read_alone(const T& ref) {
+  T v = ref;
+  if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) asm("" : "+r"(v));
+  return v;
+}
+
+// Saves one byte (or any small value) and writes it back on scope exit; the
+// value is read alone (see read_alone).
 template <class T>
 class [[nodiscard]] SavedValue {
-  static T read_alone(const T& ref) {
-    T v = ref;
-    if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) asm("" : "+r"(v));
-    return v;
-  }
-
  public:
   explicit SavedValue(T& ref) : ref_(ref), saved_(read_alone(ref)) {}
   SavedValue(T& ref, T value) : ref_(ref), saved_(read_alone(ref)) { ref = value; }

@@ -23,6 +23,8 @@ TEST(ExprMembers, ChainShapes) {
       {"a?.b.c()", "(chain (call (. (?. a b) c)))"},
       {"a?.[0]", "(chain (?.[] a 0))"},
       {"a?.(x)", "(chain (?call a x))"},
+      {"a?.b?.c.d(e)[f]", "(chain (.[] (call (. (?. (?. a b) c) d) e) f))"},
+      {"f(a?.b).c?.d", "(chain (?. (. (call f (chain (?. a b))) c) d))"},
       {"a.if.class.\\u0069f", "(. (. (. a if) class) if)"},
       {"f(a, ...b,)", "(call f a (... b))"},
       {"f()", "(call f)"},
