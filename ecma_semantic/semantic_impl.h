@@ -802,7 +802,7 @@ class SemanticBuilder {
   [[gnu::noinline]] void check_identifier_reference(NodeId n, StringRef name_ref);
   [[gnu::noinline]] void visit_arrow(NodeId n);
   [[gnu::noinline]] void visit_assignment(NodeId n);
-  void visit_arguments(ListRange args);
+  [[gnu::always_inline]] inline void visit_arguments(ListRange args);
   // One call argument or array element: a spread or an expression.
   [[gnu::always_inline]] inline void visit_argument(NodeId a);
   [[gnu::noinline]] void visit_object_expression(NodeId n);
