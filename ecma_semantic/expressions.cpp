@@ -86,12 +86,12 @@ void SemanticBuilder::visit_type_arguments_node(NodeId n) {
 
 // Every case is a tail call, so that the dispatcher saves no registers and
 // keeps no frame of its own: the routines with frames are the per-kind ones.
-void SemanticBuilder::visit_expression_inner(NodeId n) {
+void SemanticBuilder::visit_expression_inner(NodeId n, NodeKind k) {
   if (!enter_recursion(n)) return;
-  switch (kind(n)) {
+  switch (k) {
     // The chain spines, dispatched in the same jump.
     SEM_CHAIN_SPINE_KINDS(SEM_CASE)
-      return visit_chain(n);
+      return visit_chain(n, k);
     case NodeKind::BinaryExpression:
     case NodeKind::LogicalExpression:
       return visit_binary_chain(n);
@@ -327,11 +327,10 @@ bool SemanticBuilder::is_name_member(const node::MemberExpression& m) const {
          kind(m.property) == NodeKind::IdentifierName;
 }
 
-void SemanticBuilder::visit_chain(NodeId n) {
+void SemanticBuilder::visit_chain(NodeId n, const NodeKind k) {
   if (!enter_recursion(n)) return;
   // The most common chains, `name.name`, `name(...)` and `name.name(...)`,
   // skip the general walk below.
-  const NodeKind k = kind(n);
   if (k == NodeKind::MemberExpression) {
     const node::MemberExpression m = payload<node::MemberExpression>(n);
     if (is_name_member(m)) return visit_name_member(n, m.object, current_reference_context);

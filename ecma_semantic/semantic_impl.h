@@ -760,9 +760,9 @@ class SemanticBuilder {
     const NodeKind k = kind(n);
     if (k == NodeKind::IdentifierReference) return visit_identifier_reference(n);
     if (is_literal_leaf(k)) return visit_literal_leaf(n, k);
-    if (is_member_or_call(k)) return visit_chain(n);
+    if (is_member_or_call(k)) return visit_chain(n, k);
     if (is_binary_or_logical(k)) return visit_binary_chain(n);
-    visit_expression_inner(n);
+    visit_expression_inner(n, k);
   }
   static constexpr bool is_binary_or_logical(NodeKind k) {
     static_assert(uint8_t(NodeKind::LogicalExpression) - uint8_t(NodeKind::BinaryExpression) == 1);
@@ -779,7 +779,7 @@ class SemanticBuilder {
   [[gnu::noinline]] void visit_literal_leaf(NodeId n, NodeKind k);
   // The dispatch on every other expression kind, behind the stack guard:
   // every case tail-calls its kind's routine, so that it keeps no frame.
-  [[gnu::noinline]] void visit_expression_inner(NodeId n);
+  [[gnu::noinline]] void visit_expression_inner(NodeId n, NodeKind k);
   [[gnu::noinline]] void visit_leaf_expression(NodeId n);
   [[gnu::noinline]] void visit_numeric_literal(NodeId n);
   [[gnu::noinline]] void visit_regexp_literal(NodeId n);
@@ -802,7 +802,7 @@ class SemanticBuilder {
   [[gnu::noinline]] void check_identifier_reference(NodeId n, StringRef name_ref);
   [[gnu::noinline]] void visit_arrow(NodeId n);
   [[gnu::noinline]] void visit_assignment(NodeId n);
-  void visit_arguments(ListRange args);
+  [[gnu::always_inline]] inline void visit_arguments(ListRange args);
   // One call argument or array element: a spread or an expression.
   [[gnu::always_inline]] inline void visit_argument(NodeId a);
   [[gnu::noinline]] void visit_object_expression(NodeId n);
@@ -810,7 +810,7 @@ class SemanticBuilder {
   [[gnu::noinline]] void visit_template_literal_key(NodeId n);
   void visit_template_literal_type(NodeId n);
   void visit_type_assertion_type(NodeId type);
-  [[gnu::noinline]] void visit_chain(NodeId n);
+  [[gnu::noinline]] void visit_chain(NodeId n, NodeKind k);
   [[gnu::always_inline]] inline void visit_name_member(NodeId member, NodeId object, ReferenceContext incoming);
   [[gnu::always_inline]] inline bool is_name_member(const node::MemberExpression& m) const;
   [[gnu::noinline]] void visit_binary_chain(NodeId n);

@@ -42,7 +42,12 @@ void SemanticBuilder::visit_string_leaf(NodeId n) {
 // Each statement kind has its own small routine so that the dispatcher's
 // frame, which every level of statement nesting pays for, stays small.
 void SemanticBuilder::visit_statement_inner(NodeId n) {
-  switch (kind(n)) {
+  // The commonest statement takes a branch of its own before the jump,
+  // which mispredicts on most statements (timed: faster; a second such
+  // branch, for return, was slower).
+  const NodeKind k = kind(n);
+  if (k == NodeKind::ExpressionStatement) return visit_expression_statement(n);
+  switch (k) {
     case NodeKind::ExpressionStatement:
       return visit_expression_statement(n);
     case NodeKind::ReturnStatement:
