@@ -406,9 +406,13 @@ ParseResult Parser::parse_return_statement() {
   uint32_t start = token.start;
   uint32_t keyword_end = token.end;
   if (!bump_token()) return ParseResult::failed();
-  if (!(grammar_flags & GrammarFlags::RETURN)) report_outside_function(0, start, keyword_end);
+  // Tested before the report's call, so that the test takes the scan's word
+  // from its register instead of loading it back after the call's merge.
+  const bool has_argument = !token.line_break_before() && !kEndsReturn[uint8_t(token.kind())];
+  if (!(grammar_flags & GrammarFlags::RETURN)) [[unlikely]]
+    report_outside_function(0, start, keyword_end);
   NodeId argument = NO_NODE;
-  if (!token.line_break_before() && !kEndsReturn[uint8_t(token.kind())]) {
+  if (has_argument) {
     ParseResult arg = parse_expression();
     if (!arg.is_ok()) return ParseResult::failed();
     argument = arg.node;
