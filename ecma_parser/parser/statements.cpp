@@ -95,8 +95,8 @@ ParseResult Parser::parse_const_statement() {
   return parse_variable_declaration(VariableKind::Const, false, start);
 }
 
-// Inline in 'if', 'while' and 'with' (a frame per body otherwise); the
-// loops of for_statement.cpp call it.
+// Inline in 'if', whose two bodies are most sub-statements (a frame per
+// body otherwise); the loops and the other forms call it.
 [[gnu::always_inline]] inline ParseResult Parser::sub_statement(StatementContext ctx) {
   SavedValue<StatementContext> saved(statement_context, ctx);
   // A block, the commonest body of 'if', 'else' and the loops, is entered by
