@@ -39,7 +39,12 @@ namespace ecma {
     case TokenKind::Do: return parse_do_while_statement();
     case TokenKind::Break: return parse_break_or_continue(true);
     case TokenKind::Continue: return parse_break_or_continue(false);
-    case TokenKind::Function: return parse_function_statement();
+    case TokenKind::Function: {
+      // Called here rather than through a routine of its own: the result's
+      // conversion is two instructions, its frame and call were ten.
+      const FunctionResult f = parse_function(FunctionFlags{}, NO_OFFSET);
+      return f.result == FunctionParseResult::Failed ? ParseResult::failed() : ParseResult::ok(f.node);
+    }
     case TokenKind::Return: return parse_return_statement();
     case TokenKind::Var: return parse_var_statement();
     case TokenKind::Const: return parse_const_statement();
@@ -65,12 +70,6 @@ namespace ecma {
 }
 
 ParseResult Parser::parse_statement() { return dispatch_statement(); }
-
-ParseResult Parser::parse_function_statement() {
-  FunctionResult f = parse_function(FunctionFlags{}, NO_OFFSET);
-  if (f.result == FunctionParseResult::Failed) return ParseResult::failed();
-  return ParseResult::ok(f.node);
-}
 
 ParseResult Parser::parse_var_statement() {
   uint32_t start = token.start;
