@@ -46,20 +46,8 @@ namespace ecma {
       return f.result == FunctionParseResult::Failed ? ParseResult::failed() : ParseResult::ok(f.node);
     }
     case TokenKind::Return: return parse_return_statement();
-    case TokenKind::Var: {
-      // 'var' and JavaScript's 'const' pass their keyword here: a routine of
-      // their own was a frame and a call for an advance.
-      const uint32_t start = token.start;
-      if (!bump_token()) return ParseResult::failed();
-      return parse_variable_declaration(VariableKind::Var, false, start);
-    }
-    case TokenKind::Const:
-      if (!is_ts()) {
-        const uint32_t start = token.start;
-        if (!bump_token()) return ParseResult::failed();
-        return parse_variable_declaration(VariableKind::Const, false, start);
-      }
-      return parse_const_statement();
+    case TokenKind::Var: return parse_var_statement();
+    case TokenKind::Const: return parse_const_statement();
     case TokenKind::Try: return parse_try_statement();
     case TokenKind::Throw: return parse_throw_statement();
     case TokenKind::With: return parse_with_statement();
@@ -83,9 +71,18 @@ namespace ecma {
 
 ParseResult Parser::parse_statement() { return dispatch_statement(); }
 
-// TypeScript's 'const', which may start a const enum.
+ParseResult Parser::parse_var_statement() {
+  uint32_t start = token.start;
+  if (!bump_token()) return ParseResult::failed();
+  return parse_variable_declaration(VariableKind::Var, false, start);
+}
+
 ParseResult Parser::parse_const_statement() {
   uint32_t start = token.start;
+  if (!is_ts()) {
+    if (!bump_token()) return ParseResult::failed();
+    return parse_variable_declaration(VariableKind::Const, false, start);
+  }
   if (try_bump_token_fast()) {
     if (at(TokenKind::Enum)) return parse_ts_enum_declaration(start, true, false);
     return parse_variable_declaration(VariableKind::Const, false, start);
