@@ -219,35 +219,6 @@ Parser::ParameterListResult Parser::parse_formal_parameters(FormalParameterKind 
   ScratchMark mark(list_scratch);
   SavedValue<uint8_t> ctx(context_flags, uint8_t(context_flags | ContextFlags::ARROW_RETURN_TYPE_ALLOWED));
   NodeId rest = NO_NODE;
-  if (!ts) {
-    // Most JavaScript parameters are plain names, with or without a default,
-    // and need none of the general loop's tests (decorators, rest, property
-    // modifiers, types): this loop takes them with few live values and
-    // leaves any other parameter to the general loop at its first token.
-    while (at_plain_name()) {
-      const uint32_t param_start = token.start;
-      const NodeId binding = plain_binding_name();
-      if (binding == NO_NODE) return failed;
-      NodeId initializer = NO_NODE;
-      if (at(TokenKind::Eq)) {
-        const ParseResult init = parse_parameter_default();
-        if (!init.is_ok()) return failed;
-        initializer = init.node;
-        if (ctx.saved() & ContextFlags::AMBIENT_CONTEXT) [[unlikely]] {
-          const Span sp = node_span(initializer);
-          push_error(sp.start, sp.end, ParserText::AmbientParameterInitializer);
-        }
-      }
-      ExtraDataIndex block = node::FormalParameterBlock{ListRange{0, 0}, initializer}.push(ast.extra_data);
-      list_scratch.push_back(push_node(Span{param_start, lexer.prev_token_end},
-                                       node::FormalParameter{binding, NO_NODE, false, block}));
-      if (!at(TokenKind::Comma)) {
-        list_closed = true;  // the ')' (or what stands there) is checked below
-        break;
-      }
-      if (!advance_token_plain()) return failed;
-    }
-  }
   while (!list_closed && !at(TokenKind::RParen) && !at(TokenKind::Eof)) {
     const uint32_t param_start = token.start;
     ListRange decorators{0, 0};

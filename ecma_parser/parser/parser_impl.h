@@ -530,7 +530,6 @@ class Parser {
   ECMA_STATEMENT parse_let_statement();
   ECMA_STATEMENT parse_const_statement();
   ECMA_STATEMENT parse_var_statement();
-  ECMA_STATEMENT parse_function_statement();
   uint32_t peek_using_identifier();
   void check_await_using_context(uint32_t start, uint32_t end);
   ECMA_STATEMENT parse_switch_statement();

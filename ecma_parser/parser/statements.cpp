@@ -39,7 +39,12 @@ namespace ecma {
     case TokenKind::Do: return parse_do_while_statement();
     case TokenKind::Break: return parse_break_or_continue(true);
     case TokenKind::Continue: return parse_break_or_continue(false);
-    case TokenKind::Function: return parse_function_statement();
+    case TokenKind::Function: {
+      // Called here rather than through a routine of its own: the result's
+      // conversion is two instructions, its frame and call were ten.
+      const FunctionResult f = parse_function(FunctionFlags{}, NO_OFFSET);
+      return f.result == FunctionParseResult::Failed ? ParseResult::failed() : ParseResult::ok(f.node);
+    }
     case TokenKind::Return: return parse_return_statement();
     case TokenKind::Var: return parse_var_statement();
     case TokenKind::Const: return parse_const_statement();
@@ -66,12 +71,6 @@ namespace ecma {
 
 ParseResult Parser::parse_statement() { return dispatch_statement(); }
 
-ParseResult Parser::parse_function_statement() {
-  FunctionResult f = parse_function(FunctionFlags{}, NO_OFFSET);
-  if (f.result == FunctionParseResult::Failed) return ParseResult::failed();
-  return ParseResult::ok(f.node);
-}
-
 ParseResult Parser::parse_var_statement() {
   uint32_t start = token.start;
   if (!bump_token()) return ParseResult::failed();
@@ -95,8 +94,8 @@ ParseResult Parser::parse_const_statement() {
   return parse_variable_declaration(VariableKind::Const, false, start);
 }
 
-// Inline in 'if', 'while' and 'with' (a frame per body otherwise); the
-// loops of for_statement.cpp call it.
+// Inline in 'if', whose two bodies are most sub-statements (a frame per
+// body otherwise); the loops and the other forms call it.
 [[gnu::always_inline]] inline ParseResult Parser::sub_statement(StatementContext ctx) {
   SavedValue<StatementContext> saved(statement_context, ctx);
   // A block, the commonest body of 'if', 'else' and the loops, is entered by
@@ -406,9 +405,13 @@ ParseResult Parser::parse_return_statement() {
   uint32_t start = token.start;
   uint32_t keyword_end = token.end;
   if (!bump_token()) return ParseResult::failed();
-  if (!(grammar_flags & GrammarFlags::RETURN)) report_outside_function(0, start, keyword_end);
+  // Tested before the report's call, so that the test takes the scan's word
+  // from its register instead of loading it back after the call's merge.
+  const bool has_argument = !token.line_break_before() && !kEndsReturn[uint8_t(token.kind())];
+  if (!(grammar_flags & GrammarFlags::RETURN)) [[unlikely]]
+    report_outside_function(0, start, keyword_end);
   NodeId argument = NO_NODE;
-  if (!token.line_break_before() && !kEndsReturn[uint8_t(token.kind())]) {
+  if (has_argument) {
     ParseResult arg = parse_expression();
     if (!arg.is_ok()) return ParseResult::failed();
     argument = arg.node;

@@ -105,6 +105,30 @@ TEST(CoreStatements, FatalStatementErrors) {
   for (const Case& c : cases) check(c);
 }
 
+// A statement that ends at ';' is pushed before the ';' is passed: when the
+// scan after it fails, the statement must be taken back, as if never built.
+TEST(CoreStatements, LexerErrorAfterTheSemicolonLeavesNoStatement) {
+  const struct {
+    const char* source;
+    NodeKind statement;
+    uint32_t nodes;  // what is left, then Program
+  } cases[] = {
+      {"x; 'a", NodeKind::ExpressionStatement, 2},
+      {"var a = 1; 'a", NodeKind::VariableDeclaration, 4},
+      {"const a = 1, b = 2; 'a", NodeKind::VariableDeclaration, 7},
+      {"function f() { return 1; 'a", NodeKind::ReturnStatement, 4},
+      {"function f() { return; 'a", NodeKind::ReturnStatement, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    Parsed r = parse(c.source, kScript);
+    EXPECT_EQ(r.parts.ok, 0u);
+    EXPECT_EQ(r.messages(), Messages{"Unterminated string literal"});
+    EXPECT_EQ(r.nodes().len, c.nodes);
+    for (NodeId id = 0; id < r.nodes().len; ++id) EXPECT_NE(r.kind(id), c.statement);
+  }
+}
+
 TEST(CoreStatements, HelpTextsAndSpans) {
   Parsed r = parse("{ a");
   ASSERT_EQ(r.diagnostic_count(), 1u);
