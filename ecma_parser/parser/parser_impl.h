@@ -97,7 +97,7 @@ struct FunctionResult {
 // An absent offset argument.
 inline constexpr uint32_t NO_OFFSET = 0xFFFFFFFFu;
 
-// Result of parse_statement_list_item.
+// Result of parse_directive_candidate.
 enum class ListItemResult : uint8_t { Statement = 0, Directive = 1, Failed = 2 };
 
 struct OptionalSpan {
@@ -458,7 +458,6 @@ class Parser {
   ParseResult parse_statement();
   // parse_statement's switch, for the statement-list loops.
   ParseResult dispatch_statement();
-  ListItemResult parse_statement_list_item(bool allow_directive);
   // Statement list items with an open directive prologue until '}' or end
   // of input (not consumed); the directives and statements are two runs
   // back to back in extra_data. Failed after a failed item.

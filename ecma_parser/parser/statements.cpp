@@ -130,32 +130,25 @@ Parser::ListItem Parser::parse_directive_candidate() {
   return {ListItemResult::Statement, s.node};
 }
 
-ListItemResult Parser::parse_statement_list_item(bool allow_directive) {
-  if (allow_directive && at(TokenKind::StringLiteral)) {
-    ListItem item = parse_directive_candidate();
-    if (item.result != ListItemResult::Failed) statement_scratch.push_back(item.node);
-    return item.result;
-  }
-  // Every statement routine restores the context it changes (its guards),
-  // so the list's own context needs no save around each item.
-  ParseResult r = dispatch_statement();
-  if (!r.is_ok()) return ListItemResult::Failed;
-  statement_scratch.push_back(r.node);
-  return ListItemResult::Statement;
-}
-
 Parser::PrologueList Parser::parse_prologue_statement_list() {
   PrologueList out;
   ScratchMark mark(statement_scratch);
-  bool prologue = true;
   uint32_t directives_end = mark.mark();
+  // The prologue first, in a loop of its own, so that the statements after
+  // it test no prologue flag per item.
+  while (at(TokenKind::StringLiteral)) {
+    ListItem item = parse_directive_candidate();
+    if (item.result == ListItemResult::Failed) return out;
+    statement_scratch.push_back(item.node);
+    if (item.result != ListItemResult::Directive) break;
+    directives_end = uint32_t(statement_scratch.size());
+  }
+  // Every statement routine restores the context it changes (its guards),
+  // so the list's own context needs no save around each item.
   while (!at(TokenKind::RBrace) && !at(TokenKind::Eof)) {
-    ListItemResult item = parse_statement_list_item(prologue);
-    if (item == ListItemResult::Failed) return out;
-    if (item == ListItemResult::Directive)
-      directives_end = uint32_t(statement_scratch.size());
-    else
-      prologue = false;
+    ParseResult r = dispatch_statement();
+    if (!r.is_ok()) return out;
+    statement_scratch.push_back(r.node);
   }
   const ListRange directives = push_list(
       ast.extra_data, std::span<const NodeId>(statement_scratch.data() + mark.mark(), directives_end - mark.mark()));
