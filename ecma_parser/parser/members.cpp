@@ -337,24 +337,10 @@ ParseResult Parser::parse_expression_chain(uint8_t min_power, bool binding_cover
   return operator_loop(operand.node, min_power);
 }
 
-// The right operand of a binary, logical or assignment operator: a plain name
-// that ends it (`a === b`, `x && y`) is built here, without the chain's frame.
+// The right operand of a binary or logical operator: a plain name that ends
+// it (`a === b`, `x && y`) is built here, without the chain's frame.
 ParseResult Parser::right_operand(uint8_t min_power) {
-  if (!at_plain_name()) {
-    // So is a number or a string (`x === 0`, `a = ""`): it recurses no
-    // deeper, but the check stays where the entry makes it.
-    if (token.is_numeric() || at(TokenKind::StringLiteral)) {
-      if (!enter_recursion()) [[unlikely]]
-        return ParseResult::failed();
-      const ParseResult literal = token.is_numeric() ? parse_numeric_literal() : string_literal_at_token();
-      if (!literal.is_ok()) [[unlikely]]
-        return literal;
-      if (ends_operand(min_power)) [[likely]]
-        return literal;
-      return continue_expression_chain(literal.node, min_power);
-    }
-    return parse_expression_chain(min_power, false);
-  }
+  if (!at_plain_name()) return parse_expression_chain(min_power, false);
   if (!enter_recursion()) [[unlikely]]
     return ParseResult::failed();
   const ParseResult name = plain_name_operand();
