@@ -42,9 +42,8 @@ constexpr auto NAME_TAIL_SLOW =
 
 // Bytes after a plain decimal integer that leave it to the full scanner
 // (fractions, exponents, separators, suffixes, legacy octal, errors).
-constexpr auto NUMBER_TAIL_SLOW = detail::make_table<uint8_t>([](uint32_t c) {
-  return (detail::is_ident_ascii(c) || c == '\\' || c == '.' || c >= 0x80) ? 1 : 0;
-});
+constexpr auto NUMBER_TAIL_SLOW =
+    detail::make_table<uint8_t>([](uint32_t c) { return detail::may_continue_number(c) ? 1 : 0; });
 // A digit is a token by itself exactly where fast_scan_digit would make it one.
 constexpr bool one_digit_rule_agrees() {
   for (uint32_t c = 0; c < 256; ++c)

@@ -41,6 +41,9 @@ constexpr bool is_ascii_digit(uint32_t c) { return c >= '0' && c <= '9'; }
 constexpr bool is_ident_ascii(uint32_t c) {
   return is_ascii_letter(c) || is_ascii_digit(c) || c == '$' || c == '_';
 }
+// A byte after a decimal integer that may go on with the number (or make it
+// an error): the fast path leaves such a number to the full scanner.
+constexpr bool may_continue_number(uint32_t c) { return is_ident_ascii(c) || c == '.' || c == '\\' || c >= 0x80; }
 
 constexpr uint32_t single_punct_word(uint32_t c) {
   switch (c) {
@@ -131,7 +134,7 @@ inline constexpr auto FOLLOW_GROUPS = detail::make_table<uint8_t>([](uint32_t c)
   if (OPERATOR_CONTINUATION[uint8_t(c)])
     bits |= 1u << (uint8_t(CharClass::Operator) - uint8_t(FIRST_SHORT_PUNCT));
   if (c == '*' || c == '/' || c == '=') bits |= 1u << (uint8_t(CharClass::Slash) - uint8_t(FIRST_SHORT_PUNCT));
-  if (detail::is_ident_ascii(c) || c == '.' || c == '\\' || c >= 0x80)
+  if (detail::may_continue_number(c))
     bits |= 1u << (uint8_t(CharClass::Digit) - uint8_t(FIRST_SHORT_PUNCT));
   return bits;
 });
