@@ -71,8 +71,8 @@ class [[nodiscard]] ArgumentListScope {
  public:
   explicit ArgumentListScope(Parser& p)
       : p_(p), grammar_(read_alone(p.grammar_flags)), context_(read_alone(p.context_flags)) {
-    p.grammar_flags = uint8_t(grammar_ | GrammarFlags::IN);
-    p.context_flags = uint8_t(context_ | ContextFlags::ARROW_RETURN_TYPE_ALLOWED);
+    p.grammar_flags = BracketedFlags::grammar_inside(grammar_);
+    p.context_flags = BracketedFlags::context_inside(context_);
   }
   ~ArgumentListScope() {
     p_.grammar_flags = grammar_;

@@ -165,8 +165,15 @@ class [[nodiscard]] BracketedFlags {
       : grammar_(grammar), context_(context) {
     // The new bytes come from the saved ones: a second read of the two flags
     // would be merged into one wide load again.
-    grammar = uint8_t(grammar_.saved() | GrammarFlags::IN | grammar_also);
-    context = uint8_t((context_.saved() & ~context_clear) | ContextFlags::ARROW_RETURN_TYPE_ALLOWED);
+    grammar = grammar_inside(grammar_.saved(), grammar_also);
+    context = context_inside(context_.saved(), context_clear);
+  }
+  // The flags inside the brackets, from the flags outside.
+  static uint8_t grammar_inside(uint8_t outside, uint8_t also = 0) {
+    return uint8_t(outside | GrammarFlags::IN | also);
+  }
+  static uint8_t context_inside(uint8_t outside, uint8_t clear = 0) {
+    return uint8_t((outside & ~clear) | ContextFlags::ARROW_RETURN_TYPE_ALLOWED);
   }
   BracketedFlags(const BracketedFlags&) = delete;
   BracketedFlags& operator=(const BracketedFlags&) = delete;
