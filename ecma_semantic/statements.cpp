@@ -48,8 +48,6 @@ void SemanticBuilder::visit_statement_inner(NodeId n) {
   const NodeKind k = kind(n);
   if (k == NodeKind::ExpressionStatement) return visit_expression_statement(n);
   switch (k) {
-    case NodeKind::ExpressionStatement:
-      return visit_expression_statement(n);
     case NodeKind::ReturnStatement:
       return visit_return_statement(n);
     case NodeKind::ThrowStatement:
