@@ -83,37 +83,46 @@ for (const [group, files] of Object.entries(groups)) {
     const source = fs.readFileSync(file);
     const utf16 = source.toString('utf8').length;
     const options = encodeOptions({ sourceType: native.sourceTypeFromPath(file), lang: native.langFromPath(file) });
-    native.parseSync(source, utf16, options);
-    let best = Infinity;
-    let header;
-    for (let i = 0; i < runs; i++) {
+    const semanticOptions = withSemantic
+      ? encodeOptions({ sourceType: native.sourceTypeFromPath(file), lang: native.langFromPath(file), semantic: true })
+      : null;
+    // One timed call; the best of each mode counts.
+    const timed = (opts) => {
       const t0 = process.hrtime.bigint();
-      const buf = native.parseSync(source, utf16, options);
-      const t = Number(process.hrtime.bigint() - t0) / 1e9;
-      if (t < best) best = t;
-      header = decodeHeader(buf);
+      const buf = native.parseSync(source, utf16, opts);
+      return { t: Number(process.hrtime.bigint() - t0) / 1e9, header: decodeHeader(buf) };
+    };
+    native.parseSync(source, utf16, options);
+    if (semanticOptions) native.parseSync(source, utf16, semanticOptions);
+    // With --semantic the two modes alternate call by call: the host's heap
+    // grows over a process's first large calls (fresh pages fault in), and
+    // the machine's speed moves within seconds, so a block of parse-only
+    // calls followed by a block of semantic ones compared the two under
+    // different conditions (typescript.js once came out faster with the
+    // analysis than without). Files with a line of their own take at least
+    // a quarter of a second per mode, as parser_bench takes half a second.
+    let best = Infinity;
+    let semanticBest = Infinity;
+    let header;
+    let semanticHeader;
+    let spent = 0;
+    const floor = source.length >= ownLine ? 0.25 : 0;
+    for (let i = 0; i < 200 && (i < runs || spent < floor); i++) {
+      const plain = timed(options);
+      header = plain.header;
+      best = Math.min(best, plain.t);
+      spent += plain.t;
+      if (semanticOptions) {
+        const analysed = timed(semanticOptions);
+        semanticHeader = analysed.header;
+        semanticBest = Math.min(semanticBest, analysed.t);
+      }
     }
     bytes += source.length;
     seconds += best;
     if (header.diagnosticCount) stopped++;
     const mbs = source.length / 1e6 / best;
-    let semanticBest = Infinity;
-    let semanticHeader;
-    if (withSemantic) {
-      const semanticOptions = encodeOptions({
-        sourceType: native.sourceTypeFromPath(file),
-        lang: native.langFromPath(file),
-        semantic: true,
-      });
-      native.parseSync(source, utf16, semanticOptions);
-      for (let i = 0; i < runs; i++) {
-        const t0 = process.hrtime.bigint();
-        const buf = native.parseSync(source, utf16, semanticOptions);
-        semanticBest = Math.min(semanticBest, Number(process.hrtime.bigint() - t0) / 1e9);
-        semanticHeader = decodeHeader(buf);
-      }
-      semanticSeconds += semanticBest;
-    }
+    if (withSemantic) semanticSeconds += semanticBest;
     if (source.length < ownLine) {
       small++;
       continue;
