@@ -650,6 +650,10 @@ static_assert(NEWLINE_WINDOW_START + 12 <= WIDE_MARGIN && NEWLINE_WINDOW_START <
   static_assert(WIDE_MARGIN >= 32);
   const uint8_t* s = lx.source;
   uint32_t blank, ends, not_start, rbrace;
+  // The source is read once, front to back, and this load often waited for
+  // the bytes of the line: a prefetch some lines ahead at each LF takes the
+  // wait away (the distance is not critical: 256 to 640 bytes timed alike).
+  __builtin_prefetch(s + lf + 384);
   wide_newline_lanes(s + lf, wide_constants(), blank, ends, not_start, rbrace);
   uint32_t other = ~blank;
   if (other & ((2u << NEWLINE_WINDOW_START) - 1)) [[likely]] {
