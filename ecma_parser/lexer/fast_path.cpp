@@ -695,12 +695,15 @@ template <bool NL>
 }
 
 // find_block_comment_end in 32-byte steps while no line break is known and
-// 64-byte steps after; the last bytes go to the baseline search.
+// 64-byte steps after; the last bytes go to the baseline search. Each step
+// prefetches the bytes some lines ahead, as the newline step does (long doc
+// comments of declaration files otherwise wait on them).
 [[gnu::always_inline, gnu::target("avx2,bmi2")]] inline uint32_t wide_find_block_comment_end(
     const uint8_t* s, uint32_t from, uint32_t len, bool& line_break, const WideConstants* k) {
   uint32_t i = from;
   if (!line_break) {
     while (len - i >= 33 && i < len) {
+      __builtin_prefetch(s + i + 384);
       __m256i v = wide_loadu(s + i);
       uint32_t pair = uint32_t(
           _mm256_movemask_epi8(_mm256_and_si256(wide_eq(v, k->star), wide_eq(wide_loadu(s + i + 1), k->slash))));
@@ -721,6 +724,7 @@ template <bool NL>
   }
   if (line_break) {
     while (len - i >= 65 && i < len) {
+      __builtin_prefetch(s + i + 384);
       uint64_t m = uint64_t(wide_pair_lanes(s, i, k)) | (uint64_t(wide_pair_lanes(s, i + 32, k)) << 32);
       if (m) return i + uint32_t(__builtin_ctzll(m)) + 2;
       i += 64;
@@ -730,11 +734,12 @@ template <bool NL>
 }
 
 // The first LF, CR or 0xE2 in [from, len), or NOT_FOUND (a line comment's
-// end, as find_any_of_three_bytes finds it).
+// end, as find_any_of_three_bytes finds it); prefetching as above.
 [[gnu::always_inline, gnu::target("avx2,bmi2")]] inline uint32_t wide_find_line_end(const uint8_t* s, uint32_t from,
                                                                              uint32_t len, const WideConstants* k) {
   uint32_t i = from;
   while (len - i >= 32 && i < len) {
+    __builtin_prefetch(s + i + 384);
     __m256i v = wide_loadu(s + i);
     uint32_t m = uint32_t(_mm256_movemask_epi8(
         _mm256_or_si256(_mm256_or_si256(wide_eq(v, k->lf), wide_eq(v, k->cr)), wide_eq(v, k->e2))));
