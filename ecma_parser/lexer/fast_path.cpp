@@ -584,6 +584,16 @@ template <bool NL>
   return wide_scan_long_name<NL>(lx, token, p, p + 16);
 }
 
+// The source is read once, front to back, and the wide steps' loads often
+// waited for the bytes of the next lines: the steps at each LF and in the
+// comment searches start loading the bytes some lines ahead (the distance
+// is not critical: 256 to 640 bytes timed alike). A prefetch never faults;
+// the address is formed as an integer, so that one past the source's end
+// is no pointer beyond its array.
+[[gnu::always_inline]] inline void prefetch_source_ahead(const uint8_t* s, uint32_t at) {
+  __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(s) + at + 384));
+}
+
 // The bytes of the blank run after an LF that the newline step takes from
 // its own lanes: the token then starts at most this far after the LF, so
 // its key (twelve bytes) and the byte after a one-byte token lie inside the
@@ -650,10 +660,7 @@ static_assert(NEWLINE_WINDOW_START + 12 <= WIDE_MARGIN && NEWLINE_WINDOW_START <
   static_assert(WIDE_MARGIN >= 32);
   const uint8_t* s = lx.source;
   uint32_t blank, ends, not_start, rbrace;
-  // The source is read once, front to back, and this load often waited for
-  // the bytes of the line: a prefetch some lines ahead at each LF takes the
-  // wait away (the distance is not critical: 256 to 640 bytes timed alike).
-  __builtin_prefetch(s + lf + 384);
+  prefetch_source_ahead(s, lf);
   wide_newline_lanes(s + lf, wide_constants(), blank, ends, not_start, rbrace);
   uint32_t other = ~blank;
   if (other & ((2u << NEWLINE_WINDOW_START) - 1)) [[likely]] {
@@ -696,14 +703,13 @@ template <bool NL>
 
 // find_block_comment_end in 32-byte steps while no line break is known and
 // 64-byte steps after; the last bytes go to the baseline search. Each step
-// prefetches the bytes some lines ahead, as the newline step does (long doc
-// comments of declaration files otherwise wait on them).
+// prefetches ahead (long doc comments of declaration files waited on them).
 [[gnu::always_inline, gnu::target("avx2,bmi2")]] inline uint32_t wide_find_block_comment_end(
     const uint8_t* s, uint32_t from, uint32_t len, bool& line_break, const WideConstants* k) {
   uint32_t i = from;
   if (!line_break) {
     while (len - i >= 33 && i < len) {
-      __builtin_prefetch(s + i + 384);
+      prefetch_source_ahead(s, i);
       __m256i v = wide_loadu(s + i);
       uint32_t pair = uint32_t(
           _mm256_movemask_epi8(_mm256_and_si256(wide_eq(v, k->star), wide_eq(wide_loadu(s + i + 1), k->slash))));
@@ -724,7 +730,7 @@ template <bool NL>
   }
   if (line_break) {
     while (len - i >= 65 && i < len) {
-      __builtin_prefetch(s + i + 384);
+      prefetch_source_ahead(s, i);
       uint64_t m = uint64_t(wide_pair_lanes(s, i, k)) | (uint64_t(wide_pair_lanes(s, i + 32, k)) << 32);
       if (m) return i + uint32_t(__builtin_ctzll(m)) + 2;
       i += 64;
@@ -739,7 +745,7 @@ template <bool NL>
                                                                              uint32_t len, const WideConstants* k) {
   uint32_t i = from;
   while (len - i >= 32 && i < len) {
-    __builtin_prefetch(s + i + 384);
+    prefetch_source_ahead(s, i);
     __m256i v = wide_loadu(s + i);
     uint32_t m = uint32_t(_mm256_movemask_epi8(
         _mm256_or_si256(_mm256_or_si256(wide_eq(v, k->lf), wide_eq(v, k->cr)), wide_eq(v, k->e2))));
