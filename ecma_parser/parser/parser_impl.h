@@ -493,7 +493,13 @@ class Parser {
   };
   ListItem parse_directive_candidate();
   ParseResult finish_directive(NodeId literal, uint32_t start, uint32_t end);
-  ParseResult finish_expression_statement(uint32_t start, NodeId expression);
+  // ';' first: it ends most statements. Inline, with the rest out of line,
+  // so that the expression statement's road saves no registers.
+  [[gnu::always_inline]] ParseResult finish_expression_statement(uint32_t start, NodeId expression) {
+    if (at(TokenKind::Semicolon)) [[likely]]
+      return advance_after_pushed(push_node(Span{start, token.end}, node::ExpressionStatement{expression}), false);
+    return finish_expression_statement_without_semicolon(start, expression);
+  }
   [[gnu::noinline]] ParseResult finish_expression_statement_without_semicolon(uint32_t start, NodeId expression);
   // The terminator rule: end of input, ';' (consumed), '}' or a line break;
   // else the fatal missing-semicolon error. Returns the statement end or

@@ -205,14 +205,6 @@ RecoveryRow recovery_row(NodeKind k) {
 
 }  // namespace
 
-ParseResult Parser::finish_expression_statement(uint32_t start, NodeId expression) {
-  // ';' first: it ends most statements. The rest stays out of line, so that
-  // this road saves no registers.
-  if (at(TokenKind::Semicolon)) [[likely]]
-    return advance_after_pushed(push_node(Span{start, token.end}, node::ExpressionStatement{expression}), false);
-  return finish_expression_statement_without_semicolon(start, expression);
-}
-
 ParseResult Parser::finish_expression_statement_without_semicolon(uint32_t start, NodeId expression) {
   uint32_t end = lexer.prev_token_end;
   if (at(TokenKind::Eof)) {
@@ -637,10 +629,7 @@ ParseResult Parser::parse_expression_or_labeled_statement() {
   if (!expr.is_ok()) return ParseResult::failed();
   if (at(TokenKind::Colon)) [[unlikely]]
     return parse_labeled_statement_rest(expr.node);
-  const uint32_t start = node_start(expr.node);
-  if (at(TokenKind::Semicolon)) [[likely]]
-    return advance_after_pushed(push_node(Span{start, token.end}, node::ExpressionStatement{expr.node}), false);
-  return finish_expression_statement_without_semicolon(start, expr.node);
+  return finish_expression_statement(node_start(expr.node), expr.node);
 }
 
 // After an expression and ':': a label when the expression is a name.
