@@ -383,31 +383,21 @@ bool SemanticBuilder::plain_target_only(uint32_t includes) const {
 
 namespace {
 
-// Per first byte and per last byte, the lengths (bit L) of the names whose
-// binding checks go beyond the redeclaration check: the strict-mode reserved
-// words, eval, arguments, let and await. Other names skip them at the cost of
-// two loads; the last byte keeps most names of a word's first byte and length
-// ("len", "array") off the checks' road. No word is 31 bytes long, so longer
-// names share bit 31; the test takes no branch (names of mixed lengths
-// mispredict one).
-struct BindingWordLengths {
-  uint32_t first[256] = {};
-  uint32_t last[256] = {};
-  constexpr BindingWordLengths() {
-    for (std::string_view w : {"let", "yield", "static", "public", "package", "private", "interface", "protected",
-                               "implements", "eval", "arguments", "await"}) {
-      first[uint8_t(w[0])] |= 1u << w.size();
-      last[uint8_t(w[w.size() - 1])] |= 1u << w.size();
-    }
-  }
-};
-constexpr BindingWordLengths kBindingWordLengths;
+// The names whose binding checks go beyond the redeclaration check: the
+// strict-mode reserved words, eval, arguments, let and await (by
+// word_end_lengths). Other names skip them at the cost of two loads; the last
+// byte keeps most names of a word's first byte and length ("len", "array")
+// off the checks' road. No word is 31 bytes long, so longer names share bit
+// 31; the test takes no branch (names of mixed lengths mispredict one).
+constexpr std::array<uint64_t, 256> kBindingWordEnds =
+    word_end_lengths({"let", "yield", "static", "public", "package", "private", "interface", "protected",
+                      "implements", "eval", "arguments", "await"});
 
 bool may_be_checked_word(std::string_view name) {
   const size_t len = name.size();
   const char* first = len ? name.data() : "";
   const char* last = len ? name.data() + len - 1 : "";
-  const uint32_t lengths = kBindingWordLengths.first[uint8_t(*first)] & kBindingWordLengths.last[uint8_t(*last)];
+  const uint32_t lengths = uint32_t(kBindingWordEnds[uint8_t(*first)] & (kBindingWordEnds[uint8_t(*last)] >> 32));
   return (lengths >> (len < 31 ? len : 31)) & 1;
 }
 

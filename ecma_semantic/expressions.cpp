@@ -505,20 +505,11 @@ void SemanticBuilder::visit_binary_chain(NodeId n) {
 
 namespace {
 
-// The words the identifier checks compare a reference's name with: the
-// strict-mode reserved words, `arguments` and `await`.
-constexpr std::string_view kCheckedWords[] = {"let",     "yield",     "await",     "static",    "public",    "package",
-                                              "private", "interface", "protected", "arguments", "implements"};
-// Per byte, the lengths of the checked words it starts (bits 0-31) and ends
-// (bits 32-63).
-constexpr std::array<uint64_t, 256> kCheckedWordEnds = [] {
-  std::array<uint64_t, 256> t{};
-  for (std::string_view w : kCheckedWords) {
-    t[uint8_t(w.front())] |= uint64_t(1) << w.size();
-    t[uint8_t(w.back())] |= uint64_t(1) << (32 + w.size());
-  }
-  return t;
-}();
+// The words the identifier checks compare a reference's name with (the
+// strict-mode reserved words, `arguments` and `await`), by word_end_lengths.
+constexpr std::array<uint64_t, 256> kCheckedWordEnds = word_end_lengths(
+    {"let", "yield", "await", "static", "public", "package", "private", "interface", "protected", "arguments",
+     "implements"});
 
 }  // namespace
 

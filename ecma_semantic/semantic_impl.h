@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 #include <string_view>
 
@@ -251,6 +252,20 @@ inline uint16_t context_word(const ReferenceContext& c) {
   std::memcpy(&word, static_cast<const void*>(&c), sizeof word);
   return word;
 }
+// The word filters of the identifier and binding checks: per byte, the
+// lengths (bit L) of the given words it starts (bits 0-31) and ends (bits
+// 32-63). A name can be one of the words only if its length is among both
+// its first byte's and its last byte's: two loads and a bit test, no branch
+// on the length.
+constexpr std::array<uint64_t, 256> word_end_lengths(std::initializer_list<std::string_view> words) {
+  std::array<uint64_t, 256> t{};
+  for (std::string_view w : words) {
+    t[uint8_t(w.front())] |= uint64_t(1) << w.size();
+    t[uint8_t(w.back())] |= uint64_t(1) << (32 + w.size());
+  }
+  return t;
+}
+
 // Type, Namespace and TypeQuery: kinds in which a member object is not read.
 inline constexpr bool is_type_like_reference(ReferenceKind k) {
   return k == ReferenceKind::Type || k == ReferenceKind::Namespace || k == ReferenceKind::TypeQuery;
