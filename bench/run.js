@@ -82,10 +82,9 @@ for (const [group, files] of Object.entries(groups)) {
   for (const file of files) {
     const source = fs.readFileSync(file);
     const utf16 = source.toString('utf8').length;
-    const options = encodeOptions({ sourceType: native.sourceTypeFromPath(file), lang: native.langFromPath(file) });
-    const semanticOptions = withSemantic
-      ? encodeOptions({ sourceType: native.sourceTypeFromPath(file), lang: native.langFromPath(file), semantic: true })
-      : null;
+    const kind = { sourceType: native.sourceTypeFromPath(file), lang: native.langFromPath(file) };
+    const options = encodeOptions(kind);
+    const semanticOptions = withSemantic ? encodeOptions({ ...kind, semantic: true }) : null;
     // One timed call; the best of each mode counts.
     const timed = (opts) => {
       const t0 = process.hrtime.bigint();
