@@ -61,6 +61,37 @@ test('spans are UTF-16 offsets', () => {
   assert.deepStrictEqual([d.labels[0].start, d.labels[0].end], [4, 5]);
 });
 
+// A result of several MiB is written while the analysis runs, into a Buffer
+// sized for the parser's diagnostics; when the analysis reports something
+// the whole result is written again. Either way the bytes are those of the
+// tree and every diagnostic, as for a small source.
+test('large results: the same tree and diagnostics whichever way they are written', () => {
+  const body = Array.from({ length: 40000 }, (_, i) => `var v${i} = f(a${i}, b.c${i}) + ${i};\n`).join('');
+  const cases = [
+    ['', []],
+    ['let q; let q;', ["Identifier 'q' has already been declared"]],
+    ['let q; let q; \\u0069f (x) {}', ['Keywords cannot contain escape characters', "Identifier 'q' has already been declared"]],
+  ];
+  for (const [tail, expected] of cases) {
+    const text = body + tail;
+    const plain = parse(text, { sourceType: 'module' });
+    const analysed = parse(text, { sourceType: 'module', semantic: true });
+    assert.ok(plain.buf.length > 4 << 20, 'a result of several MiB');
+    assert.deepStrictEqual(analysed.result.diagnostics.map((d) => d.message), expected, tail);
+    const parserOnly = plain.result.diagnostics.length;
+    assert.deepStrictEqual(analysed.result.diagnostics.slice(0, parserOnly), plain.result.diagnostics, tail);
+    // Everything before the diagnostics but the header's count word is the
+    // parse's own.
+    const at = decoder.sectionLayout(plain.result.header).diagnostics;
+    const a = Buffer.from(plain.buf.subarray(0, at));
+    const b = Buffer.from(analysed.buf.subarray(0, at));
+    a.writeUInt32LE(0, 24);
+    b.writeUInt32LE(0, 24);
+    assert.ok(a.equals(b), tail);
+    if (expected.length === 0) assert.ok(plain.buf.equals(analysed.buf));
+  }
+});
+
 const dir = process.env.ECMA_CORPUS_DIR || path.join(__dirname, '..', '..', 'build', 'corpus');
 const files = fs.existsSync(dir) ? fs.readdirSync(dir).filter((f) => /\.(js|mjs|cjs)$/.test(f)).sort() : [];
 
