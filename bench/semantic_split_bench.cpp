@@ -24,7 +24,6 @@
 #include "ecma_parser/parser/parser.h"
 #include "ecma_semantic/semantic.h"
 #include "js/path_helpers.h"
-#include "js/path_helpers.h"
 
 using namespace ecma;
 
