@@ -6,7 +6,7 @@
 #include "js/background_write.h"
 
 #include <pthread.h>
-#include <signal.h>
+#include <sched.h>
 
 #include <atomic>
 #include <exception>
@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "js/detached_threads.h"
 #include "js/result_buffer.h"
 
 namespace ecma::bridge {
@@ -60,21 +61,9 @@ class WriterThread {
 
   static inline std::atomic<bool> forked{false};
 
-  // Under mutex_. The writer's deepest stack is a few KiB (no recursion);
-  // the result pool's copy helpers it may start inherit the blocked mask.
+  // Under mutex_. The writer's deepest stack is a few KiB (no recursion).
   bool start_thread() {
-    if (started_) return true;
-    pthread_attr_t attr;
-    if (pthread_attr_init(&attr) != 0) return false;
-    pthread_attr_setstacksize(&attr, 256 * 1024);
-    pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
-    sigset_t all, old;
-    sigfillset(&all);
-    const bool masked = pthread_sigmask(SIG_SETMASK, &all, &old) == 0;
-    pthread_t thread;
-    started_ = pthread_create(&thread, &attr, run, this) == 0;
-    if (masked) pthread_sigmask(SIG_SETMASK, &old, nullptr);
-    pthread_attr_destroy(&attr);
+    if (!started_) started_ = start_detached_threads(1, 256 * 1024, run, this) == 1;
     return started_;
   }
 
@@ -120,6 +109,9 @@ class WriterThread {
 
 bool BackgroundWrite::start(std::span<uint8_t> out, const Ast& ast, std::span<const Diagnostic> diagnostics,
                             uint32_t utf16_length) {
+  // On one CPU the write would only take turns with the analysis.
+  cpu_set_t cpus;
+  if (pthread_getaffinity_np(pthread_self(), sizeof cpus, &cpus) == 0 && CPU_COUNT(&cpus) < 2) return false;
   WriterThread* thread = WriterThread::get();
   started_ = thread && thread->open(out, ast, diagnostics, utf16_length);
   return started_;

@@ -3,7 +3,6 @@
 
 #include <pthread.h>
 #include <sched.h>
-#include <signal.h>
 
 #include <algorithm>
 #include <atomic>
@@ -17,6 +16,7 @@
 #endif
 
 #include "allocator/fail.h"
+#include "js/detached_threads.h"
 #include "js/offset_map.h"
 
 namespace ecma::bridge {
@@ -156,21 +156,9 @@ class CopyPool {
  private:
   static inline std::atomic<bool> forked{false};
 
-  // Under mutex_. The helpers take no signals (they inherit this mask): a
-  // signal sent to the process goes to one of the host's own threads.
+  // Under mutex_.
   void start_threads(int helpers) {
-    if (started_ >= helpers) return;
-    pthread_attr_t attr;
-    if (pthread_attr_init(&attr) != 0) return;
-    pthread_attr_setstacksize(&attr, 64 * 1024);
-    pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
-    sigset_t all, old;
-    sigfillset(&all);
-    const bool masked = pthread_sigmask(SIG_SETMASK, &all, &old) == 0;
-    pthread_t thread;
-    while (started_ < helpers && pthread_create(&thread, &attr, run, this) == 0) ++started_;
-    if (masked) pthread_sigmask(SIG_SETMASK, &old, nullptr);
-    pthread_attr_destroy(&attr);
+    if (started_ < helpers) started_ += start_detached_threads(helpers - started_, 64 * 1024, run, this);
   }
 
   static void* run(void* self) {
