@@ -9,10 +9,10 @@
 #include <sched.h>
 
 #include <atomic>
-#include <exception>
-#include <utility>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
+#include <utility>
 
 #include "js/detached_threads.h"
 #include "js/result_buffer.h"
