@@ -128,7 +128,8 @@ Result<napi::BufferRef> parse_to_buffer(napi_env env, std::span<const uint8_t> s
         DiagnosticList semantic = run_semantic_analysis(ast);
         write.wait();
         if (semantic.empty()) {
-          if (!background) write_result_buffer({buffer.data, buffer.len}, ast, diagnostic_span(out.diagnostics), utf16_length);
+          if (!background)
+            write_result_buffer({buffer.data, buffer.len}, ast, diagnostic_span(out.diagnostics), utf16_length);
           return std::move(buffer);
         }
         append_diagnostics(out.diagnostics, std::move(semantic));

@@ -70,7 +70,10 @@ test('large results: the same tree and diagnostics whichever way they are writte
   const cases = [
     ['', []],
     ['let q; let q;', ["Identifier 'q' has already been declared"]],
-    ['let q; let q; \\u0069f (x) {}', ['Keywords cannot contain escape characters', "Identifier 'q' has already been declared"]],
+    [
+      'let q; let q; \\u0069f (x) {}',
+      ['Keywords cannot contain escape characters', "Identifier 'q' has already been declared"],
+    ],
   ];
   for (const [tail, expected] of cases) {
     const text = body + tail;
