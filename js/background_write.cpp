@@ -107,11 +107,15 @@ class WriterThread {
 
 }  // namespace
 
-bool BackgroundWrite::start(std::span<uint8_t> out, const Ast& ast, std::span<const Diagnostic> diagnostics,
-                            uint32_t utf16_length) {
+bool BackgroundWrite::worthwhile() {
   // On one CPU the write would only take turns with the analysis.
   cpu_set_t cpus;
   if (pthread_getaffinity_np(pthread_self(), sizeof cpus, &cpus) == 0 && CPU_COUNT(&cpus) < 2) return false;
+  return WriterThread::get() != nullptr;
+}
+
+bool BackgroundWrite::start(std::span<uint8_t> out, const Ast& ast, std::span<const Diagnostic> diagnostics,
+                            uint32_t utf16_length) {
   WriterThread* thread = WriterThread::get();
   started_ = thread && thread->open(out, ast, diagnostics, utf16_length);
   return started_;

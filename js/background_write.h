@@ -26,9 +26,14 @@ class [[nodiscard]] BackgroundWrite {
   BackgroundWrite& operator=(const BackgroundWrite&) = delete;
   ~BackgroundWrite();
 
-  // Hands the write to the thread; false when the calling thread may run
-  // on one CPU only, the thread is busy with another call's write, cannot
-  // be started, or the process forked: the caller then writes itself.
+  // False where the calling thread may run on one CPU only (the write would
+  // only take turns with the analysis) or the process forked: the caller
+  // then analyses first and writes once, into a Buffer of the exact size.
+  static bool worthwhile();
+
+  // Hands the write to the thread; false when the thread is busy with
+  // another call's write or cannot be started: the caller then writes
+  // itself.
   bool start(std::span<uint8_t> out, const Ast& ast, std::span<const Diagnostic> diagnostics,
              uint32_t utf16_length);
 

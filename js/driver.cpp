@@ -118,7 +118,7 @@ Result<napi::BufferRef> parse_to_buffer(napi_env env, std::span<const uint8_t> s
       // The Buffer for no semantic diagnostics is written beside the
       // analysis; only a result that gets some is written again.
       const uint64_t size = buffer_size(ast, diagnostic_span(out.diagnostics));
-      if (size >= kBackgroundWriteBytes) {
+      if (size >= kBackgroundWriteBytes && BackgroundWrite::worthwhile()) {
         Result<napi::BufferRef> first = new_result_buffer(env, size);
         if (!first.ok()) return std::move(first.error());
         napi::BufferRef& buffer = first.value();
