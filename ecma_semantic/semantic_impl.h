@@ -12,6 +12,7 @@
 // it is released with the builder at the end of the call.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>

@@ -71,8 +71,7 @@ class WriterThread {
     WriterThread& t = *static_cast<WriterThread*>(self);
     std::unique_lock<std::mutex> lock(t.mutex_);
     for (;;) {
-      t.wake_.wait(lock, [&] { return t.pending_ && !t.running_; });
-      t.running_ = true;
+      t.wake_.wait(lock, [&] { return t.pending_; });
       const Job job = t.job_;
       lock.unlock();
       // The streamed bytes are fenced by the writer; the mutex then orders
@@ -85,7 +84,6 @@ class WriterThread {
       }
       lock.lock();
       t.failure_ = failure;
-      t.running_ = false;
       t.pending_ = false;
       t.done_.notify_all();
     }
@@ -95,13 +93,13 @@ class WriterThread {
   std::condition_variable wake_;  // a job was handed over
   std::condition_variable done_;  // the job's write ended
   // All under mutex_: whether a call holds the thread (open to the end of
-  // wait), the job, whether it is not yet written, whether the thread is
-  // writing it, how it failed, and whether the thread exists.
+  // wait), the job, whether it is not yet written (the thread never waits
+  // while it writes, so this alone tells it a job is new), how it failed,
+  // and whether the thread exists.
   bool busy_ = false;
   Job job_;
   std::exception_ptr failure_;
   bool pending_ = false;
-  bool running_ = false;
   bool started_ = false;
 };
 

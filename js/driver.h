@@ -5,9 +5,10 @@
 // the module attempt is ambiguous or fails on grammar), optionally runs
 // semantic analysis, and writes the result into a host Buffer of the exact
 // size (a large one on the writer thread while the analysis runs, see
-// background_write.h). parse_to_bytes is the same road into a heap vector, for tests and
-// tools that have no host; checking callers (the fuzzers) may pass an
-// inspector that sees the tree, the diagnostics and the written bytes.
+// background_write.h). parse_to_bytes is the same road into a heap vector,
+// for tests and tools that have no host; checking callers (the fuzzers) may
+// pass an inspector that sees the tree, the diagnostics and the written
+// bytes.
 #pragma once
 
 #include <cstdint>
