@@ -19,11 +19,13 @@
 // two sizes (10,000 and 100,000 units), whose MB/s must stay flat from the
 // small to the large size: the memos and the prescan keep the work linear.
 //
-// Usage: parser_bench [--runs N] [--exact] [--ts] [--semantic] [--only WORD] [--dump-jsx FILE] [file ...]
+// Usage: parser_bench [--runs N] [--exact] [--ts] [--semantic] [--serial] [--only WORD] [--dump-jsx FILE] [file ...]
 //   --exact: exactly N timed runs per input (for instruction counts);
 //   no files: the default groups from build/corpus (or $ECMA_CORPUS_DIR);
 //   --semantic also measures parse + semantic analysis of each file (the
 //     driver's semantic switch) and prints both figures and their ratio;
+//   --serial keeps the analysis on the calling thread (no function bodies
+//     handed to the parallel walk's threads);
 //   --ts adds the TypeScript declaration files of the corpus;
 //   --only keeps the groups, or else the inputs, whose name holds WORD
 //   (e.g. "speculation", "x100k");
@@ -38,11 +40,13 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "allocator/arena.h"
 #include "ecma_parser/parser/parser.h"
+#include "ecma_semantic/parallel_walk.h"
 #include "ecma_semantic/semantic.h"
 #include "js/path_helpers.h"
 
@@ -403,6 +407,28 @@ Measured measure(const Input& in, int min_runs, bool semantic) {
   return m;
 }
 
+// With --semantic the two kinds of run alternate run by run (the order
+// swapping each time), so that the machine's changing speed meets both
+// alike: measured one block after the other, the ratio swung more than the
+// analysis ever moved. Returns parse-only in [0], parse + semantic in [1].
+std::pair<Measured, Measured> measure_both(const Input& in, int min_runs) {
+  Measured m[2] = {{1e30, {}}, {1e30, {}}};
+  for (int k = 0; k < 2; ++k) parse_once(in.text, in.source_type, in.lang, k == 1, &m[k].facts);
+  double total = 0;
+  for (int i = 0; i < 200 && (i < min_runs || (!exact_runs && total < 1.0)); ++i) {
+    for (int j = 0; j < 2; ++j) {
+      const int k = (i & 1) ? j : 1 - j;
+      auto t0 = std::chrono::steady_clock::now();
+      parse_once(in.text, in.source_type, in.lang, k == 1, nullptr);
+      auto t1 = std::chrono::steady_clock::now();
+      double s = std::chrono::duration<double>(t1 - t0).count();
+      total += s;
+      m[k].seconds = std::min(m[k].seconds, s);
+    }
+  }
+  return {m[0], m[1]};
+}
+
 const char* type_name(SourceType t) {
   switch (t) {
     case SourceType::Module: return "module";
@@ -445,11 +471,15 @@ bool run_group(const Group& g, int min_runs, bool semantic) {
   uint64_t nodes = 0;
   bool clean = true;
   for (const Input& in : g.inputs) {
-    Measured m = measure(in, min_runs, false);
+    Measured m{};
+    Measured s{};
+    if (semantic)
+      std::tie(m, s) = measure_both(in, min_runs);
+    else
+      m = measure(in, min_runs, false);
     const double mb = in.text.size() / 1e6;
     if (semantic) {
       // Parse + semantic analysis; its diagnostics replace the parse-only facts.
-      Measured s = measure(in, min_runs, true);
       sem_seconds += s.seconds;
       std::printf("  %-26s %7.1f MB/s parse+semantic (%3.0f%% of parse-only)\n", in.name.c_str(), mb / s.seconds,
                   100.0 * m.seconds / s.seconds);
@@ -508,13 +538,18 @@ int main(int argc, char** argv) {
       with_ts = true;
     } else if (a == "--semantic") {
       semantic = true;
+    } else if (a == "--serial") {
+      sem::ParallelWalkLimits serial;
+      serial.min_tree = UINT32_MAX;
+      sem::set_parallel_walk_limits(serial);
     } else if (a == "--only" && i + 1 < argc) {
       only = argv[++i];
     } else if (a == "--dump-jsx" && i + 1 < argc) {
       dump_jsx = argv[++i];
     } else if (a.starts_with("--")) {
       std::fprintf(stderr,
-                   "usage: parser_bench [--runs N] [--exact] [--ts] [--semantic] [--only WORD] [--dump-jsx FILE] [file ...]\n");
+                   "usage: parser_bench [--runs N] [--exact] [--ts] [--semantic] [--serial] [--only WORD] [--dump-jsx FILE] "
+                   "[file ...]\n");
       return 2;
     } else {
       files.emplace_back(argv[i]);

@@ -6,8 +6,12 @@
 // analysis/parse ratio of one process is comparable between builds run one
 // after the other. --kept times the analysis alone over trees kept from one
 // parse (the best round), --tiny the per-call cost on tiny sources.
+// --serial keeps the analysis on the calling thread; --pair N times the
+// kept trees with the parallel walk and without it, alternating, and prints
+// the median of the N paired ratios (one process, so the machine's speed
+// levels meet both alike).
 //
-// Usage: semantic_split_bench [--runs N] [--kept N] [--tiny] [file ...]
+// Usage: semantic_split_bench [--runs N] [--kept N] [--pair N] [--serial] [--tiny] [file ...]
 //   (no files: the JavaScript group of build/corpus, as parser_bench has it)
 #include <algorithm>
 #include <chrono>
@@ -23,6 +27,7 @@
 #include "allocator/arena.h"
 #include "ecma_parser/parser/parser.h"
 #include "ecma_semantic/semantic.h"
+#include "ecma_semantic/parallel_walk.h"
 #include "js/path_helpers.h"
 
 using namespace ecma;
@@ -50,12 +55,17 @@ double now() { return std::chrono::duration<double>(std::chrono::steady_clock::n
 }  // namespace
 
 int main(int argc, char** argv) {
-  int runs = 10, kept_rounds = 0;
+  int runs = 10, kept_rounds = 0, pair_rounds = 0;
   bool tiny = false;
+  const sem::ParallelWalkLimits parallel = sem::parallel_walk_limits();
+  sem::ParallelWalkLimits serial = parallel;
+  serial.min_tree = UINT32_MAX;
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
     else if (!std::strcmp(argv[i], "--kept") && i + 1 < argc) kept_rounds = std::max(1, std::atoi(argv[++i]));
+    else if (!std::strcmp(argv[i], "--pair") && i + 1 < argc) pair_rounds = std::max(1, std::atoi(argv[++i]));
+    else if (!std::strcmp(argv[i], "--serial")) sem::set_parallel_walk_limits(serial);
     else if (!std::strcmp(argv[i], "--tiny")) tiny = true;
     else files.push_back(argv[i]);
   }
@@ -84,6 +94,30 @@ int main(int argc, char** argv) {
       return 2;
     }
     texts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  if (pair_rounds) {
+    std::vector<Kept> trees;
+    for (size_t i = 0; i < files.size(); ++i)
+      trees.push_back(parse(texts[i], bridge::source_type_from_path(files[i]), bridge::lang_from_path(files[i])));
+    std::vector<double> ratios;
+    double best[2] = {1e30, 1e30};
+    for (int r = 0; r < pair_rounds; ++r) {
+      double t[2];
+      for (int k = 0; k < 2; ++k) {
+        const int mode = (r & 1) ? k : 1 - k;  // 0 serial, 1 parallel; the order alternates
+        sem::set_parallel_walk_limits(mode ? parallel : serial);
+        const double t0 = now();
+        for (Kept& kt : trees) DiagnosticList d = run_semantic_analysis(kt.out->ast);
+        t[mode] = now() - t0;
+        best[mode] = std::min(best[mode], t[mode]);
+      }
+      ratios.push_back(t[0] / t[1]);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("kept trees, serial time / parallel time: median %.3f (low %.3f, high %.3f over %d pairs); "
+                "best rounds %.3f ms serial, %.3f ms parallel\n",
+                ratios[ratios.size() / 2], ratios.front(), ratios.back(), pair_rounds, best[0] * 1e3, best[1] * 1e3);
+    return 0;
   }
   if (kept_rounds) {
     std::vector<Kept> trees;

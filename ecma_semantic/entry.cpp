@@ -9,6 +9,7 @@
 // parser finished never reaches it.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "allocator/stack_bounds.h"
 #include "ecma_semantic/semantic.h"
@@ -27,12 +28,14 @@ uintptr_t semantic_stack_limit() {
 uint32_t at_least(uint32_t v, uint32_t floor) { return v > floor ? v : floor; }
 
 // One chunk for the whole analysis of a typical program: the pre-sized
-// tables below take about 14 bytes per node and the scopes' name maps 4 to
-// 6 more, so 24 leaves room; a small tree starts with a small chunk. A
+// tables below take about 14 bytes per node walked (10 and the entity
+// index's 4 per node of the tree) and the scopes' name maps 4 to 6 more, so
+// 24 leaves room; a small tree starts with a small chunk. A
 // second chunk would be twice as large and mostly unused, and it would not
 // fit the thread's chunk cache beside the parse's own chunk.
-size_t first_semantic_chunk(uint32_t nodes) {
-  uint64_t want = uint64_t(nodes) * 24;
+size_t first_semantic_chunk(uint32_t nodes, uint32_t tree_nodes) {
+  // The entity index covers the whole tree, whatever part is walked.
+  uint64_t want = uint64_t(nodes) * 20 + uint64_t(tree_nodes) * 4;
   if (want < 64 * 1024) want = 64 * 1024;
   if (want > (uint64_t(64) << 20)) want = uint64_t(64) << 20;
   return size_t(want);
@@ -40,9 +43,12 @@ size_t first_semantic_chunk(uint32_t nodes) {
 
 }  // namespace
 
-SemanticBuilder::SemanticBuilder(const Ast& a)
-    : ast(a), ts_lang(lang_is_typescript(a.lang)), own_arena(first_semantic_chunk(a.nodes.len)), arena(own_arena) {
-  uint32_t n = ast.nodes.len;
+SemanticBuilder::SemanticBuilder(const Ast& a, uint32_t walked_nodes)
+    : ast(a),
+      ts_lang(lang_is_typescript(a.lang)),
+      own_arena(first_semantic_chunk(std::min(walked_nodes, a.nodes.len), a.nodes.len)),
+      arena(own_arena) {
+  const uint32_t n = std::min(walked_nodes, ast.nodes.len);
   scopes = ArenaVec<Scope>::with_capacity(arena, at_least(n / 16, 16));
   symbols = ArenaVec<Symbol>::with_capacity(arena, at_least(n / 12, 16));
   symbol_declarations = ArenaVec<Declaration>::with_capacity(arena, at_least(n / 12, 16));
@@ -54,9 +60,9 @@ SemanticBuilder::SemanticBuilder(const Ast& a)
   pending_export_aliases = ArenaVec<PendingExportAlias>::make(arena);
   import_equals_aliases = ArenaVec<ImportEqualsAlias>::make(arena);
   member_assignments = ArenaVec<MemberAssignment>::make(arena);
-  if (n > 0x1FFFFFFFu) throw_limit("capacity overflow");
+  if (ast.nodes.len > 0x1FFFFFFFu) throw_limit("capacity overflow");
   // Ids fit the 30 bits of a packed entry: there are fewer scopes and symbols than nodes.
-  node_entity_index = arena.alloc_array<uint32_t>(n ? n : 1);
+  node_entity_index = arena.alloc_array<uint32_t>(ast.nodes.len ? ast.nodes.len : 1);
   node_entity_slots = ArenaVec<NodeEntitySlot>::with_capacity(arena, at_least(n / 8, 16));
   binding_context.scope = ROOT_SCOPE;
   binding_context.ambient = ast.lang == Lang::Dts ? 1 : 0;
@@ -211,8 +217,14 @@ void SemanticBuilder::push_formatted(Span sp, std::string_view tmpl, std::string
 }  // namespace sem
 
 DiagnosticList run_semantic_analysis(const Ast& ast) {
-  sem::SemanticBuilder builder(ast);
-  return builder.run();
+  // A parallel analysis that must be redone walks again with a builder in
+  // the same place, so that the serial walk meets its stack guard where it
+  // would have met it without the attempt.
+  std::optional<sem::SemanticBuilder> builder(std::in_place, ast);
+  bool redo = false;
+  if (std::optional<DiagnosticList> d = builder->run_parallel(redo)) return std::move(*d);
+  if (redo) builder.emplace(ast);
+  return builder->run();
 }
 
 }  // namespace ecma

@@ -620,15 +620,24 @@ void SemanticBuilder::visit_arrow(NodeId n) {
     SavedValue<ExportContext> export_context(binding_context.export_context, ExportContext::None);
     NodeFrame frame(*this, n);
     ScopeCloser closer(*this, n);
-    if (a.type_parameters != NO_NODE) visit_type_parameter_declaration(a.type_parameters);
-    if (a.params != NO_NODE) visit_formal_parameters(a.params);
-    if (blk.return_type != NO_NODE) visit_ts_type_annotation(blk.return_type);
-    if (blk.body != NO_NODE) {
-      if (kind(blk.body) == NodeKind::FunctionBody)
-        visit_function_body(blk.body, a.params != NO_NODE && params_contain_expression(a.params));
-      else
-        visit_expression(blk.body);
-    }
+    // A large arrow of a parallel walk goes to the crew.
+    if (!parallel || !hand_over_arrow(n, a, blk)) [[likely]]
+      visit_arrow_parameters_and_body(a, blk);
+  }
+}
+
+// An arrow's type parameters, parameters, return type and body (a parked
+// thread's walk of a handed-over arrow starts here too).
+void SemanticBuilder::visit_arrow_parameters_and_body(const node::ArrowFunctionExpression& a,
+                                                      const node::ArrowFunctionExpressionBlock& blk) {
+  if (a.type_parameters != NO_NODE) visit_type_parameter_declaration(a.type_parameters);
+  if (a.params != NO_NODE) visit_formal_parameters(a.params);
+  if (blk.return_type != NO_NODE) visit_ts_type_annotation(blk.return_type);
+  if (blk.body != NO_NODE) {
+    if (kind(blk.body) == NodeKind::FunctionBody)
+      visit_function_body(blk.body, a.params != NO_NODE && params_contain_expression(a.params));
+    else
+      visit_expression(blk.body);
   }
 }
 

@@ -78,23 +78,34 @@ void SemanticBuilder::visit_function(NodeId n) {
                              Name::of(""), n, false, SymbolId{}};
         declare_default_export(r, false);
       }
-      if (f.id != NO_NODE) declare_binding_identifier(f.id);
-      if (f.type_parameters != NO_NODE) visit_type_parameter_declaration(f.type_parameters);
-      if (blk.this_parameter != NO_NODE) {
-        NodeFrame this_frame(*this, blk.this_parameter);
-        push_scope(blk.this_parameter, ScopeKind::Parameters);
-        TypeScopeExit exit(*this);
-        NodeId ann = payload<node::TsThisParameter>(blk.this_parameter).type_annotation;
-        if (ann != NO_NODE) visit_ts_type_annotation(ann);
+      // A large function of a parallel walk goes to the crew (which then
+      // walks all of this but a name bound outside the function).
+      if (!parallel || !hand_over_function(n, f, blk, own_binding)) [[likely]] {
+        if (f.id != NO_NODE) declare_binding_identifier(f.id);
+        visit_function_parameters_and_body(f, blk);
       }
-      const bool params_expression =
-          blk.params != NO_NODE && !visit_formal_parameters(blk.params) && params_contain_expression(blk.params);
-      if (blk.return_type != NO_NODE) visit_ts_type_annotation(blk.return_type);
-      if (blk.body != NO_NODE) visit_function_body(blk.body, params_expression);
     }
     if (checks && (checks & CheckMask::FunctionDeclarationPosition) && !expression)
       check_function_position(n, enclosing_strict);
   }
+}
+
+// What follows the function's name: its type parameters, parameters,
+// return type and body (a parked thread's walk of a handed-over function
+// starts here too).
+void SemanticBuilder::visit_function_parameters_and_body(const node::Function& f, const node::FunctionBlock& blk) {
+  if (f.type_parameters != NO_NODE) visit_type_parameter_declaration(f.type_parameters);
+  if (blk.this_parameter != NO_NODE) {
+    NodeFrame this_frame(*this, blk.this_parameter);
+    push_scope(blk.this_parameter, ScopeKind::Parameters);
+    TypeScopeExit exit(*this);
+    NodeId ann = payload<node::TsThisParameter>(blk.this_parameter).type_annotation;
+    if (ann != NO_NODE) visit_ts_type_annotation(ann);
+  }
+  const bool params_expression =
+      blk.params != NO_NODE && !visit_formal_parameters(blk.params) && params_contain_expression(blk.params);
+  if (blk.return_type != NO_NODE) visit_ts_type_annotation(blk.return_type);
+  if (blk.body != NO_NODE) visit_function_body(blk.body, params_expression);
 }
 
 void SemanticBuilder::check_function_position(NodeId n, bool strict) {

@@ -18,12 +18,14 @@
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
+#include <optional>
 #include <string_view>
 
 #include "allocator/heap.h"
 #include "allocator/vec/raw_vec.h"
 #include "ecma_ast/ast.h"
 #include "ecma_semantic/maps.h"
+#include "ecma_semantic/parallel_walk.h"
 
 namespace ecma::sem {
 
@@ -101,6 +103,7 @@ inline constexpr bool is_var_boundary_scope(ScopeKind k) { return (0x4187u >> ui
 inline constexpr bool is_var_kind_scope(ScopeKind k) { return (0x4185u >> uint8_t(k)) & 1; }
 
 class SemanticBuilder;
+class FunctionCrew;
 // A scope map's names are its symbols' own: each record keeps its name's
 // span, so the map's slots keep no text (see NameMap).
 struct SymbolKeys {
@@ -500,12 +503,20 @@ class NodeStack {
 
 class SemanticBuilder {
  public:
-  explicit SemanticBuilder(const Ast& ast);
+  explicit SemanticBuilder(const Ast& ast) : SemanticBuilder(ast, ast.nodes.len) {}
+  // Tables pre-sized for a walk of about `nodes` nodes (a job's function).
+  SemanticBuilder(const Ast& ast, uint32_t nodes);
   SemanticBuilder(const SemanticBuilder&) = delete;
   SemanticBuilder& operator=(const SemanticBuilder&) = delete;
 
-  // Runs every phase and hands out the diagnostics.
+  // Runs every phase and hands out the diagnostics (serially).
   DiagnosticList run();
+  // The same through the parallel walk of parallel_walk.cpp; nothing where
+  // that does not apply, or, with `redo` set, where the tree must be
+  // analysed again serially by a fresh builder.
+  std::optional<DiagnosticList> run_parallel(bool& redo);
+  // A parked thread's walk of one handed-over function, on a fresh builder.
+  void run_function_job(FunctionJob& job);
 
   // ---- read access for tests ----
   uint32_t scope_count() const { return scopes.len; }
@@ -653,6 +664,25 @@ class SemanticBuilder {
  private:
   friend struct AliasPass;
   friend class TypeFrame;
+  friend class FunctionCrew;
+
+  // ---- the parallel walk (parallel_walk.cpp) ----
+  struct ParallelWalk;
+  // Hands a large function over to the crew once its name is bound outside
+  // it (the crew binds a name of its own scope); false when it stays here.
+  [[gnu::noinline]] bool hand_over_function(NodeId n, const node::Function& f, const node::FunctionBlock& blk,
+                                            bool own_binding);
+  // Hands a large arrow over once its scope is open.
+  [[gnu::noinline]] bool hand_over_arrow(NodeId n, const node::ArrowFunctionExpression& a,
+                                         const node::ArrowFunctionExpressionBlock& blk);
+  // Whether the subtree from `first` to `n` is worth a job.
+  bool worth_handing_over(NodeId n, NodeId first) const;
+  // Copies the walk's state into a new job for `n` (a subtree of `nodes`)
+  // and posts it.
+  void hand_over(NodeId n, uint32_t nodes, bool declare_name);
+  void visit_function_parameters_and_body(const node::Function& f, const node::FunctionBlock& blk);
+  void visit_arrow_parameters_and_body(const node::ArrowFunctionExpression& a,
+                                       const node::ArrowFunctionExpressionBlock& blk);
 
   // ---- walk protocol, scopes (scopes.cpp) ----
   void enter_node(NodeId n) {
@@ -685,17 +715,20 @@ class SemanticBuilder {
   // Stack guard: false (after one "Nesting is too deep") when the native
   // stack is nearly exhausted; the caller then skips the node.
   [[gnu::always_inline]] bool enter_recursion(NodeId n) {
+    if (stack_pointer() >= stack_limit) [[likely]]
+      return true;
+    return report_nesting_too_deep(n);
+  }
+  [[gnu::always_inline]] static uintptr_t stack_pointer() {
     // The stack pointer itself where it can be read: taking the frame
     // address makes every dispatcher set up a frame pointer.
 #if defined(__x86_64__)
     uintptr_t sp;
     asm("mov %%rsp, %0" : "=r"(sp));
+    return sp;
 #else
-    const uintptr_t sp = uintptr_t(__builtin_frame_address(0));
+    return uintptr_t(__builtin_frame_address(0));
 #endif
-    if (sp >= stack_limit) [[likely]]
-      return true;
-    return report_nesting_too_deep(n);
   }
   [[gnu::noinline, gnu::cold]] bool report_nesting_too_deep(NodeId n);
 
@@ -1477,6 +1510,13 @@ class SemanticBuilder {
 
   uintptr_t stack_limit = 0;       // set by the constructor
   bool nesting_reported = false;   // the stack guard reports once
+  // The parallel analysis this walk belongs to and where its hand-overs are
+  // listed: run_parallel sets both around the main walk, a job's walk for
+  // its builder; null in a serial walk.
+  ParallelWalk* parallel = nullptr;
+  HeapVec<FunctionJob*>* handed_over = nullptr;
+  int job_thread = 0;       // the walking thread's job store, set with them
+  uint32_t job_level = 0;   // the nested jobs above this walk, set with them
   bool walked = false;             // run_walk has run
   HeapVec<uint64_t> type_work;     // the type walk's explicit stack, reused
   // Type argument lists of nested type references being visited (node << 32 |

@@ -14,7 +14,7 @@
 #include <mutex>
 #include <utility>
 
-#include "js/detached_threads.h"
+#include "allocator/threads.h"
 #include "js/result_buffer.h"
 
 namespace ecma::bridge {
@@ -25,13 +25,10 @@ class WriterThread {
  public:
   // Never destroyed: the parked thread ends with the process.
   static WriterThread& instance() {
-    static WriterThread* thread = [] {
-      pthread_atfork(nullptr, nullptr, [] { forked.store(true, std::memory_order_relaxed); });
-      return new WriterThread;
-    }();
+    static WriterThread* thread = new WriterThread;
     return *thread;
   }
-  static WriterThread* get() { return forked.load(std::memory_order_relaxed) ? nullptr : &instance(); }
+  static WriterThread* get() { return ForkedFlag<WriterThread>::in_child() ? nullptr : &instance(); }
 
   bool open(std::span<uint8_t> out, const Ast& ast, std::span<const Diagnostic> diagnostics, uint32_t utf16_length) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -58,8 +55,6 @@ class WriterThread {
     std::span<const Diagnostic> diagnostics;
     uint32_t utf16_length = 0;
   };
-
-  static inline std::atomic<bool> forked{false};
 
   // Under mutex_. The writer's deepest stack is a few KiB (no recursion).
   bool start_thread() {
@@ -107,8 +102,8 @@ class WriterThread {
 
 bool BackgroundWrite::worthwhile() {
   // On one CPU the write would only take turns with the analysis.
-  cpu_set_t cpus;
-  if (pthread_getaffinity_np(pthread_self(), sizeof cpus, &cpus) == 0 && CPU_COUNT(&cpus) < 2) return false;
+  const int cpus = affinity_cpus();
+  if (cpus != 0 && cpus < 2) return false;
   return WriterThread::get() != nullptr;
 }
 

@@ -16,7 +16,7 @@
 #endif
 
 #include "allocator/fail.h"
-#include "js/detached_threads.h"
+#include "allocator/threads.h"
 #include "js/offset_map.h"
 
 namespace ecma::bridge {
@@ -122,11 +122,8 @@ class CopyPool {
   static constexpr int kMaxHelpers = 3;
 
   static CopyPool* get() {
-    static CopyPool* pool = [] {
-      pthread_atfork(nullptr, nullptr, [] { forked.store(true, std::memory_order_relaxed); });
-      return new CopyPool;
-    }();
-    return forked.load(std::memory_order_relaxed) ? nullptr : pool;
+    static CopyPool* pool = new CopyPool;
+    return ForkedFlag<CopyPool>::in_child() ? nullptr : pool;
   }
 
   // Opens a job for `helpers` of the threads; false when another call holds
@@ -154,7 +151,6 @@ class CopyPool {
   }
 
  private:
-  static inline std::atomic<bool> forked{false};
 
   // Under mutex_.
   void start_threads(int helpers) {
@@ -209,11 +205,7 @@ class [[nodiscard]] CopyHelpers {
     if (result_bytes < kMinResultBytes) return;
     int want = int(std::min<uint64_t>(queue.bytes() / (uint64_t(8) << 20), CopyPool::kMaxHelpers));
     if (want == 0) return;
-    // Asked through the thread call, which lies among the thread code the
-    // host already runs: sched_getaffinity sits in a part of the C library
-    // that nothing else maps (64 KiB of its code resident per process).
-    cpu_set_t cpus;
-    if (pthread_getaffinity_np(pthread_self(), sizeof cpus, &cpus) == 0) want = std::min(want, CPU_COUNT(&cpus) - 1);
+    if (const int cpus = affinity_cpus()) want = std::min(want, cpus - 1);
     if (want <= 0) return;
     CopyPool* pool = CopyPool::get();
     if (pool && pool->open(queue, want)) pool_ = pool;

@@ -1,11 +1,11 @@
 // The threads inherit the creator's signal mask, so every signal is blocked
 // around their creation and the creator's mask restored after.
-#include "js/detached_threads.h"
+#include "allocator/threads.h"
 
-#include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 
-namespace ecma::bridge {
+namespace ecma {
 
 int start_detached_threads(int count, size_t stack_bytes, void* (*fn)(void*), void* arg) {
   pthread_attr_t attr;
@@ -23,4 +23,10 @@ int start_detached_threads(int count, size_t stack_bytes, void* (*fn)(void*), vo
   return started;
 }
 
-}  // namespace ecma::bridge
+int affinity_cpus() {
+  cpu_set_t cpus;
+  if (pthread_getaffinity_np(pthread_self(), sizeof cpus, &cpus) != 0) return 0;
+  return CPU_COUNT(&cpus);
+}
+
+}  // namespace ecma

@@ -1,0 +1,42 @@
+// The platform's threads as this project's parked helpers use them: starting
+// detached threads that take no signals, the CPUs a thread may run on, and
+// the one fact a fork child must know about threads its parent started.
+#pragma once
+
+#include <pthread.h>
+
+#include <atomic>
+#include <cstddef>
+
+namespace ecma {
+
+// Starts up to `count` detached threads running fn(arg) on stacks of
+// `stack_bytes`; returns how many started. They take no signals: a signal
+// sent to the process goes to one of the host's own threads.
+int start_detached_threads(int count, size_t stack_bytes, void* (*fn)(void*), void* arg);
+
+// The CPUs the calling thread may run on, or 0 when the system does not
+// say. Asked through the thread call, which lies among the thread code the
+// host already runs: sched_getaffinity sits in a part of the C library that
+// nothing else maps (64 KiB of its code resident per process).
+int affinity_cpus();
+
+// Per kind of parked threads: whether this process is the child of a fork
+// made after the kind was first asked about. The child has none of the
+// parent's threads, so it must not wait for them. Each kind keeps its own
+// flag: a child may still start threads of a kind its parent never had.
+template <class Kind>
+class ForkedFlag {
+ public:
+  static bool in_child() {
+    static const bool registered = pthread_atfork(nullptr, nullptr, &ForkedFlag::set) == 0;
+    (void)registered;
+    return flag_.load(std::memory_order_relaxed);
+  }
+
+ private:
+  static void set() { flag_.store(true, std::memory_order_relaxed); }
+  static inline std::atomic<bool> flag_{false};
+};
+
+}  // namespace ecma
