@@ -30,21 +30,28 @@ namespace {
 // function (a few hundred bytes).
 constexpr uintptr_t kJobStackMargin = 64 * 1024;
 
-// Read once per analysis; set by the tests.
-std::mutex limits_mutex;
-ParallelWalkLimits limits_now;
+// Read once per analysis (without a lock: every call reads them, and the
+// tests set them between analyses).
+std::atomic<uint32_t> limit_min_tree{ParallelWalkLimits{}.min_tree};
+std::atomic<uint32_t> limit_min_function{ParallelWalkLimits{}.min_function};
+std::atomic<uint32_t> limit_max_levels{ParallelWalkLimits{}.max_levels};
+std::atomic<bool> limit_bounded_copies{ParallelWalkLimits{}.bounded_copies};
 std::atomic<uint64_t> handed_over_total{0};
 
 }  // namespace
 
 ParallelWalkLimits parallel_walk_limits() {
-  std::lock_guard<std::mutex> lock(limits_mutex);
-  return limits_now;
+  return ParallelWalkLimits{limit_min_tree.load(std::memory_order_relaxed),
+                            limit_min_function.load(std::memory_order_relaxed),
+                            limit_max_levels.load(std::memory_order_relaxed),
+                            limit_bounded_copies.load(std::memory_order_relaxed)};
 }
 
 void set_parallel_walk_limits(ParallelWalkLimits limits) {
-  std::lock_guard<std::mutex> lock(limits_mutex);
-  limits_now = limits;
+  limit_min_tree.store(limits.min_tree, std::memory_order_relaxed);
+  limit_min_function.store(limits.min_function, std::memory_order_relaxed);
+  limit_max_levels.store(limits.max_levels, std::memory_order_relaxed);
+  limit_bounded_copies.store(limits.bounded_copies, std::memory_order_relaxed);
 }
 
 uint64_t handed_over_functions() { return handed_over_total.load(std::memory_order_relaxed); }
