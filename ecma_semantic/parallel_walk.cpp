@@ -332,11 +332,12 @@ std::optional<DiagnosticList> SemanticBuilder::run_parallel(bool& redo) {
   if (cpus == 1) return std::nullopt;
   const int threads = cpus == 0 ? FunctionCrew::kMaxThreads : std::min(FunctionCrew::kMaxThreads, cpus - 1);
   FunctionCrew* crew = FunctionCrew::get();
+  if (!crew) return std::nullopt;
   ParallelWalk pw;
-  if (!crew || !crew->open(pw, threads)) return std::nullopt;
   pw.ast = &ast;
   pw.limits = limits;
   pw.crew = crew;
+  if (!crew->open(pw, threads)) return std::nullopt;
   HeapVec<FunctionJob*> top;
   parallel = &pw;
   handed_over = &top;
