@@ -206,6 +206,29 @@ class FunctionCrew {
   std::atomic<uint64_t> events_{0};  // bumped under mutex_ by what ends a wait; read by the spin
 };
 
+// The main walk's part in a parallel analysis: what its hand-overs need is
+// set for the walk, and on exit (also when the walk throws: the jobs refer
+// to the tree) the crew is waited for and the walk is serial again.
+class [[nodiscard]] SemanticBuilder::MainWalk {
+ public:
+  MainWalk(SemanticBuilder& b, ParallelWalk& pw, HeapVec<FunctionJob*>& top) : b_(b) {
+    b.parallel = &pw;
+    b.handed_over = &top;
+    b.job_thread = ParallelWalk::kMaxCrew;
+  }
+  ~MainWalk() {
+    b_.parallel->crew->finish();
+    b_.parallel = nullptr;
+    b_.handed_over = nullptr;
+    b_.job_thread = 0;
+  }
+  MainWalk(const MainWalk&) = delete;
+  MainWalk& operator=(const MainWalk&) = delete;
+
+ private:
+  SemanticBuilder& b_;
+};
+
 bool SemanticBuilder::worth_handing_over(NodeId n, NodeId first) const {
   // Children are stored before their parents: the subtree ends at `n`.
   if (first == NO_NODE || first >= n || nesting_reported) return false;
@@ -339,19 +362,10 @@ std::optional<DiagnosticList> SemanticBuilder::run_parallel(bool& redo) {
   pw.crew = crew;
   if (!crew->open(pw, threads)) return std::nullopt;
   HeapVec<FunctionJob*> top;
-  parallel = &pw;
-  handed_over = &top;
-  job_thread = ParallelWalk::kMaxCrew;
-  struct Finish {
-    FunctionCrew* crew;
-    ~Finish() { crew->finish(); }  // also when the walk throws: the jobs refer to the tree
-  };
   {
-    Finish finish{crew};
+    MainWalk main_walk(*this, pw, top);
     run_walk();
   }
-  parallel = nullptr;
-  handed_over = nullptr;
   redo = nesting_reported;
   size_t extra = 0;
   for (const auto& store : pw.jobs) {

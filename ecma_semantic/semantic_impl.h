@@ -668,6 +668,7 @@ class SemanticBuilder {
 
   // ---- the parallel walk (parallel_walk.cpp) ----
   struct ParallelWalk;
+  class MainWalk;
   // Hands a large function over to the crew once its name is bound outside
   // it (the crew binds a name of its own scope); false when it stays here.
   [[gnu::noinline]] bool hand_over_function(NodeId n, const node::Function& f, const node::FunctionBlock& blk,
@@ -1511,8 +1512,8 @@ class SemanticBuilder {
   uintptr_t stack_limit = 0;       // set by the constructor
   bool nesting_reported = false;   // the stack guard reports once
   // The parallel analysis this walk belongs to and where its hand-overs are
-  // listed: run_parallel sets both around the main walk, a job's walk for
-  // its builder; null in a serial walk.
+  // listed: MainWalk sets and clears them around the main walk, a job's
+  // walk sets them for its fresh builder; null in a serial walk.
   ParallelWalk* parallel = nullptr;
   HeapVec<FunctionJob*>* handed_over = nullptr;
   int job_thread = 0;       // the walking thread's job store, set with them
