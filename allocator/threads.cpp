@@ -5,6 +5,8 @@
 #include <sched.h>
 #include <signal.h>
 
+#include <algorithm>
+
 namespace ecma {
 
 int start_detached_threads(int count, size_t stack_bytes, void* (*fn)(void*), void* arg) {
@@ -23,10 +25,13 @@ int start_detached_threads(int count, size_t stack_bytes, void* (*fn)(void*), vo
   return started;
 }
 
-int affinity_cpus() {
+int helper_threads_for(int want) {
+  // Asked through the thread call, which lies among the thread code the host
+  // already runs: sched_getaffinity sits in a part of the C library that
+  // nothing else maps (64 KiB of its code resident per process).
   cpu_set_t cpus;
-  if (pthread_getaffinity_np(pthread_self(), sizeof cpus, &cpus) != 0) return 0;
-  return CPU_COUNT(&cpus);
+  if (pthread_getaffinity_np(pthread_self(), sizeof cpus, &cpus) != 0) return want;
+  return std::min(want, CPU_COUNT(&cpus) - 1);
 }
 
 }  // namespace ecma

@@ -15,11 +15,10 @@ namespace ecma {
 // sent to the process goes to one of the host's own threads.
 int start_detached_threads(int count, size_t stack_bytes, void* (*fn)(void*), void* arg);
 
-// The CPUs the calling thread may run on, or 0 when the system does not
-// say. Asked through the thread call, which lies among the thread code the
-// host already runs: sched_getaffinity sits in a part of the C library that
-// nothing else maps (64 KiB of its code resident per process).
-int affinity_cpus();
+// How many of `want` helper threads are worth running beside the calling
+// thread: at most one fewer than the CPUs it may run on (on one CPU a helper
+// would only take turns with it), all of them when the system does not say.
+int helper_threads_for(int want);
 
 // Per kind of parked threads: whether this process is the child of a fork
 // made after the kind was first asked about. The child has none of the

@@ -351,9 +351,8 @@ void SemanticBuilder::run_function_job(FunctionJob& job) {
 std::optional<DiagnosticList> SemanticBuilder::run_parallel(bool& redo) {
   const ParallelWalkLimits limits = parallel_walk_limits();
   if (ts_lang || node_count < limits.min_tree || walked) return std::nullopt;
-  const int cpus = affinity_cpus();
-  if (cpus == 1) return std::nullopt;
-  const int threads = cpus == 0 ? FunctionCrew::kMaxThreads : std::min(FunctionCrew::kMaxThreads, cpus - 1);
+  const int threads = helper_threads_for(FunctionCrew::kMaxThreads);
+  if (threads <= 0) return std::nullopt;
   FunctionCrew* crew = FunctionCrew::get();
   if (!crew) return std::nullopt;
   ParallelWalk pw;

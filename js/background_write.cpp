@@ -5,10 +5,6 @@
 // and after a fork the child, which has none of its threads, does not use it.
 #include "js/background_write.h"
 
-#include <pthread.h>
-#include <sched.h>
-
-#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -101,10 +97,7 @@ class WriterThread {
 }  // namespace
 
 bool BackgroundWrite::worthwhile() {
-  // On one CPU the write would only take turns with the analysis.
-  const int cpus = affinity_cpus();
-  if (cpus != 0 && cpus < 2) return false;
-  return WriterThread::get() != nullptr;
+  return helper_threads_for(1) == 1 && WriterThread::get() != nullptr;
 }
 
 bool BackgroundWrite::start(std::span<uint8_t> out, const Ast& ast, std::span<const Diagnostic> diagnostics,

@@ -1,9 +1,6 @@
 // Sizing and writing the result buffer.
 #include "js/result_buffer.h"
 
-#include <pthread.h>
-#include <sched.h>
-
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -151,7 +148,6 @@ class CopyPool {
   }
 
  private:
-
   // Under mutex_.
   void start_threads(int helpers) {
     if (started_ < helpers) started_ += start_detached_threads(helpers - started_, 64 * 1024, run, this);
@@ -205,7 +201,7 @@ class [[nodiscard]] CopyHelpers {
     if (result_bytes < kMinResultBytes) return;
     int want = int(std::min<uint64_t>(queue.bytes() / (uint64_t(8) << 20), CopyPool::kMaxHelpers));
     if (want == 0) return;
-    if (const int cpus = affinity_cpus()) want = std::min(want, cpus - 1);
+    want = helper_threads_for(want);
     if (want <= 0) return;
     CopyPool* pool = CopyPool::get();
     if (pool && pool->open(queue, want)) pool_ = pool;
