@@ -38,9 +38,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -392,41 +392,29 @@ struct Measured {
 // parses of every file.
 bool exact_runs = false;
 
-Measured measure(const Input& in, int min_runs, bool semantic) {
-  Measured m{1e30, {}};
-  parse_once(in.text, in.source_type, in.lang, semantic, &m.facts);  // warm-up, and the facts
-  double total = 0;
-  for (int i = 0; i < 200 && (i < min_runs || (!exact_runs && total < 0.5)); ++i) {
-    auto t0 = std::chrono::steady_clock::now();
-    parse_once(in.text, in.source_type, in.lang, semantic, nullptr);
-    auto t1 = std::chrono::steady_clock::now();
-    double s = std::chrono::duration<double>(t1 - t0).count();
-    total += s;
-    m.seconds = std::min(m.seconds, s);
+// Times parse_once for each of `kinds` (false parse only, true with
+// semantic analysis) into `out`, the best run of each counting. With two
+// kinds the runs alternate run by run, the order swapping each time, so that
+// the machine's changing speed meets both alike: measured one block after
+// the other, the ratio swung more than the analysis ever moved.
+void measure_kinds(const Input& in, int min_runs, std::span<const bool> kinds, Measured* out) {
+  const size_t n = kinds.size();
+  for (size_t k = 0; k < n; ++k) {
+    out[k] = Measured{1e30, {}};
+    parse_once(in.text, in.source_type, in.lang, kinds[k], &out[k].facts);  // warm-up, and the facts
   }
-  return m;
-}
-
-// With --semantic the two kinds of run alternate run by run (the order
-// swapping each time), so that the machine's changing speed meets both
-// alike: measured one block after the other, the ratio swung more than the
-// analysis ever moved. Returns parse-only in [0], parse + semantic in [1].
-std::pair<Measured, Measured> measure_both(const Input& in, int min_runs) {
-  Measured m[2] = {{1e30, {}}, {1e30, {}}};
-  for (int k = 0; k < 2; ++k) parse_once(in.text, in.source_type, in.lang, k == 1, &m[k].facts);
   double total = 0;
-  for (int i = 0; i < 200 && (i < min_runs || (!exact_runs && total < 1.0)); ++i) {
-    for (int j = 0; j < 2; ++j) {
-      const int k = (i & 1) ? j : 1 - j;
+  for (int i = 0; i < 200 && (i < min_runs || (!exact_runs && total < 0.5 * double(n))); ++i) {
+    for (size_t j = 0; j < n; ++j) {
+      const size_t k = (i & 1) ? j : n - 1 - j;
       auto t0 = std::chrono::steady_clock::now();
-      parse_once(in.text, in.source_type, in.lang, k == 1, nullptr);
+      parse_once(in.text, in.source_type, in.lang, kinds[k], nullptr);
       auto t1 = std::chrono::steady_clock::now();
       double s = std::chrono::duration<double>(t1 - t0).count();
       total += s;
-      m[k].seconds = std::min(m[k].seconds, s);
+      out[k].seconds = std::min(out[k].seconds, s);
     }
   }
-  return {m[0], m[1]};
 }
 
 const char* type_name(SourceType t) {
@@ -471,12 +459,12 @@ bool run_group(const Group& g, int min_runs, bool semantic) {
   uint64_t nodes = 0;
   bool clean = true;
   for (const Input& in : g.inputs) {
-    Measured m{};
-    Measured s{};
-    if (semantic)
-      std::tie(m, s) = measure_both(in, min_runs);
-    else
-      m = measure(in, min_runs, false);
+    // Parse only, then (with --semantic) parse + semantic analysis.
+    static constexpr bool kKinds[] = {false, true};
+    Measured runs[2] = {};
+    measure_kinds(in, min_runs, std::span<const bool>(kKinds, semantic ? 2 : 1), runs);
+    Measured& m = runs[0];
+    const Measured& s = runs[1];
     const double mb = in.text.size() / 1e6;
     if (semantic) {
       // Parse + semantic analysis; its diagnostics replace the parse-only facts.
@@ -539,9 +527,7 @@ int main(int argc, char** argv) {
     } else if (a == "--semantic") {
       semantic = true;
     } else if (a == "--serial") {
-      sem::ParallelWalkLimits serial;
-      serial.min_tree = UINT32_MAX;
-      sem::set_parallel_walk_limits(serial);
+      sem::set_parallel_walk_limits(sem::serial_walk_limits());
     } else if (a == "--only" && i + 1 < argc) {
       only = argv[++i];
     } else if (a == "--dump-jsx" && i + 1 < argc) {

@@ -58,8 +58,7 @@ int main(int argc, char** argv) {
   int runs = 10, kept_rounds = 0, pair_rounds = 0;
   bool tiny = false;
   const sem::ParallelWalkLimits parallel = sem::parallel_walk_limits();
-  sem::ParallelWalkLimits serial = parallel;
-  serial.min_tree = UINT32_MAX;
+  const sem::ParallelWalkLimits serial = sem::serial_walk_limits();
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
@@ -95,10 +94,11 @@ int main(int argc, char** argv) {
     }
     texts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
-  if (pair_rounds) {
-    std::vector<Kept> trees;
+  std::vector<Kept> trees;
+  if (pair_rounds || kept_rounds)
     for (size_t i = 0; i < files.size(); ++i)
       trees.push_back(parse(texts[i], bridge::source_type_from_path(files[i]), bridge::lang_from_path(files[i])));
+  if (pair_rounds) {
     std::vector<double> ratios;
     double best[2] = {1e30, 1e30};
     for (int r = 0; r < pair_rounds; ++r) {
@@ -120,8 +120,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (kept_rounds) {
-    std::vector<Kept> trees;
-    for (size_t i = 0; i < files.size(); ++i) trees.push_back(parse(texts[i], bridge::source_type_from_path(files[i]), bridge::lang_from_path(files[i])));
     double best = 1e30;
     for (int r = 0; r < kept_rounds; ++r) {
       const double t0 = now();

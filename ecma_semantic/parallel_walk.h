@@ -76,6 +76,12 @@ struct ParallelWalkLimits {
   // worth_handing_over); the tests hand over small functions too.
   bool bounded_copies = true;
 };
+// Limits under which every tree stays on the calling thread.
+inline ParallelWalkLimits serial_walk_limits() {
+  ParallelWalkLimits l;
+  l.min_tree = UINT32_MAX;
+  return l;
+}
 ParallelWalkLimits parallel_walk_limits();
 void set_parallel_walk_limits(ParallelWalkLimits limits);
 // The functions handed over so far in this process (for the tests).

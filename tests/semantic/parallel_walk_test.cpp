@@ -37,7 +37,7 @@ class ParallelWalk : public ::testing::Test {
  protected:
   void TearDown() override { sem::set_parallel_walk_limits(sem::ParallelWalkLimits{}); }
 
-  static void serial() { sem::set_parallel_walk_limits(sem::ParallelWalkLimits{UINT32_MAX, UINT32_MAX, 0, true}); }
+  static void serial() { sem::set_parallel_walk_limits(sem::serial_walk_limits()); }
   static void everything() { sem::set_parallel_walk_limits(sem::ParallelWalkLimits{0, 1, UINT32_MAX, false}); }
 
   // The analysis of `source` as `o`, serially and with every function
