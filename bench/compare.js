@@ -27,6 +27,13 @@
 // source is measured in processes that parse only that file: parser_bench
 // (parse only) and node (end to end).
 //
+// Then the same comparison in one process, where both builds see the same
+// machine: parse-to-Ast through bench/paired (each tree's parse road built
+// into a shared object beside its build, both loaded by one harness), and
+// parseSync through a node process that loads both modules; calls of the two
+// builds alternate, file by file and round by round (BENCH_PAIRED_ROUNDS,
+// default 21), and the figures are the rounds' base/current time ratios.
+//
 // `--group NAME` times one group only.
 // Environment: BENCH_ROUNDS (default 5), BENCH_RUNS (minimum timed calls per
 // file and turn, default 5; at least 0.5 s per file as in parser_bench, at
@@ -70,9 +77,9 @@ function buildRevision(root, rev, jobs) {
   const built = { module: path.join(out, 'ecma_parse.node'), bench: path.join(out, 'bench', 'parser_bench') };
   // A revision's sources never change: once both outputs exist the build is
   // taken as it is (a copied build folder need not be reconfigured).
-  if (fs.existsSync(built.module) && fs.existsSync(built.bench)) return { label: rev, commit, ...built };
+  if (fs.existsSync(built.module) && fs.existsSync(built.bench)) return { label: rev, commit, src, out, ...built };
   process.stderr.write(`building ${rev} (${commit.slice(0, 12)}) in ${path.relative(root, dir)}\n`);
-  return { label: rev, commit, ...buildTree(src, out, jobs, ['-DECMA_TESTS=OFF']) };
+  return { label: rev, commit, src, out, ...buildTree(src, out, jobs, ['-DECMA_TESTS=OFF']) };
 }
 
 // parser_bench prints one line per file, in the order given: "  name  <KiB>
@@ -164,6 +171,69 @@ function timeSyncChild(modulePath, runs, exact, files) {
   });
   const usage = process.resourceUsage();
   process.stdout.write(JSON.stringify({ results, rssBefore, maxRss: usage.maxRSS * 1024 }));
+}
+
+// The parse road of a build as a shared object (bench/paired/parse_shim.cpp
+// of the current tree, compiled against the build's own tree and linked with
+// its static libraries, flags as the release build's); null when it cannot
+// be built (a tree from before the road's shape).
+function buildPairedShim(root, src, out) {
+  const shim = path.join(out, 'paired_parse_shim.so');
+  const libs = ['ecma_parser/libecma_parser.a', 'ecma_parser/libecma_lexer.a', 'ecma_ast/libecma_ast.a', 'allocator/liballocator.a'];
+  const r = spawnSync(
+    'g++',
+    ['-std=c++20', '-O2', '-flto=auto', '-fPIC', '-fvisibility=hidden', '-fvisibility-inlines-hidden', '-shared',
+      `-I${src}`, path.join(root, 'bench', 'paired', 'parse_shim.cpp'), path.join(src, 'js', 'path_helpers.cpp'),
+      '-o', shim, ...libs.map((l) => path.join(out, l)), '-lmimalloc', '-Wl,--exclude-libs,ALL'],
+    { encoding: 'utf8' },
+  );
+  if (r.status !== 0) {
+    process.stderr.write(`no paired parse for ${src}: ${(r.stderr || '').split('\n')[0]}\n`);
+    return null;
+  }
+  return shim;
+}
+
+function buildPairedHarness(root) {
+  const exe = path.join(root, 'build', 'compare', 'paired_parse');
+  const r = spawnSync('g++', ['-std=c++20', '-O2', path.join(root, 'bench', 'paired', 'paired_parse.cpp'), '-o', exe, '-ldl'], {
+    encoding: 'utf8',
+  });
+  return r.status === 0 ? exe : null;
+}
+
+// Child: loads both modules and times parseSync on the files, calls of the
+// two alternating (best of three per file, build and round); prints the
+// rounds' base/current ratios and each build's best seconds for the files.
+function pairedSyncChild(baseModule, currentModule, rounds, files) {
+  const mods = [require(baseModule), require(currentModule)];
+  const { encodeOptions } = require(path.join(__dirname, '..', 'js', 'decode.js'));
+  const inputs = files.map((f) => {
+    const source = fs.readFileSync(f);
+    const m = mods[1];
+    return { source, utf16: source.toString('utf8').length, options: encodeOptions({ sourceType: m.sourceTypeFromPath(f), lang: m.langFromPath(f) }) };
+  });
+  for (const x of inputs) for (const m of mods) m.parseSync(x.source, x.utf16, x.options);
+  const ratios = [];
+  const best = [Infinity, Infinity];
+  for (let r = 0; r < rounds; r++) {
+    const t = [0, 0];
+    for (const x of inputs) {
+      for (const b of r % 2 === 0 ? [0, 1] : [1, 0]) {
+        let one = Infinity;
+        for (let k = 0; k < 3; k++) {
+          const t0 = process.hrtime.bigint();
+          mods[b].parseSync(x.source, x.utf16, x.options);
+          one = Math.min(one, Number(process.hrtime.bigint() - t0) / 1e9);
+        }
+        t[b] += one;
+      }
+    }
+    ratios.push(t[0] / t[1]);
+    best[0] = Math.min(best[0], t[0]);
+    best[1] = Math.min(best[1], t[1]);
+  }
+  process.stdout.write(JSON.stringify({ ratios, best }));
 }
 
 // Peak RSS of parser_bench on one file, through /usr/bin/time (bytes, or null).
@@ -325,6 +395,32 @@ function main({ root, corpus, groups: allGroups, args }) {
     );
   }
 
+  // The same builds in one process.
+  const pairedRounds = Number(process.env.BENCH_PAIRED_ROUNDS || 21);
+  const shims = [buildPairedShim(root, base.src, base.out), buildPairedShim(root, root, path.join(root, 'build', 'release'))];
+  const harness = shims[0] && shims[1] ? buildPairedHarness(root) : null;
+  const oneCpu = idlestCpus();
+  const pairedText = (median, low, high, mbs) =>
+    `median ${median.toFixed(2)}x (lowest ${low.toFixed(2)}, highest ${high.toFixed(2)}; ` +
+    `best ${mbs[0].toFixed(1)} / ${mbs[1].toFixed(1)} MB/s)`;
+  out(`both builds in one process, calls alternating, ${pairedRounds} rounds (current/base speed per round):`);
+  for (const [group, groupFiles] of Object.entries(groups)) {
+    if (groupFiles.length === 0) continue;
+    const n = mb(groupFiles.reduce((a, f) => a + fs.statSync(f).size, 0));
+    let parseText = 'n/a (the paired parse could not be built)';
+    if (harness) {
+      const args = [shims[0], shims[1], String(pairedRounds), ...groupFiles];
+      const f = run(...pinned(oneCpu && oneCpu.slice(0, 1), harness, args)).trim().split(/\s+/).map(Number);
+      parseText = pairedText(f[0], f[1], f[2], [f[3], f[4]]);
+    }
+    const sync = JSON.parse(
+      run(...pinned(oneCpu && oneCpu.slice(0, 4), process.execPath, [__filename, '--paired-sync', base.module, current.module, String(pairedRounds), ...groupFiles])),
+    );
+    out(`  ${group}: parse-to-Ast ${parseText}`);
+    const r = [...sync.ratios].sort((a, b) => a - b);
+    out(`  ${group}: parseSync ${pairedText(r[r.length >> 1], r[0], r[r.length - 1], sync.best.map((t) => n / t))}`);
+  }
+
   // Memory: the largest file alone, in fresh processes of each build. The
   // peak of a process that keeps calling depends on how many dead results
   // the garbage collector has not freed yet (steps of one result), so the
@@ -357,6 +453,9 @@ function main({ root, corpus, groups: allGroups, args }) {
 
 if (require.main === module && process.argv[2] === '--time-sync') {
   timeSyncChild(process.argv[3], Number(process.argv[4]), process.argv[5] === 'true', process.argv.slice(6));
+}
+if (require.main === module && process.argv[2] === '--paired-sync') {
+  pairedSyncChild(process.argv[3], process.argv[4], Number(process.argv[5]), process.argv.slice(6));
 }
 
 module.exports = { main };
