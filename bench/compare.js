@@ -52,13 +52,13 @@ function run(cmd, args, options = {}) {
   return r.stdout;
 }
 
-// Builds the module and parser_bench of a CMake tree, configuring it first
-// when needed (`extra` configure options). Build logs go to stderr so that
-// stdout carries only figures.
-function buildTree(src, out, jobs, extra = []) {
+// Builds the module and parser_bench of a CMake tree (and `targets`),
+// configuring it first when needed (`extra` configure options). Build logs
+// go to stderr so that stdout carries only figures.
+function buildTree(src, out, jobs, extra = [], targets = []) {
   if (!fs.existsSync(path.join(out, 'CMakeCache.txt')))
     run('cmake', ['-S', src, '-B', out, '-DCMAKE_BUILD_TYPE=Release', ...extra], { stdio: ['ignore', 2, 2] });
-  run('cmake', ['--build', out, '--target', 'ecma_parse_module', 'parser_bench', '-j', String(jobs)], {
+  run('cmake', ['--build', out, '--target', 'ecma_parse_module', 'parser_bench', ...targets, '-j', String(jobs)], {
     stdio: ['ignore', 2, 2],
   });
   return { module: path.join(out, 'ecma_parse.node'), bench: path.join(out, 'bench', 'parser_bench') };
@@ -140,10 +140,11 @@ function timeSync(build, files, runs, exact = false, cpus = null) {
 
 // Child: times parseSync of one module on the files; prints JSON. With
 // `exact`, each file gets exactly `runs` timed calls (for memory figures).
-function timeSyncChild(modulePath, runs, exact, files) {
-  const native = require(modulePath);
+// A child's parseSync arguments for each file, with the source type and
+// language `native` answers for its path.
+function syncInputs(native, files) {
   const { encodeOptions } = require(path.join(__dirname, '..', 'js', 'decode.js'));
-  const inputs = files.map((file) => {
+  return files.map((file) => {
     const source = fs.readFileSync(file);
     return {
       file,
@@ -152,6 +153,11 @@ function timeSyncChild(modulePath, runs, exact, files) {
       options: encodeOptions({ sourceType: native.sourceTypeFromPath(file), lang: native.langFromPath(file) }),
     };
   });
+}
+
+function timeSyncChild(modulePath, runs, exact, files) {
+  const native = require(modulePath);
+  const inputs = syncInputs(native, files);
   const rssBefore = process.memoryUsage().rss;
   const results = inputs.map(({ file, source, utf16, options }) => {
     native.parseSync(source, utf16, options); // warm-up
@@ -194,25 +200,12 @@ function buildPairedShim(root, src, out) {
   return shim;
 }
 
-function buildPairedHarness(root) {
-  const exe = path.join(root, 'build', 'compare', 'paired_parse');
-  const r = spawnSync('g++', ['-std=c++20', '-O2', path.join(root, 'bench', 'paired', 'paired_parse.cpp'), '-o', exe, '-ldl'], {
-    encoding: 'utf8',
-  });
-  return r.status === 0 ? exe : null;
-}
-
 // Child: loads both modules and times parseSync on the files, calls of the
 // two alternating (best of three per file, build and round); prints the
 // rounds' base/current ratios and each build's best seconds for the files.
 function pairedSyncChild(baseModule, currentModule, rounds, files) {
   const mods = [require(baseModule), require(currentModule)];
-  const { encodeOptions } = require(path.join(__dirname, '..', 'js', 'decode.js'));
-  const inputs = files.map((f) => {
-    const source = fs.readFileSync(f);
-    const m = mods[1];
-    return { source, utf16: source.toString('utf8').length, options: encodeOptions({ sourceType: m.sourceTypeFromPath(f), lang: m.langFromPath(f) }) };
-  });
+  const inputs = syncInputs(mods[1], files);
   for (const x of inputs) for (const m of mods) m.parseSync(x.source, x.utf16, x.options);
   const ratios = [];
   const best = [Infinity, Infinity];
@@ -291,7 +284,8 @@ function main({ root, corpus, groups: allGroups, args }) {
   const runs = Number(process.env.BENCH_RUNS || 5);
   const base = buildRevision(root, rev, jobs);
   process.stderr.write('building the current tree in build/release\n');
-  const current = { label: 'current', ...buildTree(root, path.join(root, 'build', 'release'), jobs) };
+  // The current tree's build also makes the paired harness (below).
+  const current = { label: 'current', ...buildTree(root, path.join(root, 'build', 'release'), jobs, [], ['paired_parse']) };
   const builds = [base, current];
 
   const files = Object.values(groups).flat();
@@ -398,7 +392,7 @@ function main({ root, corpus, groups: allGroups, args }) {
   // The same builds in one process.
   const pairedRounds = Number(process.env.BENCH_PAIRED_ROUNDS || 21);
   const shims = [buildPairedShim(root, base.src, base.out), buildPairedShim(root, root, path.join(root, 'build', 'release'))];
-  const harness = shims[0] && shims[1] ? buildPairedHarness(root) : null;
+  const harness = shims[0] && shims[1] ? path.join(root, 'build', 'release', 'bench', 'paired_parse') : null;
   const oneCpu = idlestCpus();
   const pairedText = (median, low, high, mbs) =>
     `median ${median.toFixed(2)}x (lowest ${low.toFixed(2)}, highest ${high.toFixed(2)}; ` +

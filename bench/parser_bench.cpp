@@ -73,12 +73,6 @@ struct ParseFacts {
   size_t arena_bytes = 0;
 };
 
-size_t first_chunk_bytes(uint64_t len) {
-  uint64_t want = len * 8;
-  want = std::clamp<uint64_t>(want, 64 * 1024, uint64_t(64) << 20);
-  return size_t(want);
-}
-
 void note_output(ParseOutput&& out, Kept kept, bool semantic, ParseFacts* facts) {
   if (semantic) {
     DiagnosticList sem = run_semantic_analysis(out.ast);
@@ -100,7 +94,7 @@ void note_output(ParseOutput&& out, Kept kept, bool semantic, ParseFacts* facts)
 // receives what the bench prints.
 void parse_once(std::string_view text, SourceType requested, Lang lang, bool semantic, ParseFacts* facts) {
   const auto* src = reinterpret_cast<const uint8_t*>(text.data());
-  Arena arena(first_chunk_bytes(text.size()));
+  Arena arena(first_arena_chunk_bytes(text.size()));
   const ParserConfig config = ParserConfig::make(true, true, requested, lang);
   Parser primary = new_parser(arena, src, text.size(), config);
   reserve_for_source(primary);

@@ -47,14 +47,10 @@ struct Input {
   std::vector<Literal> literals;
 };
 
-size_t first_chunk_bytes(uint64_t len) {
-  return size_t(std::clamp<uint64_t>(len * 8, 64 * 1024, uint64_t(64) << 20));
-}
-
 // The driver's road from bytes to a finished tree; with `out`, the
 // RegExpLiteral nodes of the tree are copied there.
 void parse_once(const Input& in, std::vector<Literal>* out) {
-  Arena arena(first_chunk_bytes(in.text.size()));
+  Arena arena(first_arena_chunk_bytes(in.text.size()));
   const ParserConfig config = ParserConfig::make(true, true, in.source_type, Lang::Js);
   Parser primary = new_parser(arena, reinterpret_cast<const uint8_t*>(in.text.data()), in.text.size(), config);
   reserve_for_source(primary);

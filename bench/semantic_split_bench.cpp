@@ -41,7 +41,7 @@ struct Kept {
 };
 Kept parse(const std::string& text, SourceType st, Lang lang) {
   Kept k;
-  k.arena = std::make_unique<Arena>(std::clamp<uint64_t>(uint64_t(text.size()) * 8, 64 * 1024, uint64_t(64) << 20));
+  k.arena = std::make_unique<Arena>(first_arena_chunk_bytes(text.size()));
   Parser p = new_parser(*k.arena, reinterpret_cast<const uint8_t*>(text.data()), text.size(),
                         ParserConfig::make(true, true, st, lang));
   reserve_for_source(p);

@@ -26,21 +26,12 @@ namespace {
 
 constexpr uint32_t kInvalidArg = napi_invalid_arg;
 
-// First arena chunk sized from the source so that ordinary inputs need one
-// or two chunks (the store and extra_data are pre-sized from the length).
-size_t first_chunk_bytes(uint64_t len) {
-  uint64_t want = len * 8;
-  if (want < 64 * 1024) want = 64 * 1024;
-  if (want > (uint64_t(64) << 20)) want = uint64_t(64) << 20;
-  return size_t(want);
-}
-
 // Parses `source` as the options say and hands the finished parse (tree and
 // the parser's diagnostics) to `consume`, whose result is returned; the
 // consumer runs the semantic analysis when the options ask for it.
 template <class Consume>
 auto run_parse(std::span<const uint8_t> source, const BridgeOptions& options, Consume&& consume) {
-  Arena arena(first_chunk_bytes(source.size()));
+  Arena arena(first_arena_chunk_bytes(source.size()));
   const SourceType requested = options.source_type_or_default();
   const ParserConfig config = ParserConfig::make(options.preserve_parens_or_default(), options.collect_comments(),
                                                  requested, options.lang_or_default());

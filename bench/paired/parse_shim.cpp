@@ -25,6 +25,8 @@ using namespace ecma;
 using bridge::lang_from_path;
 using bridge::source_type_from_path;
 
+// first_arena_chunk_bytes of the parser's header, written out here: trees
+// from before it have none.
 size_t first_chunk_bytes(uint64_t len) {
   return size_t(std::clamp<uint64_t>(len * 8, 64 * 1024, uint64_t(64) << 20));
 }

@@ -13,6 +13,7 @@
 // be read before it is chosen.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -140,6 +141,14 @@ void set_parser_goal(Parser& p, ParseGoal goal);
 // The node estimate the driver pre-sizes the store with, from the source
 // length; reserves it and 2/3 of it in extra_data.
 void reserve_for_source(Parser& p);
+
+// The first arena chunk for a parse of `len` bytes: eight bytes per source
+// byte, within 64 KiB and 64 MiB, so that ordinary inputs need one or two
+// chunks (the store and extra_data are pre-sized from the length).
+constexpr size_t first_arena_chunk_bytes(uint64_t len) {
+  const uint64_t want = len * 8;
+  return size_t(want < 64 * 1024 ? 64 * 1024 : want > (uint64_t(64) << 20) ? uint64_t(64) << 20 : want);
+}
 
 // The driver's first advance: a failed first scan leaves its diagnostic and
 // an end-of-input token at 0, 0.
