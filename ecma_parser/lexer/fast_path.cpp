@@ -189,9 +189,10 @@ template <bool NL, bool Wide>
 }
 
 // The scanner of a token whose first byte c may begin more than a one-byte
-// punctuator, one per class (see OTHER_SCANNERS); `n` is the byte after c
-// (0 at the end).
-using OtherScan = uint64_t (*)(Lexer& lx, Token& token, uint32_t p, uint8_t c, uint8_t n);
+// punctuator, one per class (see OTHER_SCANNERS); `at` holds c and the two
+// bytes after it in its low three bytes (0 past the end), as the callers'
+// registers hold them: loads of them here waited for the position.
+using OtherScan = uint64_t (*)(Lexer& lx, Token& token, uint32_t p, uint32_t at);
 
 // The operator match by table: which operator starts with c is as random as
 // the source, so a switch on c (and on the bytes after it) mispredicted on
@@ -266,11 +267,12 @@ template <bool NL>
   return finish<NL>(lx, token, m.word, p, p + m.length);
 }
 
-// An operator whose next byte n may continue it.
+// An operator whose next byte may continue it.
 template <bool NL>
-[[gnu::noinline]] uint64_t fast_scan_operator(Lexer& lx, Token& token, uint32_t p, uint8_t c, uint8_t n) {
+[[gnu::noinline]] uint64_t fast_scan_operator(Lexer& lx, Token& token, uint32_t p, uint32_t at) {
+  const uint8_t c = uint8_t(at);
   const OperatorEntry e =
-      OPERATOR_MATCH.v[OPERATOR_ROW[c] + OPERATOR_NEXT_CODE[n] + OPERATOR_THIRD_CODE[byte_at(lx, p + 2)]];
+      OPERATOR_MATCH.v[OPERATOR_ROW[c] + OPERATOR_NEXT_CODE[uint8_t(at >> 8)] + OPERATOR_THIRD_CODE[uint8_t(at >> 16)]];
   if (e.length == 0) [[unlikely]]
     return fast_scan_operator_rare<NL>(lx, token, p, c);
   return finish<NL>(lx, token, e.word, p, p + e.length);
@@ -278,7 +280,8 @@ template <bool NL>
 
 // A decimal integer, or any other number through fast_scan_number.
 template <bool NL>
-[[gnu::noinline]] uint64_t fast_scan_digit(Lexer& lx, Token& token, uint32_t p, uint8_t c, uint8_t) {
+[[gnu::noinline]] uint64_t fast_scan_digit(Lexer& lx, Token& token, uint32_t p, uint32_t at) {
+  const uint8_t c = uint8_t(at);
   const uint8_t* s = lx.source;
   const uint32_t len = lx.len;
   uint32_t end = p + 1;
@@ -294,7 +297,8 @@ template <bool NL>
 
 // '...' or a number such as '.5' ('.' alone never comes here).
 template <bool NL>
-[[gnu::noinline]] uint64_t fast_scan_dot(Lexer& lx, Token& token, uint32_t p, uint8_t, uint8_t n) {
+[[gnu::noinline]] uint64_t fast_scan_dot(Lexer& lx, Token& token, uint32_t p, uint32_t at) {
+  const uint8_t n = uint8_t(at >> 8);
   const uint8_t* s = lx.source;
   const uint32_t len = lx.len;
   if (detail::is_ascii_digit(n)) return fast_scan_number<NL>(lx, token, p);
@@ -305,7 +309,8 @@ template <bool NL>
 
 // A string without escapes on one line.
 template <bool NL>
-[[gnu::noinline]] uint64_t fast_scan_quote(Lexer& lx, Token& token, uint32_t p, uint8_t c, uint8_t) {
+[[gnu::noinline]] uint64_t fast_scan_quote(Lexer& lx, Token& token, uint32_t p, uint32_t at) {
+  const uint8_t c = uint8_t(at);
   const uint8_t* s = lx.source;
   uint32_t stop = find_string_stop(c, s, p + 1, lx.len);
   if (stop == NOT_FOUND || s[stop] != c) return 0;
@@ -314,19 +319,20 @@ template <bool NL>
 
 // Comments, or '/=' ('/' alone never comes here).
 template <bool NL>
-[[gnu::noinline]] uint64_t fast_scan_slash(Lexer& lx, Token& token, uint32_t p, uint8_t, uint8_t n) {
+[[gnu::noinline]] uint64_t fast_scan_slash(Lexer& lx, Token& token, uint32_t p, uint32_t at) {
+  const uint8_t n = uint8_t(at >> 8);
   if (n == '*' || n == '/') return skip_comments<NL>(lx, token, p);
   if (n == '=') return finish<NL>(lx, token, token_word_of(TokenKind::SlashEq), p, p + 2);
   return finish<NL>(lx, token, token_word_of(TokenKind::Slash), p, p + 1);
 }
 
 template <bool NL>
-[[gnu::noinline]] uint64_t fast_scan_backquote(Lexer& lx, Token& token, uint32_t p, uint8_t, uint8_t) {
+[[gnu::noinline]] uint64_t fast_scan_backquote(Lexer& lx, Token& token, uint32_t p, uint32_t) {
   return fast_scan_template<NL>(lx, token, p);
 }
 
 // Bytes the fast path leaves to the full scanner.
-uint64_t fast_decline(Lexer&, Token&, uint32_t, uint8_t, uint8_t) { return 0; }
+uint64_t fast_decline(Lexer&, Token&, uint32_t, uint32_t) { return 0; }
 
 // Per first byte, the scanner of its class (Digit to Backquote; the rest
 // decline: names and single punctuators never come here).
@@ -360,16 +366,23 @@ constexpr auto OTHER_SCANNERS = make_other_scanners<NL>();
 // no continuation); the other classes go to their own scanners, out of
 // line, through one indirect jump on the first byte, so that the common
 // tokens need no saved registers.
-// `n`: the byte after c.
+// `at`: c and the two bytes after it in its low three bytes.
 template <bool NL>
-[[gnu::always_inline]] inline uint64_t fast_scan_punct_before(Lexer& lx, Token& token, uint32_t p, uint8_t c,
-                                                              uint8_t n) {
-  if (!(FOLLOW_GROUPS[n] & LONGER_IF[c])) return finish<NL>(lx, token, ONE_BYTE_TOKEN[c], p, p + 1);
-  return OTHER_SCANNERS<NL>.v[c](lx, token, p, c, n);
+[[gnu::always_inline]] inline uint64_t fast_scan_punct_before(Lexer& lx, Token& token, uint32_t p, uint32_t at) {
+  const uint8_t c = uint8_t(at);
+  if (!(FOLLOW_GROUPS[uint8_t(at >> 8)] & LONGER_IF[c])) return finish<NL>(lx, token, ONE_BYTE_TOKEN[c], p, p + 1);
+  return OTHER_SCANNERS<NL>.v[c](lx, token, p, at);
 }
 template <bool NL, bool Wide>
 [[gnu::always_inline]] inline uint64_t fast_scan_punct(Lexer& lx, Token& token, uint32_t p, uint8_t c) {
-  return fast_scan_punct_before<NL>(lx, token, p, c, Wide || p + 1 < lx.len ? lx.source[p + 1] : 0);
+  const uint8_t* s = lx.source;
+  uint32_t at;
+  if (Wide) {
+    std::memcpy(&at, s + p, 4);
+  } else {
+    at = c | (uint32_t(byte_at(lx, p + 1)) << 8) | (uint32_t(byte_at(lx, p + 2)) << 16);
+  }
+  return fast_scan_punct_before<NL>(lx, token, p, at);
 }
 
 // Step 4: the token whose first byte c is at p. Names are the most common
@@ -582,6 +595,25 @@ template <bool NL>
     return finish<NL>(lx, token, wide_keyword_word(s + p, n), p, p + n);
   }
   return wide_scan_long_name<NL>(lx, token, p, p + 16);
+}
+
+// wide_scan_name for the scan after the one-blank step: the name's first
+// byte is at p = pos or pos + 1, and its lanes come from the sixteen bytes
+// at pos + 1 (the name's second byte on, or its first after a blank), so
+// that the load, and the name's end, do not wait for the head and the
+// blank test. An earlier try of this left the scan a register short (saved
+// on every token); with the class scanners' bytes in one register
+// (OtherScan) it saves none.
+[[gnu::always_inline, gnu::target("avx2,bmi2")]] inline uint64_t wide_scan_name_after(Lexer& lx, Token& token,
+                                                                               uint32_t pos, uint32_t p) {
+  const uint8_t* s = lx.source;
+  uint32_t ends = wide_name_end_lanes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + pos + 1)), wide_constants());
+  if (ends) [[likely]] {
+    uint32_t end = pos + 1 + uint32_t(__builtin_ctz(ends));
+    if (NAME_TAIL_SLOW[s[end]]) [[unlikely]] return 0;
+    return finish<false>(lx, token, wide_keyword_word(s + p, end - p), p, end);
+  }
+  return wide_scan_long_name<false>(lx, token, p, pos + 17);
 }
 
 // The source is read once, front to back, and the wide steps' loads often
@@ -799,12 +831,13 @@ template <bool NL>
   const uint8_t b = uint8_t(head);
   if (b == '\n') return wide_after_newline(lx, token, p);
   const uint32_t blank = b == ' ';
+  const uint32_t pos = p;
   p += blank;
   const uint32_t at = blank ? head >> 8 : head;
   const uint8_t c = uint8_t(at);
   if (TOKEN_START_CLASS[c] == CharClass::IdentStart) [[likely]]
-    return wide_scan_name<false>(lx, token, p, wide_constants());
-  return fast_scan_punct_before<false>(lx, token, p, c, uint8_t(at >> 8));
+    return wide_scan_name_after(lx, token, pos, p);
+  return fast_scan_punct_before<false>(lx, token, p, at);
 }
 
 namespace {
@@ -874,7 +907,7 @@ uint64_t fast_scan_baseline(Lexer& lx, Token& token) {
   const uint8_t c = uint8_t(head);
   if (TOKEN_START_CLASS[c] == CharClass::IdentStart) [[likely]]
     return fast_scan_name<false, true>(lx, token, p);
-  return fast_scan_punct_before<false>(lx, token, p, c, uint8_t(head >> 8));
+  return fast_scan_punct_before<false>(lx, token, p, head);
 }
 
 }  // namespace ecma

@@ -330,7 +330,9 @@ TEST(Differential, EveryFastPathCopyAgrees) {
           // Blank runs after an LF that end before, at and after the
           // AVX2 newline step's window (a token up to 20 bytes after the LF,
           // names read from the 32 bytes from it).
-          for (const char* lead : {"a ", "a\n", "a\n  ", "a\n\t\t\t\t\t\t\t\t", "a\n               ",
+          // "a(": a name with no blank before it, whose lanes the scan
+          // after a blank reads from its second byte on.
+          for (const char* lead : {"a ", "a(", "a\n", "a\n  ", "a\n\t\t\t\t\t\t\t\t", "a\n               ",
                                    "a\n                ", "a\n                   ", "a\n \t                  ",
                                    "a\n                              "}) {
             std::string text = lead + name + stop + tail;
@@ -354,7 +356,7 @@ TEST(Differential, EveryFastPathCopyAgrees) {
       if (!token_bits::is_keyword_spelling(spelling)) continue;
       const std::string word = spelling;
       for (const std::string& name : {word, word.substr(0, word.size() - 1), word + "s", word + "_x0"})
-        for (const char* lead : {"a ", "a\n", "a\n    "}) {
+        for (const char* lead : {"a ", "a.", "a\n", "a\n    "}) {
           std::string text = lead + name + "(" + pad;
           ASSERT_EQ(differ(text, false), "") << testing::PrintToString(text) << " wide=" << wide;
         }
