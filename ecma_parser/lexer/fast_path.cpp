@@ -597,23 +597,54 @@ template <bool NL>
   return wide_scan_long_name<NL>(lx, token, p, p + 16);
 }
 
-// wide_scan_name for the scan after the one-blank step: the name's first
-// byte is at p = pos or pos + 1, and its lanes come from the sixteen bytes
-// at pos + 1 (the name's second byte on, or its first after a blank), so
-// that the load, and the name's end, do not wait for the head and the
-// blank test. An earlier try of this left the scan a register short (saved
-// on every token); with the class scanners' bytes in one register
-// (OtherScan) it saves none.
+// For the scan after the one-blank step (the name's first byte at p = pos
+// or pos + 1): bit j set where byte pos + j does not continue an ASCII name.
+// The lanes come from the position, so that their load, and the name's end,
+// do not wait for the head and the blank test; 32 of them, so that names of
+// 16 to 30 bytes (one in five in typescript.js) need no long-name scan and
+// no mispredicted branch to it. One asm block, as in the newline step: GCC
+// sees no 256-bit value and sets up no frame. (An earlier try of lanes from
+// the position left the scan a register short, saved on every token; with
+// the class scanners' bytes in one register, OtherScan, none is.)
+[[gnu::always_inline, gnu::target("avx2,bmi2")]] inline uint32_t wide_name_lanes_at(const uint8_t* s, uint32_t pos) {
+  uintptr_t lanes = reinterpret_cast<uintptr_t>(wide_constants());  // in: the constants; out: the lanes
+  __asm__(
+      "vmovdqu (%[s],%[pos],1), %%ymm0\n\t"
+      "vpsrlw $4, %%ymm0, %%ymm1\n\t"
+      "vpand %c[nib](%[l]), %%ymm1, %%ymm1\n\t"
+      "vmovdqa %c[hi](%[l]), %%ymm2\n\t"
+      "vpshufb %%ymm1, %%ymm2, %%ymm1\n\t"
+      "vmovdqa %c[lo](%[l]), %%ymm2\n\t"
+      "vpshufb %%ymm0, %%ymm2, %%ymm0\n\t"
+      "vpand %%ymm1, %%ymm0, %%ymm0\n\t"
+      "vpxor %%xmm1, %%xmm1, %%xmm1\n\t"
+      "vpcmpeqb %%ymm1, %%ymm0, %%ymm0\n\t"
+      "vpmovmskb %%ymm0, %k[l]\n\t"
+      "vzeroupper"
+      : [l] "+r"(lanes)
+      : [s] "r"(s), [pos] "r"(uint64_t(pos)), [nib] "i"(offsetof(WideConstants, nibble)),
+        [hi] "i"(offsetof(WideConstants, name_hi)), [lo] "i"(offsetof(WideConstants, name_lo))
+      // The asm reads the source and the constants: "memory" says so
+      // (operands for the two cost GCC registers it did not have).
+      : "xmm0", "xmm1", "xmm2", "memory");
+  static_assert(WIDE_MARGIN >= 32);  // the caller's wide_at(pos)
+  return uint32_t(lanes);
+}
+
+// The name at p = pos or pos + 1 after the one-blank step, `lanes` from
+// wide_name_lanes_at(pos): lane 0 is the blank or the name's first byte,
+// never its end.
 [[gnu::always_inline, gnu::target("avx2,bmi2")]] inline uint64_t wide_scan_name_after(Lexer& lx, Token& token,
-                                                                               uint32_t pos, uint32_t p) {
+                                                                               uint32_t pos, uint32_t p,
+                                                                               uint32_t lanes) {
   const uint8_t* s = lx.source;
-  uint32_t ends = wide_name_end_lanes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + pos + 1)), wide_constants());
+  const uint32_t ends = lanes & ~1u;
   if (ends) [[likely]] {
-    uint32_t end = pos + 1 + uint32_t(__builtin_ctz(ends));
+    uint32_t end = pos + uint32_t(__builtin_ctz(ends));
     if (NAME_TAIL_SLOW[s[end]]) [[unlikely]] return 0;
     return finish<false>(lx, token, wide_keyword_word(s + p, end - p), p, end);
   }
-  return wide_scan_long_name<false>(lx, token, p, pos + 17);
+  return wide_scan_long_name<false>(lx, token, p, pos + 32);
 }
 
 // The source is read once, front to back, and the wide steps' loads often
@@ -833,10 +864,13 @@ template <bool NL>
   const uint32_t blank = b == ' ';
   const uint32_t pos = p;
   p += blank;
+  // Opaque to GCC, which otherwise keeps `blank` for a name's length (its
+  // end's lane less the blank) and runs a register short.
+  __asm__("" : "+r"(p));
   const uint32_t at = blank ? head >> 8 : head;
   const uint8_t c = uint8_t(at);
   if (TOKEN_START_CLASS[c] == CharClass::IdentStart) [[likely]]
-    return wide_scan_name_after(lx, token, pos, p);
+    return wide_scan_name_after(lx, token, pos, p, wide_name_lanes_at(s, pos));
   return fast_scan_punct_before<false>(lx, token, p, at);
 }
 
