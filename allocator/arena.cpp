@@ -7,7 +7,8 @@
 // kernel's zeroing) for every page it touches again. Reusing the chunk of
 // the previous call makes repeated parses of similar sources fault-free.
 // The cache is per thread so that no lock is taken and worker threads never
-// share chunks; it is bounded, and emptied when its thread ends.
+// share chunks; it is bounded (the chunks released longest ago leave first),
+// and emptied when its thread ends.
 #include "allocator/arena.h"
 
 #include <mimalloc.h>
@@ -52,19 +53,23 @@ struct CachedChunk {
   size_t bytes;
 };
 
-// Released chunks of this thread, unsorted (a handful at most).
+// Released chunks of this thread, the most recently released first (a
+// handful at most).
 struct ChunkCache {
   CachedChunk* head = nullptr;
   size_t bytes = 0;
   size_t count = 0;
 
-  ~ChunkCache() { trim(0); }
+  ~ChunkCache() { trim(0, 0); }
 
-  // Frees cached chunks until at most `keep` bytes remain.
-  void trim(size_t keep) {
-    while (head && bytes > keep) {
-      CachedChunk* c = head;
-      head = c->next;
+  // Frees the chunks released longest ago until at most `keep_bytes` and
+  // `keep_count` remain.
+  void trim(size_t keep_bytes, size_t keep_count) {
+    while (head && (bytes > keep_bytes || count > keep_count)) {
+      CachedChunk** oldest = &head;
+      while ((*oldest)->next) oldest = &(*oldest)->next;
+      CachedChunk* c = *oldest;
+      *oldest = nullptr;
       bytes -= c->bytes;
       --count;
       free_chunk_memory(c);
@@ -92,16 +97,17 @@ void* take_cached(size_t bytes, size_t& got) {
 
 void release_chunk(void* mem, size_t bytes) {
   ChunkCache& cache = chunk_cache;
-  if (bytes > kArenaCacheBytes || cache.count == kArenaCacheChunks) {
+  if (bytes > kArenaCacheBytes) {
     free_chunk_memory(mem);
     return;
   }
   // A cached chunk holds nothing live: a stale read into it is reported.
   asan_poison(static_cast<char*>(mem) + kHeader, bytes - kHeader);
-  // Cached chunks make room for the one released now: the next call most
-  // likely resembles the last one.
-  cache.trim(kArenaCacheBytes - bytes);
-  if (cache.count == kArenaCacheChunks) cache.trim(cache.bytes - cache.head->bytes);
+  // The chunks released longest ago make room for the one released now,
+  // whatever their number: the next call most likely resembles the last
+  // one. (A full cache once turned the chunk away instead, so a large
+  // source parsed after a few small ones mapped fresh memory on every call.)
+  cache.trim(kArenaCacheBytes - bytes, kArenaCacheChunks - 1);
   auto* c = static_cast<CachedChunk*>(mem);
   c->next = cache.head;
   c->bytes = bytes;
@@ -113,7 +119,7 @@ void release_chunk(void* mem, size_t bytes) {
 
 size_t arena_cached_bytes() { return chunk_cache.bytes; }
 
-void arena_release_cache() { chunk_cache.trim(0); }
+void arena_release_cache() { chunk_cache.trim(0, 0); }
 
 Arena::~Arena() {
   Chunk* c = last_;

@@ -95,6 +95,29 @@ TEST(Arena, AParseChunkAndItsSemanticChunkBothStayCached) {
   arena_release_cache();
 }
 
+TEST(Arena, AFullCacheMakesRoomForTheChunkReleasedLast) {
+  arena_release_cache();
+  constexpr size_t kSmall = size_t(64) << 10, kLarge = size_t(8) << 20;
+  {
+    Arena small[kArenaCacheChunks];
+    for (Arena& a : small) a.alloc(1, 1);
+  }
+  ASSERT_EQ(arena_cached_bytes(), kArenaCacheChunks * kSmall);
+  // A large source parsed after a few small ones: its chunk must serve the
+  // next call, not be mapped afresh every time.
+  void* block;
+  {
+    Arena large(kLarge);
+    block = large.alloc(1, 1);
+  }
+  EXPECT_EQ(arena_cached_bytes(), (kArenaCacheChunks - 1) * kSmall + kLarge) << "the oldest small chunk makes room";
+  {
+    Arena again(kLarge);
+    EXPECT_EQ(again.alloc(1, 1), block);
+  }
+  arena_release_cache();
+}
+
 TEST(Arena, CacheStaysWithinItsBounds) {
   arena_release_cache();
   {
