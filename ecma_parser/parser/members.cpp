@@ -185,10 +185,7 @@ done:
 }
 
 // The operand's continuations, then the loop over infix and postfix
-// operators whose binding power is at least the caller's minimum, for an
-// operand the caller built.
-ParseResult Parser::continue_expression_chain(NodeId left, uint8_t min_power) { return operator_loop(left, min_power); }
-
+// operators whose binding power is at least the caller's minimum.
 ParseResult Parser::operator_loop(NodeId left, uint8_t min_power) {
   // Member/call continuations bind to the operand itself, unless it is a
   // closed expression (`a++(b)` ends after `a++`).
@@ -276,10 +273,15 @@ static_assert([] {
 }());
 
 // The operand, then the operator loop (inlined: one frame for both).
-ParseResult Parser::parse_expression_chain(uint8_t min_power, bool binding_cover) {
+ParseResult Parser::parse_expression_chain(uint8_t min_power, bool binding_cover, NodeId left) {
+  ParseResult operand;
+  if (left != NO_NODE) [[unlikely]] {
+    // The caller built the operand (and made the recursion check).
+    operand = ParseResult::ok(left);
+    goto operators;
+  }
   if (!enter_recursion()) [[unlikely]]
     return ParseResult::failed();
-  ParseResult operand;
   if (at_plain_name()) [[likely]] {
     // The commonest operand, a name without escapes, built in place (a plain
     // name is never a keyword, so no role check applies).
@@ -334,6 +336,7 @@ ParseResult Parser::parse_expression_chain(uint8_t min_power, bool binding_cover
   // list): answer that here, before the loop's own tests.
   if (ends_operand(min_power)) [[likely]]
     return operand;
+operators:
   return operator_loop(operand.node, min_power);
 }
 
