@@ -195,10 +195,8 @@ class CopyPool {
 // everything itself.
 class [[nodiscard]] CopyHelpers {
  public:
-  static constexpr uint64_t kMinResultBytes = uint64_t(16) << 20;
-
   CopyHelpers(CopyQueue& queue, uint64_t result_bytes) {
-    if (result_bytes < kMinResultBytes) return;
+    if (result_bytes < kParallelCopyResultBytes) return;
     int want = int(std::min<uint64_t>(queue.bytes() / (uint64_t(8) << 20), CopyPool::kMaxHelpers));
     if (want == 0) return;
     want = helper_threads_for(want);

@@ -22,6 +22,10 @@ inline constexpr uint32_t kCommentBytes = 16;
 inline constexpr uint32_t kDiagnosticFixedBytes = 18;  // kind, span, message length, has_help, label count
 inline constexpr uint32_t kLabelFixedBytes = 12;
 
+// From this size on a result's column copies are shared with helper
+// threads, which fault its pages in as they write them.
+inline constexpr uint64_t kParallelCopyResultBytes = uint64_t(16) << 20;
+
 // Byte offsets of the sections, from the counts.
 struct ResultLayout {
   uint64_t spans, kinds, data, extra_data, extra, comments, diagnostics, end;

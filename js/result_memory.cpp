@@ -1,5 +1,8 @@
-// The result Buffer: napi_create_buffer plus a huge-page hint.
+// The result Buffer: napi_create_buffer plus a huge-page hint and, for
+// results the caller writes alone, its pages faulted in by one call.
 #include "js/result_memory.h"
+
+#include "js/result_buffer.h"
 
 #include <sys/mman.h>
 
@@ -23,11 +26,30 @@ void advise_huge_pages(void* data, size_t size) {
 #endif
 }
 
+// The whole pages inside a result that the calling thread writes alone,
+// faulted in by one madvise instead of one trap per page as the writer
+// first touches them (a 1 MB result: about 240 traps, a fifth of its
+// call's time beyond the parse). Larger results are faulted in by the copy
+// helpers, in parallel. Nothing is written: a kernel without the advice
+// refuses it and the writer faults the pages in as before.
+void populate_pages(void* data, size_t size) {
+#ifdef MADV_POPULATE_WRITE
+  if (size >= kParallelCopyResultBytes) return;
+  constexpr uintptr_t kPage = 4096;
+  const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + size) & ~(kPage - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#endif
+}
+
 }  // namespace
 
 napi_status create_result_buffer(napi_env env, size_t size, void** data, napi_value* value) {
   napi_status status = napi::api.napi_create_buffer(env, size, data, value);
-  if (status == napi_ok) advise_huge_pages(*data, size);
+  if (status == napi_ok) {
+    advise_huge_pages(*data, size);
+    populate_pages(*data, size);
+  }
   return status;
 }
 
