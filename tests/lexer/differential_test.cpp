@@ -330,8 +330,8 @@ TEST(Differential, EveryFastPathCopyAgrees) {
           // Blank runs after an LF that end before, at and after the
           // AVX2 newline step's window (a token up to 20 bytes after the LF,
           // names read from the 32 bytes from it).
-          // "a(": a name with no blank before it, whose lanes the scan
-          // after a blank reads from its second byte on.
+          // "a(": a name with no blank before it, so lane 0 of the lanes
+          // the scan reads at the position is the name's own first byte.
           for (const char* lead : {"a ", "a(", "a\n", "a\n  ", "a\n\t\t\t\t\t\t\t\t", "a\n               ",
                                    "a\n                ", "a\n                   ", "a\n \t                  ",
                                    "a\n                              "}) {
