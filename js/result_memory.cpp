@@ -2,15 +2,24 @@
 // results the caller writes alone, its pages faulted in by one call.
 #include "js/result_memory.h"
 
-#include "js/result_buffer.h"
-
 #include <sys/mman.h>
 
 #include <cstdint>
 
+#include "js/result_buffer.h"
+
 namespace ecma::bridge {
 
 namespace {
+
+// Gives `advice` for the `align`-aligned part of [data, data + size): whole
+// pages of the Buffer, which hold none of the host's other bytes.
+[[maybe_unused]] void advise_inside(void* data, size_t size, uintptr_t align, int advice) {
+  const uintptr_t at = reinterpret_cast<uintptr_t>(data);
+  const uintptr_t begin = (at + align - 1) & ~(align - 1);
+  const uintptr_t end = (at + size) & ~(align - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, advice);
+}
 
 // Only a hint: a kernel without transparent huge pages (or with them
 // disabled) ignores it, and the mapping stays the host's. A Buffer of more
@@ -20,9 +29,7 @@ void advise_huge_pages(void* data, size_t size) {
 #ifdef MADV_HUGEPAGE
   constexpr uintptr_t kHuge = uintptr_t(2) << 20;
   if (size < kHuge) return;
-  const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
-  const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + size) & ~(kHuge - 1);
-  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+  advise_inside(data, size, kHuge, MADV_HUGEPAGE);
 #endif
 }
 
@@ -35,10 +42,7 @@ void advise_huge_pages(void* data, size_t size) {
 void populate_pages(void* data, size_t size) {
 #ifdef MADV_POPULATE_WRITE
   if (size >= kParallelCopyResultBytes) return;
-  constexpr uintptr_t kPage = 4096;
-  const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
-  const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + size) & ~(kPage - 1);
-  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+  advise_inside(data, size, 4096, MADV_POPULATE_WRITE);
 #endif
 }
 
