@@ -11,6 +11,13 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// The span conversion's copy built for AVX2, picked at load time.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__SSE2__)
+#define ECMA_WRITER_HAS_AVX2 1
+#include <immintrin.h>
+#else
+#define ECMA_WRITER_HAS_AVX2 0
+#endif
 
 #include "allocator/fail.h"
 #include "allocator/threads.h"
@@ -276,7 +283,84 @@ class Cursor {
 
 static_assert(std::endian::native == std::endian::little, "sections are copied as little-endian words");
 
+// Span k's two offsets through the block table, stored at its place in the
+// converted column.
+[[gnu::always_inline]] inline void convert_span(uint8_t* p, const Span* spans, uint32_t k, const OffsetBlocks& blocks,
+                                                OffsetCache& cache) {
+  const uint32_t pair[2] = {to_utf16_offset(blocks, cache, spans[k].start), to_utf16_offset(blocks, cache, spans[k].end)};
+  std::memcpy(p + 8ull * k, pair, 8);
+}
+
+// Spans first..last - 1 of a step that left the cache's window, the last
+// one's end through the cache alone: that moves the window to the step's
+// last offset, where the next spans most likely are.
+[[gnu::always_inline]] inline void convert_step_outside(uint8_t* p, const Span* spans, uint32_t first, uint32_t last,
+                                                        const OffsetBlocks& blocks, OffsetCache& cache) {
+  for (uint32_t k = first; k + 1 < last; ++k) convert_span(p, spans, k, blocks, cache);
+  const uint32_t pair[2] = {to_utf16_offset(blocks, cache, spans[last - 1].start),
+                            to_utf16_offset(cache, spans[last - 1].end)};
+  std::memcpy(p + 8ull * (last - 1), pair, 8);
+}
+
+// The cache's window as lane values: an offset is inside when offset -
+// start, unsigned, is below the width; the sign-bit bias makes that one
+// signed compare.
+struct SpanWindow {
+  int32_t start;
+  int32_t biased_width;
+  int32_t delta;
+};
+
+inline SpanWindow span_window(const OffsetCache& cache) {
+  const uint64_t end = cache.window_end < 0xFFFFFFFFull ? cache.window_end : 0xFFFFFFFFull;
+  return {int32_t(cache.window_start), int32_t((uint32_t(end) - cache.window_start) ^ 0x80000000u),
+          int32_t(cache.delta)};
+}
+
+#if ECMA_WRITER_HAS_AVX2
+// Four spans a step (see the two-span loop in write_result_buffer); returns
+// where it stopped.
+[[gnu::target("avx2")]] uint32_t convert_spans_avx2(uint8_t* p, const Span* spans, uint32_t n,
+                                                    const OffsetBlocks& blocks, OffsetCache& cache) {
+  const __m256i bias = _mm256_set1_epi32(int32_t(0x80000000u));
+  SpanWindow w = span_window(cache);
+  __m256i lo = _mm256_set1_epi32(w.start), width = _mm256_set1_epi32(w.biased_width),
+          delta = _mm256_set1_epi32(w.delta);
+  uint32_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(spans + i));
+    const __m256i inside = _mm256_cmpgt_epi32(width, _mm256_xor_si256(_mm256_sub_epi32(v, lo), bias));
+    if (_mm256_movemask_epi8(inside) == -1) [[likely]] {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + 8ull * i), _mm256_sub_epi32(v, delta));
+      continue;
+    }
+    convert_step_outside(p, spans, i, i + 4, blocks, cache);
+    w = span_window(cache);
+    lo = _mm256_set1_epi32(w.start), width = _mm256_set1_epi32(w.biased_width), delta = _mm256_set1_epi32(w.delta);
+  }
+  return i;
+}
+
+bool avx2_available() {
+  __builtin_cpu_init();  // this may run among the static initialisers
+  return __builtin_cpu_supports("avx2") != 0;
+}
+
+// Set at load time and by set_writer_vectors.
+bool writer_avx2 = avx2_available();
+#endif
+
+
 }  // namespace
+
+bool set_writer_vectors(bool wide) {
+#if ECMA_WRITER_HAS_AVX2
+  writer_avx2 = wide && avx2_available();
+  return writer_avx2 == wide;
+#else
+  return !wide;
+#endif
+}
 
 ResultLayout result_layout(const Ast& ast) {
   const uint64_t n = ast.nodes.len;
@@ -352,46 +436,34 @@ uint64_t write_result_buffer(std::span<uint8_t> out, const Ast& ast, std::span<c
 
   if (convert) {
     uint8_t* p = converted_spans;
-    auto translate = [&](uint32_t k) {
-      const uint32_t pair[2] = {to_utf16_offset(blocks, cache, spans[k].start),
-                                to_utf16_offset(blocks, cache, spans[k].end)};
-      std::memcpy(p + 8ull * k, pair, 8);
-    };
     uint32_t i = 0;
+#if ECMA_WRITER_HAS_AVX2
+    if (writer_avx2) i = convert_spans_avx2(p, spans, n, blocks, cache);
+#endif
 #if defined(__SSE2__)
     // All offsets between two multi-byte characters share one delta, and
     // consecutive nodes nearly always lie in the same such window (99.8% of
     // the span pairs of d3.js, 97% of angular-core.mjs, which has a
     // character every 600 bytes): two spans at a time are tested against
-    // the cache's window with one compare (unsigned, through the sign-bit
-    // bias) and shifted by its delta. A pair that leaves the window is
-    // translated through the block table, and the window moves to the pair's
-    // last offset, where the next pairs most likely are.
+    // the cache's window with one compare and shifted by its delta. A step
+    // that leaves the window is translated through the block table, and the
+    // window moves to the step's last offset.
     const __m128i bias = _mm_set1_epi32(int32_t(0x80000000u));
-    __m128i lo, width, delta;
-    auto load_window = [&] {
-      const uint64_t end = cache.window_end < 0xFFFFFFFFull ? cache.window_end : 0xFFFFFFFFull;
-      lo = _mm_set1_epi32(int32_t(cache.window_start));
-      width = _mm_set1_epi32(int32_t((uint32_t(end) - cache.window_start) ^ 0x80000000u));
-      delta = _mm_set1_epi32(int32_t(cache.delta));
-    };
-    load_window();
+    SpanWindow win = span_window(cache);
+    __m128i lo = _mm_set1_epi32(win.start), width = _mm_set1_epi32(win.biased_width), delta = _mm_set1_epi32(win.delta);
     for (; i + 2 <= n; i += 2) {
-      // Inside when offset - start, unsigned, is below the window's width.
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(spans + i));
       const __m128i inside = _mm_cmplt_epi32(_mm_xor_si128(_mm_sub_epi32(v, lo), bias), width);
       if (_mm_movemask_epi8(inside) == 0xFFFF) [[likely]] {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 8ull * i), _mm_sub_epi32(v, delta));
         continue;
       }
-      translate(i);
-      const uint32_t pair[2] = {to_utf16_offset(blocks, cache, spans[i + 1].start),
-                                to_utf16_offset(cache, spans[i + 1].end)};
-      std::memcpy(p + 8ull * (i + 1), pair, 8);
-      load_window();
+      convert_step_outside(p, spans, i, i + 2, blocks, cache);
+      win = span_window(cache);
+      lo = _mm_set1_epi32(win.start), width = _mm_set1_epi32(win.biased_width), delta = _mm_set1_epi32(win.delta);
     }
 #endif
-    for (; i < n; ++i) translate(i);
+    for (; i < n; ++i) convert_span(p, spans, i, blocks, cache);
   }
 
   // Comments come in source order, so with a map their offsets lie in the

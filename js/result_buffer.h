@@ -35,6 +35,11 @@ ResultLayout result_layout(const Ast& ast);
 
 uint64_t buffer_size(const Ast& ast, std::span<const Diagnostic> diagnostics);
 
+// Picks the span conversion's copy built for AVX2 (the default where the
+// processor has it) or the baseline one, for tests of both; false when the
+// AVX2 copy was asked for and this build or processor lacks it.
+bool set_writer_vectors(bool wide);
+
 // `out` is at least buffer_size bytes long; its first buffer_size bytes are
 // all written, so it need not be zeroed beforehand. The offset map is built
 // only when `utf16_length` differs from the source length. Returns the number

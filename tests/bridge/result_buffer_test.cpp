@@ -276,6 +276,8 @@ TEST(ResultBuffer, NodeSpansAroundTheAsciiPrefixMatchTheMap) {
   // shifts pairs of spans that lie inside one window between two characters
   // at once: pairs inside the first, a middle and the last window, pairs that
   // leave them forward and backward, and a pair reaching past the end.
+  // The AVX2 copy takes four spans a step (runs of them inside the middle
+  // and the last window at the end), the last one goes by the scalar loop.
   std::string src(300, 'a');
   src += "\xE2\x82\xAC";
   src += std::string(500, 'b');
@@ -286,17 +288,24 @@ TEST(ResultBuffer, NodeSpansAroundTheAsciiPrefixMatchTheMap) {
                         {10, 20},   {304, 900}, {805, 809}, {809, 811}, {len, len}, {len + 1, len + 7},
                         {100, 200}, {0, 0},    {811, len},  {320, 330}, {310, 790},  {400, 500},
                         {303, 304}, {812, 820}, {830, len},  {0, 5},     {6, 7},      {812, 813},
-                        {len, len}, {len - 1, len + 1}, {350, 360}, {370, 380}, {12, 13}, {0, len}};
+                        {len, len}, {len - 1, len + 1}, {350, 360}, {370, 380}, {12, 13}, {0, len},
+                        {310, 320}, {320, 330}, {330, 340}, {340, 350}, {350, 360}, {360, 370},
+                        {812, 815}, {815, 818}, {818, 820}, {820, 825}, {825, 830}};
   Fixture f(src);
   for (const Span& sp : spans) f.ast.nodes.push_raw(sp, NodeKind::IdentifierReference, NodeData{});
   f.ast.root = 0;
-  HeapVec<uint8_t> b = f.write(len - 6);
   OffsetMapBuild m = build_offset_map({reinterpret_cast<const uint8_t*>(src.data()), src.size()});
-  for (size_t i = 0; i < std::size(spans); ++i) {
-    OffsetCache fresh(m.map, len);
-    EXPECT_EQ(rd32(b, 40 + 8 * i), to_utf16_offset(fresh, spans[i].start)) << "start of node " << i;
-    EXPECT_EQ(rd32(b, 44 + 8 * i), to_utf16_offset(fresh, spans[i].end)) << "end of node " << i;
+  // Both copies of the conversion: four spans a step (AVX2) and two.
+  for (const bool wide : {false, true}) {
+    if (!set_writer_vectors(wide)) continue;
+    HeapVec<uint8_t> b = f.write(len - 6);
+    for (size_t i = 0; i < std::size(spans); ++i) {
+      OffsetCache fresh(m.map, len);
+      EXPECT_EQ(rd32(b, 40 + 8 * i), to_utf16_offset(fresh, spans[i].start)) << "start of node " << i << " wide " << wide;
+      EXPECT_EQ(rd32(b, 44 + 8 * i), to_utf16_offset(fresh, spans[i].end)) << "end of node " << i << " wide " << wide;
+    }
   }
+  set_writer_vectors(true);
 }
 
 }  // namespace
