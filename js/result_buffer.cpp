@@ -350,7 +350,6 @@ bool avx2_available() {
 bool writer_avx2 = avx2_available();
 #endif
 
-
 }  // namespace
 
 bool set_writer_vectors(bool wide) {

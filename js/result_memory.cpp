@@ -65,7 +65,7 @@ napi_status create_result_buffer(napi_env env, size_t size, void** data, napi_va
   napi_status status = napi::api.napi_create_buffer(env, size, data, value);
   if (status != napi_ok) return status;
   const Inside fresh = fresh_part(inside(*data, size, kPage));
-  if (fresh.end == fresh.begin) return status;
+  if (fresh.end <= fresh.begin) return status;  // all backed, or no whole page
 #ifdef MADV_HUGEPAGE
   // Only a hint: a kernel without transparent huge pages (or with them
   // disabled) ignores it. The fresh part of a Buffer of more than one huge
